@@ -28,8 +28,10 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ "${ZUNT_PRIVATE_DBUS:-1}" = 1 ]; 
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
   eval "$(dbus-launch --sh-syntax)"
   export DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
-  # An empty password unlocks the login keyring, which the daemon then creates.
-  eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets --daemonize)"
+  # The daemon creates the login keyring in the private home and unlocks it with this
+  # throw-away password; it leaves the session when the private bus goes away.
+  keyring_out=$(printf 'zunt-test\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null || true)
+  eval "$(printf '%s\n' "$keyring_out" | grep -E '^[A-Z_]+=' | sed 's/^/export /')"
   keyring_pid=${GNOME_KEYRING_PID:-}
 fi
 
