@@ -1,0 +1,41 @@
+#ifndef ZUNT_WORLD_ITEM_H
+#define ZUNT_WORLD_ITEM_H
+
+#include <cstdint>
+
+#include "render/item_ui.h"
+#include "world/thing.h"
+
+class ObjectType;
+
+// An item on a tile, in a container or in the inventory.
+class Item : public Thing, public ItemUI {
+public:
+    Item(uint16_t id, uint8_t count);
+    ~Item() override;
+
+    static Item* createItem(uint16_t id, uint8_t count);
+
+    void blit(int x, int y, float scale, int map_x, int map_y) override;
+    uint32_t getId() override;
+    // The type's stack order; 5 for an id without a type.
+    uint32_t getOrder() override;
+    Item* getItem() override { return this; }
+    const Item* getItem() const override { return this; }
+    // Low byte of the type's minimap colour; 0 for an id without a type.
+    uint8_t getMinimapColor() const override;
+
+    // The item's type, or null for an id without a type.
+    ObjectType* getType() const { return m_type; }
+    uint16_t getItemId() const { return m_id; }
+    // Stack count, charges or fluid subtype; 0 otherwise.
+    uint8_t getCount() const { return m_count; }
+    void setCount(uint8_t count) { m_count = count; }
+
+private:
+    ObjectType* m_type;
+    uint16_t m_id;
+    uint8_t m_count;
+};
+
+#endif

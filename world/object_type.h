@@ -1,0 +1,70 @@
+#ifndef ZUNT_WORLD_OBJECT_TYPE_H
+#define ZUNT_WORLD_OBJECT_TYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Sprite;
+
+// One object type read from the data file: an item, an outfit, a magic effect or a missile.
+// The sprites are loaded on demand through the current engine.
+class ObjectType {
+public:
+    explicit ObjectType(uint32_t id);
+    ~ObjectType();
+    ObjectType(const ObjectType&) = delete;
+    ObjectType& operator=(const ObjectType&) = delete;
+
+    // Creates every sprite of spriteIds through currentEngine unless all are loaded already.
+    void loadGfx();
+    // Deletes the loaded sprites.
+    void unloadGfx();
+    // True when at least one sprite is loaded and the type has sprites.
+    bool isGfxLoaded() const;
+    const std::vector<std::unique_ptr<Sprite>>& getSprites() const { return sprites; }
+    // The loaded sprite at index, or null when the index is not below the number loaded.
+    Sprite* getSprite(uint32_t index) const;
+
+    // Live items, effects and missiles drawn with this type (kept by the drawing parts).
+    uint32_t refCount = 0;
+    // Running id under which the record was read (the item id for items).
+    uint32_t id;
+
+    bool isGround = false;
+    uint16_t groundSpeed = 0;
+    // 0 ground, 1 to 3 the top orders, 5 every other item.
+    uint16_t stackOrder = 5;
+    bool isContainer = false;
+    bool isStackable = false;
+    bool isMultiUse = false;
+    bool hasCharges = false;
+    bool isFluidContainer = false;
+    bool isSplash = false;
+    bool blocksWalk = false;
+    bool blocksPath = false;
+    bool fixedPattern = false;
+    bool animateAlways = false;
+    bool useFirst = false;
+    uint16_t lightLevel = 0;
+    uint16_t lightColor = 0;
+    uint16_t offsetX = 0;
+    uint16_t offsetY = 0;
+    bool hasElevation = false;
+    // Low byte is a colour-cube byte.
+    uint16_t minimapColor = 0;
+
+    uint16_t width = 1;
+    uint16_t height = 1;
+    uint16_t layers = 0;
+    uint16_t xdiv = 1;
+    uint16_t ydiv = 1;
+    uint16_t zdiv = 0;
+    uint16_t animcount = 1;
+    // Product of the sizes; equals spriteIds.size() for a type read from a file.
+    uint32_t spriteCount = 0;
+    std::vector<uint16_t> spriteIds;
+    std::vector<std::unique_ptr<Sprite>> sprites;
+};
+
+#endif
