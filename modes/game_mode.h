@@ -9,6 +9,7 @@
 #include "net/outfit_list_entry.h"
 #include "net/shop_item.h"
 #include "net/speak_class.h"
+#include "toolkit/tovel_container.h"
 #include "world/outfit.h"
 #include "world/position.h"
 
@@ -85,6 +86,9 @@ public:
     virtual void onVipLogin(uint32_t id) { (void)id; }
     virtual void onVipLogout(uint32_t id) { (void)id; }
     virtual void onVipState(uint32_t id, const std::string& name, bool online) { (void)id; (void)name; (void)online; }
+
+    // Root of every window, panel and message box of this mode; it never deletes its children.
+    tovelContainer m_desktop;
 };
 
 #endif
