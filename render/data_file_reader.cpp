@@ -1,0 +1,75 @@
+#include "render/data_file_reader.h"
+
+DataFileReader::DataFileReader(FILE* file) : m_file(file)
+{
+    if (!m_file) {
+        m_failed = true;
+        return;
+    }
+    m_position = ftell(m_file);
+    if (m_position < 0 || fseek(m_file, 0, SEEK_END) != 0) {
+        m_failed = true;
+        return;
+    }
+    m_size = ftell(m_file);
+    if (m_size < 0 || fseek(m_file, m_position, SEEK_SET) != 0)
+        m_failed = true;
+}
+
+bool DataFileReader::read(void* buffer, size_t n)
+{
+    if (m_failed)
+        return false;
+    if (n > static_cast<size_t>(m_size - m_position) || fread(buffer, 1, n, m_file) != n) {
+        m_failed = true;
+        return false;
+    }
+    m_position += static_cast<long>(n);
+    return true;
+}
+
+uint8_t DataFileReader::u8()
+{
+    uint8_t b = 0;
+    return read(&b, 1) ? b : 0;
+}
+
+uint16_t DataFileReader::u16()
+{
+    uint8_t b[2];
+    if (!read(b, 2))
+        return 0;
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+uint32_t DataFileReader::u32()
+{
+    uint8_t b[4];
+    if (!read(b, 4))
+        return 0;
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+bool DataFileReader::seek(long position)
+{
+    if (m_failed)
+        return false;
+    if (position < 0 || position > m_size || fseek(m_file, position, SEEK_SET) != 0) {
+        m_failed = true;
+        return false;
+    }
+    m_position = position;
+    return true;
+}
+
+bool DataFileReader::skip(long n)
+{
+    if (m_failed)
+        return false;
+    if (n < 0 || n > m_size - m_position) {
+        m_failed = true;
+        return false;
+    }
+    return seek(m_position + n);
+}

@@ -1,0 +1,33 @@
+#ifndef ZUNT_RENDER_DATA_FILE_READER_H
+#define ZUNT_RENDER_DATA_FILE_READER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Checked little-endian reader over an open file. A read or seek past the end sets a sticky
+// error flag; failed reads return 0 and later reads keep failing. Does not own the file.
+class DataFileReader {
+public:
+    explicit DataFileReader(FILE* file);
+
+    uint8_t u8();
+    uint16_t u16();
+    uint32_t u32();
+    // Reads exactly n bytes into buffer; false (and the error flag) when fewer are there.
+    bool read(void* buffer, size_t n);
+    bool skip(long n);
+    bool seek(long position);
+    long tell() const { return m_position; }
+    // Bytes between the position and the end of the file.
+    long remaining() const { return m_failed ? 0 : m_size - m_position; }
+    bool failed() const { return m_failed; }
+
+private:
+    FILE* m_file;
+    long m_size = 0;
+    long m_position = 0;
+    bool m_failed = false;
+};
+
+#endif

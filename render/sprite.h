@@ -1,0 +1,105 @@
+#ifndef ZUNT_RENDER_SPRITE_H
+#define ZUNT_RENDER_SPRITE_H
+
+#include <SDL/SDL.h>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A drawable image: a 32x32 sprite of a ".spr" file, a picture of a ".pic" file, a Windows
+// bitmap (".bmp") or a blank image in one colour (".blank" description). The engines derive
+// their own drawing classes (SpriteSDL, SpriteGL); outside the engines sprites come from
+// Engine::createSprite and Engine::createBlankSprite.
+class Sprite {
+public:
+    // Loads picture or sprite `index` of `fileName`; without an image on failure.
+    Sprite(const std::string& fileName, int index);
+    // A width x height image filled with the opaque colour (components 0..255; alpha unused).
+    Sprite(int width, int height, float red, float green, float blue, float alpha);
+    virtual ~Sprite();
+
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // Size of the zoom cache when there is one, else of the image; 0 without an image.
+    virtual float getWidth() const;
+    virtual float getHeight() const;
+    virtual void blit(float dx, float dy, float sx, float sy, float w, float h) = 0;
+    virtual void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) = 0;
+    // Colour factors 0..1 (kept at most 1.0); builds the tinted copy.
+    virtual void setColor(float red, float green, float blue);
+    virtual void resetColor();
+    // Colours the image with the outfit palette, deciding each pixel by the template's pixel.
+    virtual void colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet);
+    virtual void rebuildTexture();
+    virtual SDL_Surface* getSurface();
+    virtual SDL_Surface* lockSurface();
+    virtual void unlockSurface();
+
+    // Loads m_image by the kind of the name (text after its last "."); true on success.
+    bool loadSurfaceFromFile(const std::string& name, int index);
+
+    // Raw pixel access; the caller locks the surface. Null means m_image.
+    uint32_t getPixel(int x, int y, SDL_Surface* surface = nullptr);
+    void putPixel(int x, int y, uint32_t value, SDL_Surface* surface = nullptr);
+
+    // Multiplies r, g, b by the palette colour; an index beyond the palette takes its last entry.
+    static void applyOutfitColor(int index, uint8_t& r, uint8_t& g, uint8_t& b);
+
+    // Makes or selects the zoom cache for a drawing size. smooth -1 keeps m_smooth.
+    void updateZoom(float width, float height, int smooth, bool force);
+
+    SDL_Cursor* createCursor(int x, int y, int w, int h, int hotX, int hotY);
+    void setAsWindowIcon();
+
+    bool hasImage() const { return m_image != nullptr; }
+    const std::string& getFileName() const { return m_fileName; }
+    int getIndex() const { return m_index; }
+
+    // Scaled copies made so far by all sprites (benchmarks and tests watch it).
+    static uint64_t zoomBuildCount();
+
+protected:
+    std::string m_fileName;
+    int m_index = 0;
+    float m_red = 1.0f;
+    float m_green = 1.0f;
+    float m_blue = 1.0f;
+    SDL_Surface* m_image = nullptr;
+    // The zoom cache in use (one of m_zoomCaches), or null.
+    SDL_Surface* m_zoomed = nullptr;
+    SDL_Surface* m_colored = nullptr;
+    bool m_smooth = false;
+    uint32_t m_pixelFormat = 0;
+
+    // Scaled copies by size, so a sprite drawn at a few sizes in one frame keeps each one.
+    struct ZoomEntry {
+        SDL_Surface* surface;
+        bool smooth;
+    };
+    std::vector<ZoomEntry> m_zoomCaches;
+
+    void freeZoomCaches();
+    bool colourFactorsSet() const { return m_red != 1.0f || m_green != 1.0f || m_blue != 1.0f; }
+
+private:
+    bool loadSpr(const std::string& name, int index);
+    bool loadPic(const std::string& name, int index);
+    bool loadBmp(const std::string& name);
+    bool loadBlank();
+    void finishLoad(SDL_Surface* image, const std::string& name, int index);
+};
+
+// Decodes one pixel-run block at the file's position into the 32x32 cell at (x0, y0) of the
+// surface. 0 on success, -1 on failure (bad size, bad run, short read); the caller frees.
+int readSprData(FILE* file, SDL_Surface* surface, int x0, int y0);
+
+// The 32-bit layout of loaded images: bytes R, G, B, A in memory.
+constexpr uint32_t SPRITE_RMASK = 0x000000FF;
+constexpr uint32_t SPRITE_GMASK = 0x0000FF00;
+constexpr uint32_t SPRITE_BMASK = 0x00FF0000;
+constexpr uint32_t SPRITE_AMASK = 0xFF000000;
+
+#endif

@@ -1,0 +1,69 @@
+#include "render/sprite_sdl.h"
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "render/engine.h"
+
+SpriteSDL::SpriteSDL(const std::string& fileName, int index) : Sprite(fileName, index) {}
+
+SpriteSDL::SpriteSDL(int width, int height, float red, float green, float blue, float alpha)
+    : Sprite(width, height, red, green, blue, alpha)
+{
+}
+
+int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, float h)
+{
+    for (;;) {
+        if (!m_zoomed && !m_image)
+            return 0;
+        if (!currentEngine || !currentEngine->m_screen)
+            return -1;
+        SDL_Surface* source = m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored : m_image);
+        SDL_Rect src;
+        src.x = static_cast<Sint16>(sx);
+        src.y = static_cast<Sint16>(sy);
+        src.w = static_cast<Uint16>(w);
+        src.h = static_cast<Uint16>(h);
+        SDL_Rect dst;
+        dst.x = static_cast<Sint16>(dx);
+        dst.y = static_cast<Sint16>(dy);
+        dst.w = 0;
+        dst.h = 0;
+        int result = SDL_BlitSurface(source, &src, currentEngine->m_screen, &dst);
+        if (result != -2)
+            return result;
+        // The video memory behind the surface was lost: reload the image in place.
+        while (SDL_LockSurface(source) < 0)
+            SDL_Delay(10);
+        SDL_UnlockSurface(source);
+        freeZoomCaches();
+        if (!loadSurfaceFromFile(m_fileName, m_index))
+            return -1;
+    }
+}
+
+void SpriteSDL::blit(float dx, float dy, float sx, float sy, float w, float h)
+{
+    // Unscaled drawing comes from the image; scaled copies stay for the next scaled draw.
+    m_zoomed = nullptr;
+    if (!m_image)
+        return;
+    drawSurface(dx, dy, sx, sy, w, h);
+}
+
+void SpriteSDL::stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh)
+{
+    if (!m_zoomed && !m_image)
+        return;
+    if (!m_image || sw == 0 || sh == 0)
+        return;
+    float zx = dw / sw;
+    float zy = dh / sh;
+    float tw = m_image->w * zx;
+    float th = m_image->h * zy;
+    float cw = m_zoomed ? static_cast<float>(m_zoomed->w) : static_cast<float>(m_image->w);
+    float ch = m_zoomed ? static_cast<float>(m_zoomed->h) : static_cast<float>(m_image->h);
+    if (cw != tw || ch != th)
+        updateZoom(tw, th, options.smoothstretch ? 1 : 0, false);
+    drawSurface(dx, dy, sx * zx, sy * zy, dw, dh);
+}

@@ -1,0 +1,19 @@
+#ifndef ZUNT_RENDER_SPRITE_SDL_H
+#define ZUNT_RENDER_SPRITE_SDL_H
+
+#include "render/sprite.h"
+
+// A sprite blitted from software surfaces onto currentEngine's window surface.
+class SpriteSDL : public Sprite {
+public:
+    SpriteSDL(const std::string& fileName, int index);
+    SpriteSDL(int width, int height, float red, float green, float blue, float alpha);
+
+    void blit(float dx, float dy, float sx, float sy, float w, float h) override;
+    void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) override;
+
+    // Blits the zoom cache, the tinted copy or the image; the SDL blit result.
+    int drawSurface(float dx, float dy, float sx, float sy, float w, float h);
+};
+
+#endif
