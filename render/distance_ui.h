@@ -29,6 +29,12 @@ public:
     uint32_t m_startTime;
     // Seconds.
     float m_flightTime;
+
+private:
+    // The type while the registry that held it is still the same, else null.
+    ObjectType* liveType() const;
+    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
+    uint32_t m_generation;
 };
 
 #endif

@@ -21,6 +21,12 @@ public:
 
     ObjectType* m_type;
     uint32_t m_startTime;
+
+private:
+    // The type while the registry that held it is still the same, else null.
+    ObjectType* liveType() const;
+    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
+    uint32_t m_generation;
 };
 
 #endif

@@ -23,6 +23,10 @@ public:
 
 protected:
     uint16_t m_itemId;
+
+private:
+    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
+    uint32_t m_generation;
 };
 
 #endif

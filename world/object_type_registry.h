@@ -9,6 +9,8 @@
 
 #include "world/object_type.h"
 
+class DataFileReader;
+
 // The process-wide registry of item, outfit, magic-effect and missile types read from the data
 // file. It owns the types.
 class ObjectTypeRegistry {
@@ -48,6 +50,10 @@ public:
     size_t getEffectTableSize() const { return m_effects.size(); }
     size_t getDistanceTableSize() const { return m_distances.size(); }
 
+    // Changes whenever types are deleted (unload, failed load, destroyed registry); a pointer to
+    // a type taken under another generation no longer points to a live type.
+    static uint32_t getGeneration() { return s_generation; }
+
     // A data file has been read to its end.
     bool isLoaded = false;
 
@@ -64,6 +70,7 @@ private:
     static uint32_t clearTable(Table& table, size_t first);
     static uint32_t unloadTableGfx(Table& table, size_t first);
     void clearAll();
+    bool readTypes(DataFileReader& reader, int layout);
 
     Table m_items;
     Table m_outfits;
@@ -71,6 +78,7 @@ private:
     Table m_distances;
 
     static ObjectTypeRegistry* s_instance;
+    static uint32_t s_generation;
 };
 
 #endif

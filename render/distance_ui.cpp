@@ -1,0 +1,80 @@
+#include "render/distance_ui.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/globals.h"
+#include "app/logger.h"
+#include "render/sprite.h"
+#include "world/object_type.h"
+#include "world/object_type_registry.h"
+
+namespace {
+
+// tan 22.5 and tan 67.5 degrees.
+const float SLOPE_LOW = 0.4142f;
+const float SLOPE_HIGH = 2.4142f;
+
+}  // namespace
+
+DistanceUI::DistanceUI(const Position& from, const Position& to, uint16_t id)
+    : m_from(from), m_to(to), m_direction(7), m_type(ObjectTypeRegistry::getInstance()->getDistanceType(id)),
+      m_startTime(frameTick), m_flightTime(0), m_generation(ObjectTypeRegistry::getGeneration())
+{
+    int dx = int(from.x) - int(to.x);
+    int dy = int(from.y) - int(to.y);
+    float slope = dx == 0 ? 10.0f : float(dy) / float(dx);
+    float a = std::fabs(slope);
+    if (a < SLOPE_LOW)
+        m_direction = dx <= 0 ? 5 : 3;
+    else if (a < SLOPE_HIGH)
+        m_direction = slope > 0 ? (dy <= 0 ? 8 : 0) : (dx <= 0 ? 2 : 6);
+    else
+        m_direction = dy <= 0 ? 7 : 1;
+    m_flightTime = std::sqrt(float(dx) * dx + float(dy) * dy) / 10.0f;
+
+    if (m_type) {
+        m_type->loadGfx();
+        ++m_type->refCount;
+    } else {
+        logPrintf(0, -2, "[DistanceUI::DistanceUI] Invalid distance effect %d\n", int(id));
+    }
+}
+
+DistanceUI::~DistanceUI()
+{
+    ObjectType* type = liveType();
+    if (type && type->refCount > 0) {
+        if (--type->refCount == 0)
+            type->unloadGfx();
+    }
+}
+
+ObjectType* DistanceUI::liveType() const
+{
+    return m_generation == ObjectTypeRegistry::getGeneration() ? m_type : nullptr;
+}
+
+float DistanceUI::getFlightProgress() const
+{
+    return float(frameTick - m_startTime) / (m_flightTime * 1000.0f);
+}
+
+void DistanceUI::blit(int x, int y, float scale, int, int)
+{
+    ObjectType* type = liveType();
+    if (!type)
+        return;
+    if (!type->isGfxLoaded())
+        type->loadGfx();
+    if (type->height == 0)
+        return;
+    uint32_t index = uint32_t(m_direction) * type->width * type->height;
+    for (int j = 0; j < type->height; ++j) {
+        for (int k = 0; k < type->width; ++k, ++index) {
+            Sprite* s = type->getSprite(index);
+            if (s)
+                s->stretchBlit(x - 32 * scale * k, y - 32 * scale * j, 0, 0, 32, 32, 32 * scale, 32 * scale);
+        }
+    }
+}

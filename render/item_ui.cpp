@@ -1,0 +1,142 @@
+#include "render/item_ui.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "app/logger.h"
+#include "render/engine.h"
+#include "render/sprite.h"
+#include "world/object_type.h"
+#include "world/object_type_registry.h"
+
+namespace {
+
+// Sprite index of each fluid subtype 0 to 16.
+const int fluidcolormap[17] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 1};
+
+void drawSprite(ObjectType* type, uint32_t index, float x, float y, float scale)
+{
+    Sprite* s = type->getSprite(index);
+    if (s)
+        s->stretchBlit(x, y, 0, 0, 32, 32, 32 * scale, 32 * scale);
+}
+
+int stackSprite(uint8_t count)
+{
+    if (count == 0) return 0;
+    if (count <= 4) return count - 1;
+    if (count <= 9) return 4;
+    if (count <= 24) return 5;
+    if (count <= 49) return 6;
+    if (count <= 100) return 7;
+    return 0;
+}
+
+}  // namespace
+
+ItemUI::ItemUI(uint16_t id) : m_itemId(id), m_generation(ObjectTypeRegistry::getGeneration())
+{
+    ObjectType* type = ObjectTypeRegistry::getInstance()->getItemType(id);
+    if (id > 99 && type) {
+        type->loadGfx();
+        ++type->refCount;
+    } else {
+        logPrintf(0, -2, "[ItemUI::ItemUI] Invalid item %d\n", int(id));
+    }
+}
+
+ItemUI::~ItemUI()
+{
+    ObjectTypeRegistry* registry = ObjectTypeRegistry::getInstance();
+    if (!registry->isLoaded) {
+        printf("Destroying item %d after dat was unloaded\n", int(m_itemId));
+        return;
+    }
+    // After a reload the type is another one that this item never referenced.
+    if (m_generation != ObjectTypeRegistry::getGeneration())
+        return;
+    ObjectType* type = registry->getItemType(m_itemId);
+    if (type && type->refCount > 0) {
+        if (--type->refCount == 0)
+            type->unloadGfx();
+    }
+}
+
+void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale, int map_x, int map_y)
+{
+    if (!type)
+        return;
+    x = int(x - std::floor(type->offsetX * scale));
+    y = int(y - std::floor(type->offsetY * scale));
+    if (!type->isGfxLoaded())
+        type->loadGfx();
+    // Without sprites there is nothing to draw (and no pattern counts to divide by).
+    if (type->spriteCount == 0)
+        return;
+
+    if (type->isStackable) {
+        if (type->spriteCount < 8) {
+            drawSprite(type, 0, x, y, scale);
+            return;
+        }
+        drawSprite(type, stackSprite(count), x, y, scale);
+    } else {
+        uint32_t animationTime = frameTick / 500;
+        uint32_t spriteSize = uint32_t(type->width) * type->height * type->layers;
+        uint32_t index;
+        if (type->isFluidContainer || type->isSplash) {
+            if (count > 16) {
+                index = animationTime % type->spriteCount;
+            } else {
+                index = fluidcolormap[count];
+                if (index >= type->spriteCount)
+                    index = 0;
+            }
+        } else if (type->fixedPattern) {
+            index = 0;
+        } else {
+            index = spriteSize * (type->xdiv * ((map_y % type->ydiv) + type->ydiv * (animationTime % type->animcount)) +
+                                  (map_x % type->xdiv));
+        }
+        for (int l = 0; l < type->layers; ++l) {
+            for (int j = 0; j < type->height; ++j) {
+                for (int k = 0; k < type->width; ++k) {
+                    if (index < type->spriteCount) {
+                        drawSprite(type, index, x - 32 * scale * k, y - 32 * scale * j, scale);
+                        ++index;
+                    } else {
+                        printf("warning: active: %d out of %d (itemid %d)\n", int(index), int(type->spriteCount),
+                               int(m_itemId));
+                        int xPart = map_x % type->xdiv;
+                        int yPart = map_y % type->ydiv;
+                        int animPart = int(animationTime % type->animcount);
+                        printf("generated from: \n(map_x[%d] %% obj->xdiv[%d] + (map_y[%d] %% obj->ydiv[%d])[%d]*obj->xdiv[%d]"
+                               "   [%d] + \n(animationTime[%d] %% obj->animcount[%d])[%d]*obj->xdiv*obj->ydiv[%d])  [%d]* "
+                               "\nspriteSize[%d];\n",
+                               map_x, int(type->xdiv), map_y, int(type->ydiv), yPart, int(type->xdiv),
+                               yPart * type->xdiv, int(animationTime), int(type->animcount), animPart,
+                               animPart * type->xdiv * type->ydiv,
+                               xPart + yPart * type->xdiv + animPart * type->xdiv * type->ydiv, int(spriteSize));
+                        printf("Sizeof fluidcolormap: %d\n", int(sizeof(fluidcolormap)));
+                        printf("Count: %d\n", int(count));
+                    }
+                }
+            }
+        }
+    }
+
+    if (map_x == 0 && map_y == 0 && (type->isStackable || type->hasCharges) && count >= 2)
+        drawCount(x, y, count, scale);
+}
+
+void ItemUI::drawCount(int x, int y, uint8_t count, float scale)
+{
+    if (!currentEngine)
+        return;
+    std::string text = std::to_string(int(count));
+    int m = int(32 * scale);
+    int w = int(currentEngine->measureText(text.c_str(), "gamefont"));
+    currentEngine->drawText(text.c_str(), "gamefont", x + m - w, y + m - 12, 215);
+}

@@ -1,0 +1,65 @@
+#ifndef ZUNT_TESTS_SUPPORT_RECORDING_ENGINE_H
+#define ZUNT_TESTS_SUPPORT_RECORDING_ENGINE_H
+
+// An engine that draws nothing and records every sprite it makes, every sprite it deletes and
+// every draw call, so tests can check drawing and sprite lifetimes without pixels.
+
+#include <string>
+#include <vector>
+
+#include "render/engine.h"
+#include "render/sprite.h"
+
+struct RecordedCall {
+    enum Kind { CREATE_SPRITE, CREATE_BLANK, DELETE_SPRITE, BLIT, STRETCH_BLIT, DRAW_TEXT, DRAW_RECTANGLE };
+    Kind kind;
+    std::string file;  // sprite's file, or the font for DRAW_TEXT
+    int index = 0;     // sprite's index in its file, or the colour byte for DRAW_TEXT
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string text;
+};
+
+class RecordingEngine : public Engine {
+public:
+    RecordingEngine();
+    ~RecordingEngine() override;
+
+    bool isSupported() override { return true; }
+    void drawRectangle(float x, float y, float width, float height, float red, float green, float blue,
+                       float alpha) override;
+    void drawText(const char* text, const char* font, int x, int y, uint8_t colour) override;
+    // Every character is `charWidth` pixels wide.
+    float measureText(const char* text, const char* font) override;
+    Sprite* createSprite(const std::string& file, int index) override;
+    Sprite* createBlankSprite(int width, int height, float red, float green, float blue, float alpha) override;
+    void flip() override {}
+
+    // Calls of one kind, in order.
+    std::vector<RecordedCall> callsOf(RecordedCall::Kind kind) const;
+    int countOf(RecordedCall::Kind kind) const;
+    void clearCalls() { calls.clear(); }
+
+    std::vector<RecordedCall> calls;
+    int liveSprites = 0;
+    float charWidth = 7.0f;
+};
+
+// The sprites the recording engine makes: a blank 32 x 32 image that records its draws.
+class RecordingSprite : public Sprite {
+public:
+    RecordingSprite(RecordingEngine* engine, const std::string& file, int index);
+    ~RecordingSprite() override;
+
+    void blit(float dx, float dy, float sx, float sy, float w, float h) override;
+    void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) override;
+
+    const std::string& sourceFile() const { return m_sourceFile; }
+    int sourceIndex() const { return m_sourceIndex; }
+
+private:
+    RecordingEngine* m_engine;
+    std::string m_sourceFile;
+    int m_sourceIndex;
+};
+
+#endif

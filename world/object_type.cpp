@@ -1,0 +1,35 @@
+#include "world/object_type.h"
+
+#include "app/globals.h"
+#include "render/engine.h"
+#include "render/sprite.h"
+
+ObjectType::ObjectType(uint32_t typeId) : id(typeId) {}
+
+ObjectType::~ObjectType() { unloadGfx(); }
+
+void ObjectType::loadGfx()
+{
+    if (sprites.size() == spriteCount)
+        return;
+    if (!currentEngine)
+        return;
+    // A partial set cannot occur through this class; start over so the list matches the ids.
+    unloadGfx();
+    sprites.reserve(spriteIds.size());
+    for (uint16_t spriteId : spriteIds)
+        sprites.emplace_back(currentEngine->createSprite("Lumeth.spr", spriteId));
+}
+
+void ObjectType::unloadGfx()
+{
+    sprites.clear();
+    sprites.shrink_to_fit();
+}
+
+bool ObjectType::isGfxLoaded() const { return !sprites.empty() && spriteCount != 0; }
+
+Sprite* ObjectType::getSprite(uint32_t index) const
+{
+    return index < sprites.size() ? sprites[index].get() : nullptr;
+}
