@@ -1,0 +1,90 @@
+#include "app/program/main_loop.h"
+
+#include "app/globals.h"
+#include "app/program/key_translation.h"
+#include "modes/game_mode.h"
+#include "net/connection.h"
+#include "render/engine.h"
+
+#if __has_include("platform/sleep.h")
+#include "platform/sleep.h"
+#define ZUNT_PLATFORM_SLEEP 1
+#endif
+
+void dispatchEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        handleKeyDown(event);
+        break;
+    case SDL_KEYUP:
+        handleKeyUp(event);
+        break;
+    case SDL_MOUSEMOTION:
+        pointerX = event.motion.x;
+        pointerY = event.motion.y;
+        if (currentGameMode)
+            currentGameMode->mouseEvent(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (currentGameMode)
+            currentGameMode->mouseEvent(event);
+        break;
+    case SDL_VIDEORESIZE: {
+        int width = event.resize.w;
+        int height = event.resize.h;
+        if (currentEngine)
+            currentEngine->resize(width, height);
+        if (currentGameMode)
+            currentGameMode->onResize(static_cast<float>(width), static_cast<float>(height));
+        break;
+    }
+    case SDL_QUIT:
+        if (currentGameMode)
+            currentGameMode->onQuitRequest();
+        break;
+    default:
+        break;
+    }
+}
+
+void runMainLoopIteration()
+{
+    if (currentEngine)
+        currentEngine->updateFPS();
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        dispatchEvent(event);
+
+    frameTime = SDL_GetTicks() - frameTick;
+    frameTick = SDL_GetTicks();
+
+    if (maxFps != 0)
+        SDL_framerateDelay(&fpsManager);
+
+    if (currentConnection)
+        currentConnection->executeNetwork();
+
+    if (SDL_GetAppState() & SDL_APPACTIVE) {
+        if (currentGameMode)
+            currentGameMode->renderScene();
+        if (currentEngine)
+            currentEngine->flip();
+    } else {
+#ifdef ZUNT_PLATFORM_SLEEP
+        platform::sleepMilliseconds(100);
+#else
+        SDL_Delay(100);
+#endif
+    }
+
+    ++frameCount;
+}
+
+void runMainLoop()
+{
+    while (programRunning)
+        runMainLoopIteration();
+}

@@ -1,0 +1,16 @@
+#ifndef ZUNT_APP_PROGRAM_MAIN_LOOP_H
+#define ZUNT_APP_PROGRAM_MAIN_LOOP_H
+
+#include <SDL/SDL.h>
+
+// Hands one SDL event to currentGameMode (and currentEngine for resizes), both read afresh.
+void dispatchEvent(const SDL_Event& event);
+
+// One frame: frame-rate caption, event drain, frame clock, frame-rate delay, network step,
+// drawing (or a 100 ms sleep while minimised) and the frame counter.
+void runMainLoopIteration();
+
+// Runs frames while programRunning is set; the flag is tested at the top of each frame.
+void runMainLoop();
+
+#endif
