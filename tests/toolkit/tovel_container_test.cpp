@@ -575,7 +575,6 @@ TEST_F(ContainerTest, DeletionUnlinksTheWidgetEverywhere)
     send(TOVEL_MOUSEDOWN, 100, 100);
     ASSERT_EQ(desktop.m_draggedChild, window.get());
     desktop.RemoveChildLater(window.get());
-    tovelContainer* windowPtr = window.get();
     window.reset();
     EXPECT_EQ(desktop.m_draggedChild, nullptr);
     EXPECT_EQ(tovelGlobalState::m_dragParent, nullptr);
@@ -583,7 +582,6 @@ TEST_F(ContainerTest, DeletionUnlinksTheWidgetEverywhere)
     EXPECT_TRUE(desktop.m_children.empty());
     EXPECT_TRUE(desktop.m_pendingRemovals.empty());
     EXPECT_EQ(field->GetParent(), nullptr);
-    (void)windowPtr;
     // The tree stays usable.
     send(TOVEL_MOUSEMOVE, 50, 50);
     send(TOVEL_MOUSEUP, 50, 50);
