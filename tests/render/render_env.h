@@ -1,0 +1,110 @@
+#ifndef ZUNT_TESTS_RENDER_RENDER_ENV_H
+#define ZUNT_TESTS_RENDER_RENDER_ENV_H
+
+// Shared set-up of the render tests: SDL's dummy video driver with a 32-bit window surface, and
+// a temporary folder that becomes the working directory while a test runs.
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+#include "render/sprite_sdl.h"
+
+namespace render_test {
+
+inline void startVideo(int width = 656, int height = 520, int bpp = 32)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(width, height, bpp, SDL_SWSURFACE), nullptr) << SDL_GetError();
+}
+
+// A temporary folder, removed with its files; optionally the working directory meanwhile.
+class TempDir {
+public:
+    explicit TempDir(bool enter = false)
+    {
+        char tmpl[] = "/tmp/zunt-render-XXXXXX";
+        char* made = mkdtemp(tmpl);
+        if (made)
+            m_path = made;
+        if (enter && made) {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof cwd))
+                m_previous = cwd;
+            if (chdir(m_path.c_str()) != 0)
+                m_previous.clear();
+        }
+    }
+    ~TempDir()
+    {
+        if (!m_previous.empty() && chdir(m_previous.c_str()) != 0)
+            perror("chdir");
+        if (!m_path.empty()) {
+            std::string command = "rm -rf '" + m_path + "'";
+            if (system(command.c_str()) != 0)
+                perror("rm");
+        }
+    }
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// Exposes the surfaces of a software sprite to the tests.
+class ProbeSprite : public SpriteSDL {
+public:
+    using SpriteSDL::SpriteSDL;
+    SDL_Surface* image() { return m_image; }
+    SDL_Surface* colored() { return m_colored; }
+    SDL_Surface* zoomed() { return m_zoomed; }
+    float red() const { return m_red; }
+    float green() const { return m_green; }
+    float blue() const { return m_blue; }
+    uint32_t pixelFormat() const { return m_pixelFormat; }
+};
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgba& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// A pixel of any surface, locked while it is read.
+inline Rgba pixelAt(SDL_Surface* s, int x, int y)
+{
+    SDL_LockSurface(s);
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    uint32_t v = 0;
+    switch (s->format->BytesPerPixel) {
+    case 1: v = *p; break;
+    case 2: v = static_cast<uint32_t>(p[0] | (p[1] << 8)); break;
+    case 3: v = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)); break;
+    default: memcpy(&v, p, 4); break;
+    }
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+inline Rgba rgbOf(uint32_t rgb, int a = 255)
+{
+    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF), a};
+}
+
+}  // namespace render_test
+
+#endif

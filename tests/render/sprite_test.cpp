@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include "render/outfit_palette.h"
+#include "render/sprite.h"
+#include "render/sprite_sdl.h"
+#include "tests/render/render_env.h"
+#include "tests/support/pic_writer.h"
+#include "tests/support/spr_writer.h"
+
+using namespace render_test;
+
+namespace {
+
+// A block given as its runs: transparent, coloured (with one colour repeated), transparent, ...
+std::vector<uint8_t> rawBlock(const std::vector<int>& runs, uint32_t rgb = 0x102030, int sizeOverride = -1)
+{
+    std::vector<uint8_t> body;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        body.push_back(static_cast<uint8_t>(runs[i]));
+        body.push_back(static_cast<uint8_t>(runs[i] >> 8));
+        if (i % 2 == 1)
+            for (int k = 0; k < runs[i]; ++k)
+                body.insert(body.end(), {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                         static_cast<uint8_t>(rgb)});
+    }
+    int size = sizeOverride >= 0 ? sizeOverride : static_cast<int>(body.size());
+    std::vector<uint8_t> block = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
+    block.insert(block.end(), body.begin(), body.end());
+    return block;
+}
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override { startVideo(); }
+    TempDir dir;
+};
+
+SprImage patternImage()
+{
+    SprImage image;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x + y) % 3 != 0)
+                image.set(x, y, static_cast<uint32_t>((x * 8) << 16 | (y * 8) << 8 | ((x ^ y) & 0xFF)));
+    return image;
+}
+
+void expectImage(SDL_Surface* s, int ox, int oy, const SprImage& expected)
+{
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint32_t p = expected.at(x, y);
+            Rgba want = p == SPR_CLEAR ? Rgba{0, 0, 0, 0} : rgbOf(p);
+            Rgba got = pixelAt(s, ox + x, oy + y);
+            if (want.a == 0)
+                ASSERT_EQ(got.a, 0) << "at " << x << "," << y;
+            else
+                ASSERT_EQ(got, want) << "at " << x << "," << y;
+        }
+}
+
+}  // namespace
+
+TEST_F(SpriteTest, SpriteFileDecodesPixelForPixel)
+{
+    SprFile spr(0x4b1e2c87);
+    SprImage pattern = patternImage();
+    spr.add(SprImage::solid(0x00FF00));
+    int id = spr.add(pattern);
+    ASSERT_TRUE(writeSprFile(dir.file("a.spr"), spr));
+
+    ProbeSprite s(dir.file("a.spr"), id);
+    ASSERT_TRUE(s.hasImage());
+    EXPECT_EQ(s.getWidth(), 32);
+    EXPECT_EQ(s.getHeight(), 32);
+    EXPECT_EQ(s.pixelFormat(), 0x1908u);
+    expectImage(s.image(), 0, 0, pattern);
+}
+
+TEST_F(SpriteTest, SpriteIdsOneToCountAllLoad)
+{
+    SprFile spr;
+    for (int i = 0; i < 5; ++i)
+        spr.add(SprImage::solid(0x010101u * static_cast<uint32_t>(i + 1)));
+    ASSERT_TRUE(writeSprFile(dir.file("a.spr"), spr));
+    for (int id = 1; id <= 5; ++id) {
+        ProbeSprite s(dir.file("a.spr"), id);
+        ASSERT_TRUE(s.hasImage()) << id;
+        EXPECT_EQ(pixelAt(s.image(), 5, 5), rgbOf(0x010101u * static_cast<uint32_t>(id))) << id;
+    }
+
+    struct Case {
+        int id;
+        const char* output;
+    } cases[] = {
+        {0, ""},
+        {6, "[E] [Sprite::loadSurfaceFromFile] Loading spr index 6 while we have 5 sprites in file.\n"},
+        {-1, "[E] [Sprite::loadSurfaceFromFile] Invalid index -1\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        ProbeSprite s(dir.file("a.spr"), c.id);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.id;
+        EXPECT_FALSE(s.hasImage()) << c.id;
+    }
+}
+
+TEST_F(SpriteTest, OffsetZeroIsFullyTransparent)
+{
+    SprFile spr;
+    spr.addEmpty();
+    ASSERT_TRUE(writeSprFile(dir.file("a.spr"), spr));
+    ProbeSprite s(dir.file("a.spr"), 1);
+    ASSERT_TRUE(s.hasImage());
+    expectImage(s.image(), 0, 0, SprImage());
+}
+
+TEST_F(SpriteTest, BlockAndRunLimits)
+{
+    struct Case {
+        std::vector<uint8_t> block;
+        bool loads;
+        const char* name;
+    } cases[] = {
+        // 2 + 2 + 1146 * 3 + 2 = 3444 bytes
+        {rawBlock({0, 1146, 0}), true, "size 3444"},
+        {rawBlock({0, 1146, 0}, 0x102030, 3445), false, "size 3445"},
+        {rawBlock({3076}), true, "run 3076"},
+        {rawBlock({3077}), false, "run 3077"},
+        {rawBlock({0, 40}), true, "first 40 pixels"},
+    };
+    for (const Case& c : cases) {
+        SprFile spr;
+        spr.addRaw(c.block);
+        ASSERT_TRUE(writeSprFile(dir.file("a.spr"), spr));
+        testing::internal::CaptureStdout();
+        ProbeSprite s(dir.file("a.spr"), 1);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s.hasImage(), c.loads) << c.name << ": " << out;
+    }
+
+    SprFile spr;
+    spr.addRaw(rawBlock({0, 40}));
+    ASSERT_TRUE(writeSprFile(dir.file("a.spr"), spr));
+    ProbeSprite s(dir.file("a.spr"), 1);
+    for (int n = 0; n < 1024; ++n)
+        ASSERT_EQ(pixelAt(s.image(), n % 32, n / 32).a, n < 40 ? 255 : 0) << n;
+}
+
+TEST_F(SpriteTest, ShortFilesFailCleanly)
+{
+    SprFile spr;
+    spr.add(patternImage());
+    std::vector<uint8_t> full = spr.bytes();
+    // Every cut of the file either loads nothing or loads the whole sprite; none hangs.
+    for (size_t cut = 0; cut < full.size(); cut += 37) {
+        std::vector<uint8_t> part(full.begin(), full.begin() + static_cast<long>(cut));
+        ASSERT_TRUE(writeBytes(dir.file("cut.spr"), part));
+        testing::internal::CaptureStdout();
+        ProbeSprite s(dir.file("cut.spr"), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(s.hasImage()) << cut;
+    }
+
+    PicFile pic;
+    pic.add(PicImage(2, 2, 0x334455));
+    std::vector<uint8_t> picBytes = pic.bytes();
+    for (size_t cut = 0; cut < picBytes.size(); cut += cut < 64 ? 1 : 31) {
+        std::vector<uint8_t> part(picBytes.begin(), picBytes.begin() + static_cast<long>(cut));
+        ASSERT_TRUE(writeBytes(dir.file("cut.pic"), part));
+        testing::internal::CaptureStdout();
+        ProbeSprite s(dir.file("cut.pic"), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(s.hasImage()) << cut;
+    }
+}
+
+TEST_F(SpriteTest, PictureTilesLandInTheirCells)
+{
+    PicImage image(2, 1);
+    SprImage left = patternImage();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.set(x, y, left.at(x, y));
+    image.fillRect(32, 0, 32, 32, 0x00FF00);
+    image.fillRect(40, 8, 4, 4, SPR_CLEAR);
+    PicFile pic(0x4ae5c3d3);
+    pic.add(PicImage(1, 1, 0xFF0000));
+    pic.add(image);
+    ASSERT_TRUE(writePicFile(dir.file("a.pic"), pic));
+
+    ProbeSprite s(dir.file("a.pic"), 1);
+    ASSERT_TRUE(s.hasImage());
+    EXPECT_EQ(s.getWidth(), 64);
+    EXPECT_EQ(s.getHeight(), 32);
+    expectImage(s.image(), 0, 0, left);
+    expectImage(s.image(), 32, 0, image.tile(1, 0));
+
+    testing::internal::CaptureStdout();
+    ProbeSprite beyond(dir.file("a.pic"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(beyond.hasImage());
+}
+
+TEST_F(SpriteTest, ColouredRunNeverSpillsIntoTheNextTile)
+{
+    // Tile 0 holds a run of 1146 pixels (beyond its 1024); tile 1 below it is empty.
+    PicFile pic;
+    pic.addRaw(1, 2, {rawBlock({0, 1146, 0}, 0xABCDEF), rawBlock({})});
+    ASSERT_TRUE(writePicFile(dir.file("a.pic"), pic));
+    ProbeSprite s(dir.file("a.pic"), 0);
+    ASSERT_TRUE(s.hasImage());
+    EXPECT_EQ(pixelAt(s.image(), 31, 31), rgbOf(0xABCDEF));
+    for (int x = 0; x < 32; ++x)
+        for (int y = 32; y < 64; ++y)
+            ASSERT_EQ(pixelAt(s.image(), x, y).a, 0) << x << "," << y;
+}
+
+TEST_F(SpriteTest, BlankSpritesAndKinds)
+{
+    ProbeSprite blank(12, 34, 0, 0, 0, 0);
+    ASSERT_TRUE(blank.hasImage());
+    EXPECT_EQ(blank.getWidth(), 12);
+    EXPECT_EQ(blank.getHeight(), 34);
+    EXPECT_EQ(pixelAt(blank.image(), 11, 33), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(blank.getFileName(), "12 34 0 0 0 0.blank");
+
+    ProbeSprite wrapped(2, 2, 256 + 7, 300, 255, 255);
+    EXPECT_EQ(pixelAt(wrapped.image(), 0, 0), (Rgba{7, 44, 255, 255}));
+
+    testing::internal::CaptureStdout();
+    ProbeSprite capitals(dir.file("picture.BMP"), 0);
+    ProbeSprite unknown(dir.file("picture.png"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(capitals.hasImage());
+    EXPECT_FALSE(unknown.hasImage());
+}
+
+TEST_F(SpriteTest, OutfitColouring)
+{
+    EXPECT_EQ(OUTFIT_PALETTE[40], 0xBFAF8Fu);
+    EXPECT_EQ(OUTFIT_PALETTE[86], 0x00A9FFu);
+    EXPECT_EQ(OUTFIT_PALETTE[132], 0x7F0000u);
+
+    struct Case {
+        uint32_t templ;
+        uint32_t own;
+        int head, body, legs, feet;
+        uint32_t result;
+    } cases[] = {
+        {0xFFFF00, 0x808080, 0, 5, 5, 5, 0x808080},      // head, palette white
+        {0xFFFF00, 0xFFFFFF, 132, 0, 0, 0, 0x7F0000},    // head 7F0000
+        {0xFF0000, 0xFFFFFF, 0, 79, 0, 0, 0xFFFF00},     // body
+        {0x00FF00, 0xFFFFFF, 0, 0, 88, 0, 0x0000FF},     // legs
+        {0x0000FF, 0xFFFFFF, 0, 0, 0, 95, 0x484848},     // feet
+        {0xFF00FF, 0xFFFFFF, 132, 132, 132, 132, 0xFFFFFF},  // magenta: unchanged
+        {0xFFFFFF, 0x123456, 132, 132, 132, 132, 0x123456},  // white: unchanged
+        {0xFFFF00, 0xFFFFFF, 200, 0, 0, 0, 0x7F0000},    // beyond the palette: its last entry
+    };
+    for (const Case& c : cases) {
+        SprFile spr;
+        spr.add(SprImage::solid(c.own));
+        spr.add(SprImage::solid(c.templ));
+        ASSERT_TRUE(writeSprFile(dir.file("o.spr"), spr));
+        ProbeSprite own(dir.file("o.spr"), 1);
+        ProbeSprite templ(dir.file("o.spr"), 2);
+        own.colorizeFromTemplate(&templ, static_cast<uint8_t>(c.head), static_cast<uint8_t>(c.body),
+                                 static_cast<uint8_t>(c.legs), static_cast<uint8_t>(c.feet));
+        EXPECT_EQ(pixelAt(own.image(), 3, 3), rgbOf(c.result)) << std::hex << c.templ << " " << c.own;
+    }
+
+    uint8_t r = 200, g = 100, b = 50;
+    Sprite::applyOutfitColor(1000, r, g, b);
+    EXPECT_EQ(r, 99);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(b, 0);
+
+    ProbeSprite none(dir.file("missing.spr"), 1);
+    testing::internal::CaptureStdout();
+    none.colorizeFromTemplate(nullptr, 0, 0, 0, 0);
+    none.colorizeFromTemplate(&none, 0, 0, 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "!templatespr\n");
+}
+
+TEST_F(SpriteTest, TintedCopy)
+{
+    SprImage image = SprImage::solid(0xC86432);
+    image.set(0, 0, SPR_CLEAR);
+    SprFile spr;
+    spr.add(image);
+    ASSERT_TRUE(writeSprFile(dir.file("t.spr"), spr));
+    ProbeSprite s(dir.file("t.spr"), 1);
+    s.setColor(2, 0.5f, 0.5f);
+    EXPECT_EQ(s.red(), 1.0f);
+    EXPECT_EQ(s.green(), 0.5f);
+    EXPECT_EQ(s.blue(), 0.5f);
+    EXPECT_EQ(pixelAt(s.colored(), 5, 5), (Rgba{200, 50, 25, 255}));
+    EXPECT_EQ(pixelAt(s.colored(), 0, 0).a, 0);
+    // The image keeps its own colours.
+    EXPECT_EQ(pixelAt(s.image(), 5, 5), rgbOf(0xC86432));
+    s.resetColor();
+    EXPECT_EQ(s.red(), 1.0f);
+    EXPECT_EQ(s.green(), 1.0f);
+}
+
+TEST_F(SpriteTest, ZoomCacheFollowsTheDrawingSize)
+{
+    SprFile spr;
+    spr.add(patternImage());
+    ASSERT_TRUE(writeSprFile(dir.file("z.spr"), spr));
+    ProbeSprite s(dir.file("z.spr"), 1);
+
+    s.updateZoom(40, 40, 0, false);
+    ASSERT_NE(s.zoomed(), nullptr);
+    EXPECT_EQ(s.getWidth(), 40);
+    SDL_Surface* first = s.zoomed();
+    s.updateZoom(41, 41, -1, false);  // within 2 pixels: kept
+    EXPECT_EQ(s.zoomed(), first);
+    s.updateZoom(37, 37, -1, false);  // 3 pixels off: a new copy
+    EXPECT_EQ(s.getWidth(), 37);
+    s.updateZoom(32, 32, -1, false);  // the image's own size: no cache in use
+    EXPECT_EQ(s.zoomed(), nullptr);
+    EXPECT_EQ(s.getWidth(), 32);
+
+    ProbeSprite big(dir.file("z.spr"), 1);
+    big.updateZoom(64, 64, 0, false);
+    EXPECT_EQ(big.getWidth(), 64);
+    big.updateZoom(32, 32, -1, false);
+    EXPECT_EQ(big.getWidth(), 32);
+}
+
+TEST_F(SpriteTest, TwoScalesInOneFrameKeepTheirCaches)
+{
+    SprFile spr;
+    spr.add(patternImage());
+    ASSERT_TRUE(writeSprFile(dir.file("z.spr"), spr));
+    ProbeSprite s(dir.file("z.spr"), 1);
+    s.stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);  // map
+    s.stretchBlit(0, 0, 0, 0, 32, 32, 20, 20);  // window
+    s.blit(0, 0, 0, 0, 32, 32);
+    uint64_t built = Sprite::zoomBuildCount();
+    for (int frame = 0; frame < 5; ++frame) {
+        s.stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
+        EXPECT_EQ(s.getWidth(), 48);
+        s.stretchBlit(0, 0, 0, 0, 32, 32, 20, 20);
+        EXPECT_EQ(s.getWidth(), 20);
+        s.blit(0, 0, 0, 0, 32, 32);
+        EXPECT_EQ(s.getWidth(), 32);
+    }
+    EXPECT_EQ(Sprite::zoomBuildCount(), built);
+
+    // A colour change makes the copies anew.
+    s.setColor(0.5f, 0.5f, 0.5f);
+    s.stretchBlit(0, 0, 0, 0, 32, 32, 20, 20);
+    EXPECT_GT(Sprite::zoomBuildCount(), built);
+}
+
+TEST_F(SpriteTest, RleEncodedImageIsLockedForPixelAccess)
+{
+    SprImage image = SprImage::solid(0xFFFFFF);
+    image.fillRect(0, 0, 32, 16, SPR_CLEAR);
+    SprFile spr;
+    spr.add(image);
+    spr.add(SprImage::solid(0xFF0000));
+    ASSERT_TRUE(writeSprFile(dir.file("r.spr"), spr));
+    ProbeSprite own(dir.file("r.spr"), 1);
+    ProbeSprite templ(dir.file("r.spr"), 2);
+    // Blitting a key-coded RLE surface encodes it; its pixels are then only valid while locked.
+    SDL_Surface* img = own.image();
+    SDL_SetAlpha(img, 0, 255);
+    SDL_SetColorKey(img, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(img->format, 0, 0, 0));
+    SDL_PixelFormat* f = img->format;
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_BlitSurface(img, nullptr, target, nullptr);
+    SDL_FreeSurface(target);
+    ASSERT_TRUE(img->flags & SDL_RLEACCEL);
+
+    own.colorizeFromTemplate(&templ, 0, 132, 0, 0);
+    EXPECT_EQ(pixelAt(own.image(), 4, 20), rgbOf(0x7F0000));
+    own.setColor(0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(pixelAt(own.colored(), 4, 20), (Rgba{63, 0, 0, 255}));
+}
+
+TEST_F(SpriteTest, CursorBitsFromTheImage)
+{
+    PicImage sheet(2, 1);
+    sheet.fillRect(2, 2, 3, 3, 0x000000);   // black: data and mask
+    sheet.fillRect(5, 2, 2, 3, 0xFFFFFF);   // white: mask only
+    sheet.fillRect(40, 0, 4, 4, 0x000000);  // outside the cut rectangle
+    PicFile pic;
+    pic.add(sheet);
+    ASSERT_TRUE(writePicFile(dir.file("c.pic"), pic));
+    ProbeSprite s(dir.file("c.pic"), 0);
+    SDL_Cursor* cursor = s.createCursor(1, 1, 8, 8, 1, 1);
+    ASSERT_NE(cursor, nullptr);
+    // Row 1 of the cursor is row 2 of the sheet: columns 1-3 black, 4-5 white.
+    EXPECT_EQ(cursor->data[1 * 4], 0x70);
+    EXPECT_EQ(cursor->mask[1 * 4], 0x7C);
+    EXPECT_EQ(cursor->mask[1 * 4 + 1], 0);
+    EXPECT_EQ(cursor->mask[0], 0);
+    SDL_FreeCursor(cursor);
+}
+
+TEST_F(SpriteTest, PixelAccessOutsideTheSurface)
+{
+    ProbeSprite s(4, 4, 10, 20, 30, 255);
+    s.lockSurface();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(s.getPixel(4, 0), 0u);
+    s.putPixel(-1, 0, 0xFFFFFFFF);
+    std::string out = testing::internal::GetCapturedStdout();
+    s.unlockSurface();
+    EXPECT_NE(out.find("Trying to read a pixel out of boundaries - 4, 0 on a 4x4 image"), std::string::npos);
+    EXPECT_NE(out.find("Trying to write a pixel out of boundaries - -1, 0 on a 4x4 image"), std::string::npos);
+}

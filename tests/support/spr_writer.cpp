@@ -1,0 +1,127 @@
+#include "tests/support/spr_writer.h"
+
+#include <cstdio>
+
+namespace {
+
+void putU16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void putU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+SprImage SprImage::solid(uint32_t rgb)
+{
+    SprImage image;
+    image.pixels.fill(rgb);
+    return image;
+}
+
+void SprImage::set(int x, int y, uint32_t rgb)
+{
+    if (x >= 0 && y >= 0 && x < 32 && y < 32)
+        pixels[static_cast<size_t>(y * 32 + x)] = rgb;
+}
+
+void SprImage::fillRect(int x, int y, int w, int h, uint32_t rgb)
+{
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            set(i, j, rgb);
+}
+
+void appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out)
+{
+    size_t sizeAt = out.size();
+    putU16(out, 0);
+    size_t start = out.size();
+    size_t i = 0;
+    const size_t n = image.pixels.size();
+    while (i < n) {
+        size_t clear = 0;
+        while (i + clear < n && image.pixels[i + clear] == SPR_CLEAR)
+            ++clear;
+        if (i + clear == n)
+            break;  // the closing transparent run is not written
+        putU16(out, static_cast<uint32_t>(clear));
+        i += clear;
+        size_t coloured = 0;
+        while (i + coloured < n && image.pixels[i + coloured] != SPR_CLEAR)
+            ++coloured;
+        putU16(out, static_cast<uint32_t>(coloured));
+        for (size_t k = 0; k < coloured; ++k) {
+            uint32_t p = image.pixels[i + k];
+            out.push_back(static_cast<uint8_t>(p >> 16));
+            out.push_back(static_cast<uint8_t>(p >> 8));
+            out.push_back(static_cast<uint8_t>(p));
+        }
+        i += coloured;
+    }
+    size_t size = out.size() - start;
+    out[sizeAt] = static_cast<uint8_t>(size);
+    out[sizeAt + 1] = static_cast<uint8_t>(size >> 8);
+}
+
+std::vector<uint8_t> encodePixelRuns(const SprImage& image)
+{
+    std::vector<uint8_t> out;
+    appendPixelRuns(image, out);
+    return out;
+}
+
+int SprFile::add(const SprImage& image)
+{
+    m_offsets.push_back(static_cast<int64_t>(m_data.size()));
+    m_data.insert(m_data.end(), {0xFF, 0x00, 0xFF});
+    appendPixelRuns(image, m_data);
+    return count();
+}
+
+int SprFile::addEmpty()
+{
+    m_offsets.push_back(-1);
+    return count();
+}
+
+int SprFile::addRaw(const std::vector<uint8_t>& block)
+{
+    m_offsets.push_back(static_cast<int64_t>(m_data.size()));
+    m_data.insert(m_data.end(), {0xFF, 0x00, 0xFF});
+    m_data.insert(m_data.end(), block.begin(), block.end());
+    return count();
+}
+
+std::vector<uint8_t> SprFile::bytes() const
+{
+    std::vector<uint8_t> out;
+    out.reserve(6 + m_offsets.size() * 4 + m_data.size());
+    putU32(out, m_signature);
+    putU16(out, static_cast<uint32_t>(m_headerCount >= 0 ? m_headerCount : count()));
+    const uint32_t base = static_cast<uint32_t>(6 + m_offsets.size() * 4);
+    for (int64_t offset : m_offsets)
+        putU32(out, offset < 0 ? 0 : base + static_cast<uint32_t>(offset));
+    out.insert(out.end(), m_data.begin(), m_data.end());
+    return out;
+}
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+bool writeSprFile(const std::string& path, const SprFile& spr)
+{
+    return writeBytes(path, spr.bytes());
+}
