@@ -1,0 +1,182 @@
+#include "world/map.h"
+
+#include <cstdlib>
+
+#include "world/player_globals.h"
+
+namespace {
+
+// A speech line holds at most this many characters.
+const size_t kSpeechLineLength = 39;
+
+} // namespace
+
+Map* Map::getInstance()
+{
+    static Map instance;
+    return &instance;
+}
+
+Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>())
+{
+    refillFreeTiles();
+}
+
+Map::~Map() {}
+
+uint64_t Map::positionKey(uint32_t x, uint32_t y, uint32_t z)
+{
+    return (static_cast<uint64_t>(x & 0xFFFF) << 24) | (static_cast<uint64_t>(y & 0xFFFF) << 8) |
+           static_cast<uint64_t>(z & 0xFF);
+}
+
+void Map::refillFreeTiles()
+{
+    m_freeTiles.clear();
+    m_freeTiles.reserve(TILE_COUNT);
+    for (int i = 0; i < TILE_COUNT; ++i)
+        m_freeTiles.push_back(static_cast<uint16_t>(i));
+}
+
+Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(positionKey(x, y, z));
+    if (it == m_index.end())
+        return nullptr;
+    return &(*m_tiles)[it->second];
+}
+
+int Map::reclaimTiles()
+{
+    int removed = 0;
+    std::map<uint64_t, uint16_t>::iterator it = m_index.begin();
+    while (it != m_index.end() && removed < RECLAIM_LIMIT) {
+        Tile& tile = (*m_tiles)[it->second];
+        if (isVisible(tile.getX(), tile.getY(), tile.getZ())) {
+            ++it;
+            continue;
+        }
+        // The items stay until the tile is given out again, but creatures may walk on or be
+        // removed meanwhile, so the tile lets go of them now.
+        tile.dropCreatures();
+        m_freeTiles.push_back(it->second);
+        it = m_index.erase(it);
+        ++removed;
+    }
+    return removed;
+}
+
+Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    uint64_t key = positionKey(x, y, z);
+    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(key);
+    if (it != m_index.end())
+        return &(*m_tiles)[it->second];
+    if (m_freeTiles.empty() && reclaimTiles() == 0)
+        return nullptr;
+    uint16_t number = m_freeTiles.back();
+    m_freeTiles.pop_back();
+    m_index[key] = number;
+    Tile& tile = (*m_tiles)[number];
+    tile.setPosition(x, y, z);
+    return &tile;
+}
+
+bool Map::isVisible(uint32_t x, uint32_t y, uint32_t z) const
+{
+    const Position& player = PlayerGlobals::getInstance()->position;
+    const int px = static_cast<int>(player.x);
+    const int py = static_cast<int>(player.y);
+    const int pz = static_cast<int>(player.z);
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    const int iz = static_cast<int>(z);
+    if (pz <= 7) {
+        if (iz > 7)
+            return false;
+    } else if (std::abs(pz - iz) > 2) {
+        return false;
+    }
+    const int d = pz - iz;
+    return ix >= px + d - 9 && ix <= px + d + 10 && iy >= py + d - 7 && iy <= py + d + 8;
+}
+
+void Map::clear()
+{
+    for (Tile& tile : *m_tiles)
+        tile.clear();
+    m_index.clear();
+    refillFreeTiles();
+    // Missiles hold their object type; nothing of the old world may outlive the types.
+    for (int z = 0; z < FLOOR_COUNT; ++z) {
+        m_animatedTexts[z].clear();
+        m_distanceEffects[z].clear();
+        m_speechTexts[z].clear();
+    }
+}
+
+void Map::addAnimatedText(const Position& pos, int colour, const std::string& text)
+{
+    if (AnimatedTextList* list = getAnimatedTexts(pos.z))
+        list->emplace_back(pos, colour, text);
+}
+
+void Map::addDistanceEffect(const Position& from, const Position& to, uint16_t type)
+{
+    if (DistanceEffectList* list = getDistanceEffects(from.z))
+        list->emplace_back(new DistanceEffect(from, to, type));
+}
+
+void Map::addSpeechText(const Position& pos, int colour, const std::string& text, const std::string& speaker,
+                        bool showSpeaker)
+{
+    SpeechTextList* list = getSpeechTexts(pos.z);
+    if (!list)
+        return;
+    if (text.size() <= kSpeechLineLength) {
+        list->emplace_back(colour, text, speaker, pos, showSpeaker, 1);
+        return;
+    }
+    std::string rest = text;
+    std::string out;
+    int lineCount = 1;
+    while (rest.size() > kSpeechLineLength) {
+        std::string line = rest.substr(0, kSpeechLineLength);
+        size_t space = line.rfind(' ');
+        if (space == std::string::npos || space == 0) {
+            line = line.substr(0, kSpeechLineLength - 1) + "-";
+            rest = rest.substr(kSpeechLineLength - 1);
+        } else {
+            line = line.substr(0, space);
+            rest = rest.substr(space);
+        }
+        out += line;
+        out += "\n";
+        ++lineCount;
+    }
+    out += rest;
+    list->emplace_back(colour, out, speaker, pos, showSpeaker, lineCount);
+}
+
+std::vector<uint8_t> Map::findPath(uint32_t x, uint32_t y, uint32_t z)
+{
+    (void)x;
+    (void)y;
+    (void)z;
+    return std::vector<uint8_t>();
+}
+
+Map::AnimatedTextList* Map::getAnimatedTexts(uint32_t z)
+{
+    return z < FLOOR_COUNT ? &m_animatedTexts[z] : nullptr;
+}
+
+Map::DistanceEffectList* Map::getDistanceEffects(uint32_t z)
+{
+    return z < FLOOR_COUNT ? &m_distanceEffects[z] : nullptr;
+}
+
+Map::SpeechTextList* Map::getSpeechTexts(uint32_t z)
+{
+    return z < FLOOR_COUNT ? &m_speechTexts[z] : nullptr;
+}

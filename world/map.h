@@ -1,0 +1,82 @@
+#ifndef ZUNT_WORLD_MAP_H
+#define ZUNT_WORLD_MAP_H
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "world/animated_text.h"
+#include "world/distance_effect.h"
+#include "world/map_speech_text.h"
+#include "world/position.h"
+#include "world/tile.h"
+
+// The tiles the server has described around the player: a fixed pool of tiles found by position
+// through an ordered index, and, per floor, the rising texts, missiles and speech texts.
+// One object for the process.
+class Map {
+public:
+    static const int TILE_COUNT = 4096;
+    static const int FLOOR_COUNT = 16;
+    // Most tiles one setTile call takes back.
+    static const int RECLAIM_LIMIT = 385;
+
+    typedef std::list<AnimatedText> AnimatedTextList;
+    typedef std::list<std::unique_ptr<DistanceEffect>> DistanceEffectList;
+    typedef std::list<MapSpeechText> SpeechTextList;
+
+    static Map* getInstance();
+
+    // ((x & 0xFFFF) << 24) | ((y & 0xFFFF) << 8) | (z & 0xFF): ordered by x, then y, then z.
+    static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);
+
+    Tile* getTile(uint32_t x, uint32_t y, uint32_t z);
+    // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
+    // outside the kept area, emptied of their creatures); null when every tile is needed.
+    // The caller clears the tile before filling it.
+    Tile* setTile(uint32_t x, uint32_t y, uint32_t z);
+    // The position lies in the area kept around the player (the player position of PlayerGlobals).
+    bool isVisible(uint32_t x, uint32_t y, uint32_t z) const;
+    // Clears every tile, the index and the per-floor texts and missiles.
+    void clear();
+
+    void addAnimatedText(const Position& pos, int colour, const std::string& text);
+    // Kept on the floor of `from`.
+    void addDistanceEffect(const Position& from, const Position& to, uint16_t type);
+    // Long texts are wrapped into lines of at most 39 characters.
+    void addSpeechText(const Position& pos, int colour, const std::string& text, const std::string& speaker,
+                       bool showSpeaker);
+    // Step directions to the position; always empty.
+    std::vector<uint8_t> findPath(uint32_t x, uint32_t y, uint32_t z);
+
+    // The per-floor lists, read and pruned by the map view; null for a floor outside 0 to 15.
+    AnimatedTextList* getAnimatedTexts(uint32_t z);
+    DistanceEffectList* getDistanceEffects(uint32_t z);
+    SpeechTextList* getSpeechTexts(uint32_t z);
+
+    size_t getTilesInUse() const { return m_index.size(); }
+    size_t getFreeTileCount() const { return m_freeTiles.size(); }
+
+private:
+    Map();
+    ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    void refillFreeTiles();
+    // Returns tiles outside the kept area to the free list; the number taken back.
+    int reclaimTiles();
+
+    std::map<uint64_t, uint16_t> m_index;
+    std::unique_ptr<std::array<Tile, TILE_COUNT>> m_tiles;
+    std::vector<uint16_t> m_freeTiles;
+    std::array<AnimatedTextList, FLOOR_COUNT> m_animatedTexts;
+    std::array<DistanceEffectList, FLOOR_COUNT> m_distanceEffects;
+    std::array<SpeechTextList, FLOOR_COUNT> m_speechTexts;
+};
+
+#endif

@@ -1,0 +1,89 @@
+#ifndef ZUNT_WORLD_TILE_H
+#define ZUNT_WORLD_TILE_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "world/position.h"
+
+class Thing;
+class Creature;
+class Effect;
+
+// One map square: a ground, a stack of things kept in stack order, and magic effects. The tile
+// owns its ground, items and effects; creatures belong to Creatures and are only pointed to.
+//
+// Stack position 0 is the ground when there is one, then the things in stored order.
+class Tile {
+public:
+    // Things counted with the ground.
+    static const int MAX_THINGS = 10;
+    // Stack position that adds a thing by its stack order instead of inserting it.
+    static const int STACKPOS_ADD = 255;
+
+    Tile();
+    // Frees the owned things without raising events.
+    ~Tile();
+    Tile(const Tile&) = delete;
+    Tile& operator=(const Tile&) = delete;
+
+    Thing* getGround() const { return m_ground; }
+    int getThingCount() const;
+    // Null when the position is below 0 or not below the count.
+    Thing* getThingByStackPos(int stackPos) const;
+
+    // A ground item becomes the ground (false when there is one); anything else goes before the
+    // first thing of a greater order (push: greater or equal). A full tile first loses its top
+    // thing, but only when the add succeeds. A creature takes the tile's position.
+    bool addThing(Thing* thing, bool push = false);
+    // Inserts at a stack position (255: addThing with push). A refused insert changes nothing.
+    bool insertThing(Thing* thing, int stackPos);
+    // Unlinks the thing; nothing is deleted. False when it is not on the tile.
+    bool removeThing(Thing* thing);
+    // Deletes the ground, the items and the effects; every creature of the stack is moved to
+    // (0, 0, 0) with ProtocolEvents::onCreatureMove.
+    void clear();
+    // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0).
+    void dropCreatures();
+    void addEffect(uint16_t type);
+
+    // The ground's speed, 500 without a ground.
+    int getSpeed() const;
+    bool blocksWalk() const;
+    bool blocksPath() const;
+    // The colour of the last thing in the stack that has one, else the ground's, else 0.
+    uint8_t getMinimapColor() const;
+    int getTopItemStackPos() const;
+    // As getTopItemStackPos, creatures taking part.
+    int getTopUseStackPos() const;
+    Creature* getTopCreature() const;
+
+    // The map view draws the effects and deletes finished ones by erasing them.
+    std::vector<std::unique_ptr<Effect>>& getEffects() { return m_effects; }
+    const std::vector<std::unique_ptr<Effect>>& getEffects() const { return m_effects; }
+
+    uint32_t getX() const { return m_x; }
+    uint32_t getY() const { return m_y; }
+    uint32_t getZ() const { return m_z; }
+    Position getPosition() const { return Position(m_x, m_y, m_z); }
+    void setPosition(uint32_t x, uint32_t y, uint32_t z);
+
+private:
+    bool isFull() const { return getThingCount() >= MAX_THINGS; }
+    int getTopPos(bool withCreatures) const;
+    // Takes the top thing off a full tile: an item is deleted, a creature only unlinked.
+    void evictTop();
+    // A creature leaving the tile without a move of its own no longer stands here.
+    void releaseCreature(Creature* creature);
+    void placeThing(Thing* thing);
+
+    Thing* m_ground = nullptr;
+    std::vector<Thing*> m_things;
+    std::vector<std::unique_ptr<Effect>> m_effects;
+    uint32_t m_x = 0;
+    uint32_t m_y = 0;
+    uint32_t m_z = 0;
+};
+
+#endif
