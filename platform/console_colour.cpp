@@ -7,8 +7,8 @@ namespace platform {
 
 void setConsoleColour(ConsoleColour colour)
 {
-    static const int onTerminal = isatty(fileno(stdout));
-    if (!onTerminal)
+    // Asked on every call: standard output may be redirected while the program runs.
+    if (!isatty(fileno(stdout)))
         return;
     switch (colour) {
     case ConsoleColour::Yellow: fputs("\033[33m", stdout); break;
