@@ -1,22 +1,7 @@
 #include "app/config_file.h"
 
-#include "app/logger.h"
-
-#if __has_include("app/file_utils.h")
 #include "app/file_utils.h"
-#else
-// Until the search path lands: plain files in the working directory.
-#include <cstdio>
-static bool file_readable(const char* p) { FILE* f = fopen(p, "r"); if (f) fclose(f); return f != nullptr; }
-static FILE* zunt_fopen(const char* p, const char* m) { return fopen(p, m); }
-static std::string zunt_fopen_resolve(const char* p) { return file_readable(p) ? p : ""; }
-static size_t zunt_fread(void* b, size_t s, size_t n, FILE* f) { return fread(b, s, n, f); }
-static std::string replace_all(const std::string& find, const std::string& rep, std::string s) {
-    for (size_t p = s.find(find); p != std::string::npos; p = s.find(find, p + rep.size()))
-        s.replace(p, find.size(), rep);
-    return s;
-}
-#endif
+#include "app/logger.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -55,9 +40,9 @@ bool writeAll(int fd, const std::string& data) {
 // The file a write through the search path replaces: the path itself when it is readable,
 // else the first readable copy in a search directory, else a new file at the plain path.
 std::string writeTarget(const std::string& path) {
-    if (file_readable(path.c_str()))
+    if (file_readable(path))
         return path;
-    std::string found = zunt_fopen_resolve(path.c_str());
+    std::string found = zunt_fopen_resolve(path);
     return found.empty() ? path : found;
 }
 
@@ -79,7 +64,7 @@ ConfigSection* ConfigFile::addSection(const std::string& name) {
 }
 
 bool ConfigFile::load(const std::string& path) {
-    FILE* f = zunt_fopen(path.c_str(), "rb");
+    FILE* f = zunt_fopen(path, "rb");
     if (f == nullptr)
         return false;
     std::string text;

@@ -1,5 +1,6 @@
 #include "app/config_file.h"
 
+#include "app/file_utils.h"
 #include "tests/app/config_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,39 @@ TEST(ConfigFile, SaveIntoMissingFolderFailsAndEmptiesTheList) {
     EXPECT_FALSE(cfg.save("no/such/folder/zunt.cfg"));
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(cfg.sections().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The file is found, and replaced, where the search path finds it: the working directory
+// first, then the search directories; a file found nowhere is made in the working directory.
+TEST(ConfigFile, SaveReplacesTheFileWhereTheSearchPathFindsIt) {
+    ConfigTempDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(mkdir("program", 0755), 0);
+    ConfigTempDir::write("program/zunt.cfg", std::string(HEADER) + "[a]\r\nk=\"old\"\r\n");
+    const std::vector<std::string> saved = searchPath;
+    searchPath = {dir.path() + "/program/"};
+
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.load("zunt.cfg"));
+    EXPECT_EQ(cfg.getValue("a", "k"), "old");
+    cfg.clear();
+    cfg.addSection("a")->addKey("k", "new");
+    EXPECT_TRUE(cfg.save("zunt.cfg"));
+    EXPECT_FALSE(ConfigTempDir::exists("zunt.cfg"));
+    EXPECT_FALSE(ConfigTempDir::exists("program/zunt.cfg.tmp"));
+    EXPECT_NE(ConfigTempDir::read("program/zunt.cfg").find("k=\"new\""), std::string::npos);
+
+    // A copy in the working directory comes first.
+    ConfigTempDir::write("zunt.cfg", std::string(HEADER) + "[a]\r\nk=\"cwd\"\r\n");
+    cfg.addSection("a")->addKey("k", "newer");
+    EXPECT_TRUE(cfg.save("zunt.cfg"));
+    EXPECT_NE(ConfigTempDir::read("zunt.cfg").find("k=\"newer\""), std::string::npos);
+    EXPECT_NE(ConfigTempDir::read("program/zunt.cfg").find("k=\"new\""), std::string::npos);
+    searchPath = saved;
 }
 
 }  // namespace
