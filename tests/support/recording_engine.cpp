@@ -72,7 +72,7 @@ int RecordingEngine::countOf(RecordedCall::Kind kind) const
 }
 
 RecordingSprite::RecordingSprite(RecordingEngine* engine, const std::string& file, int index)
-    : Sprite(32, 32, 0, 0, 0, 255), m_engine(engine), m_sourceFile(file), m_sourceIndex(index)
+    : Sprite("recorded", index), m_engine(engine), m_sourceFile(file), m_sourceIndex(index)
 {
     ++m_engine->liveSprites;
 }

@@ -44,7 +44,7 @@ public:
     float charWidth = 7.0f;
 };
 
-// The sprites the recording engine makes: a blank 32 x 32 image that records its draws.
+// The sprites the recording engine makes: no image (nothing needs a video mode); records its draws.
 class RecordingSprite : public Sprite {
 public:
     RecordingSprite(RecordingEngine* engine, const std::string& file, int index);
