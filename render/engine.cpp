@@ -103,6 +103,11 @@ Engine::~Engine()
         tovelRemoveFont(name);
     delete m_uiSheet;
     delete m_lightSprite;
+    // SDL makes the default cursor current again when a current cursor is freed.
+    if (m_arrowCursor)
+        SDL_FreeCursor(m_arrowCursor);
+    if (m_crosshairCursor)
+        SDL_FreeCursor(m_crosshairCursor);
 }
 
 void Engine::initFont(tovelFontEntry*& field, const char* name)
