@@ -10,8 +10,13 @@
 
 namespace {
 
+std::string& schemaName() {
+    static std::string name = "zunt.login";
+    return name;
+}
+
 const SecretSchema* loginSchema() {
-    static const SecretSchema schema = {
+    static SecretSchema schema = {
         "zunt.login",
         SECRET_SCHEMA_NONE,
         {
@@ -19,6 +24,7 @@ const SecretSchema* loginSchema() {
             {nullptr, SecretSchemaAttributeType(0)},
         },
         0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    schema.name = schemaName().c_str();
     return &schema;
 }
 
@@ -59,6 +65,8 @@ GHashTable* attributesFor(const std::string* account) {
 }
 
 }  // namespace
+
+void SecretStore::setSchemaName(const std::string& name) { schemaName() = name; }
 
 bool SecretStore::reachable() {
     // Without an address GDBus would try to autolaunch a bus; a missing session means no store.

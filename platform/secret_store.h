@@ -17,6 +17,9 @@ public:
     static bool clear();
     // True when a session bus address is known, so the store can be asked at all.
     static bool reachable();
+
+    // The entry's schema ("zunt.login"); tests that run side by side each use their own.
+    static void setSchemaName(const std::string& name);
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +88,11 @@ bool haveKeyring() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; 
 
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.ok()); }
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.ok());
+        // Test processes run side by side against one keyring: each keeps to its own entry.
+        SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
+    }
     void TearDown() override {
         if (haveKeyring())
             SecretStore::clear();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +13,8 @@ protected:
     void SetUp() override {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
             GTEST_SKIP() << "no D-Bus session (run under scripts/with-services.sh)";
+        // Test processes run side by side against one keyring: each keeps to its own entry.
+        SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
         ASSERT_TRUE(SecretStore::clear());
     }
     void TearDown() override {
