@@ -10,7 +10,7 @@ class Container;
 // One object for the process, cleared when it is destroyed.
 class ContainerRegistry {
 public:
-    static const int CONTAINER_COUNT = 15;
+    static constexpr int CONTAINER_COUNT = 15;
 
     static ContainerRegistry* getInstance();
 

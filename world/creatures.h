@@ -12,7 +12,7 @@ class Creature;
 // (destroyInstance), the next getInstance making a new, empty one.
 class Creatures {
 public:
-    static const int SLOT_COUNT = 150;
+    static constexpr int SLOT_COUNT = 150;
 
     static Creatures* getInstance();
     // Deletes the index object; the slots stay.

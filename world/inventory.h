@@ -10,8 +10,8 @@
 // process, cleared when it is destroyed.
 class Inventory : public ItemContainer {
 public:
-    static const int FIRST_SLOT = 1;
-    static const int LAST_SLOT = 10;
+    static constexpr int FIRST_SLOT = 1;
+    static constexpr int LAST_SLOT = 10;
 
     static Inventory* getInstance();
 

@@ -20,10 +20,10 @@
 // One object for the process.
 class Map {
 public:
-    static const int TILE_COUNT = 4096;
-    static const int FLOOR_COUNT = 16;
+    static constexpr int TILE_COUNT = 4096;
+    static constexpr int FLOOR_COUNT = 16;
     // Most tiles one setTile call takes back.
-    static const int RECLAIM_LIMIT = 385;
+    static constexpr int RECLAIM_LIMIT = 385;
 
     typedef std::list<AnimatedText> AnimatedTextList;
     typedef std::list<std::unique_ptr<DistanceEffect>> DistanceEffectList;

@@ -9,9 +9,9 @@
 // and written directly by their users.
 class PlayerGlobals {
 public:
-    static const int STAT_COUNT = 8;
-    static const int SKILL_COUNT = 9;
-    static const int GM_ACTION_COUNT = 32;
+    static constexpr int STAT_COUNT = 8;
+    static constexpr int SKILL_COUNT = 9;
+    static constexpr int GM_ACTION_COUNT = 32;
 
     static PlayerGlobals* getInstance();
 

@@ -18,9 +18,9 @@ class Effect;
 class Tile {
 public:
     // Things counted with the ground.
-    static const int MAX_THINGS = 10;
+    static constexpr int MAX_THINGS = 10;
     // Stack position that adds a thing by its stack order instead of inserting it.
-    static const int STACKPOS_ADD = 255;
+    static constexpr int STACKPOS_ADD = 255;
 
     Tile();
     // Frees the owned things without raising events.

@@ -1,0 +1,602 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "tests/support/recording_game_mode.h"
+#include "tests/world/world_test_types.h"
+#include "world/creature.h"
+#include "world/creatures.h"
+#include "world/effect.h"
+#include "world/item.h"
+#include "world/map.h"
+#include "world/player_globals.h"
+#include "world/tile.h"
+
+using namespace worldtest;
+
+namespace {
+
+const uint32_t kCreatureC = 0x40000001;
+const uint32_t kCreatureD = 0x40000002;
+
+// Builds and reads stacks as short label strings: G ground, H slow ground, 1/2/3 top orders,
+// p and q ordinary items, u used-first item, w wall, c and d creatures. A leading "!" pushes.
+class TileTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        currentGameMode = &mode;
+        c = Creatures::getInstance()->addCreature(kCreatureC);
+        d = Creatures::getInstance()->addCreature(kCreatureD);
+        tile = Map::getInstance()->setTile(100, 100, 7);
+        ASSERT_NE(tile, nullptr);
+        tile->clear();
+    }
+
+    Thing* make(char label)
+    {
+        switch (label) {
+        case 'G': return Item::createItem(GROUND, 0);
+        case 'H': return Item::createItem(GROUND_SLOW, 0);
+        case '1': return Item::createItem(BORDER, 0);
+        case '2': return Item::createItem(BOTTOM, 0);
+        case '3': return Item::createItem(TOP, 0);
+        case 'p': return Item::createItem(PLAIN, 0);
+        case 'q': return Item::createItem(PLAIN2, 0);
+        case 'u': return Item::createItem(USE_FIRST, 0);
+        case 'w': return Item::createItem(WALL, 0);
+        case 'b': return Item::createItem(PATH_BLOCK, 0);
+        case 'c': return c;
+        case 'd': return d;
+        }
+        ADD_FAILURE() << "unknown label " << label;
+        return nullptr;
+    }
+
+    // Adds every token of `stack` with Tile::addThing.
+    void build(const std::string& stack)
+    {
+        std::istringstream in(stack);
+        std::string token;
+        while (in >> token) {
+            bool push = token[0] == '!';
+            char label = token[push ? 1 : 0];
+            ASSERT_TRUE(tile->addThing(make(label), push)) << token;
+        }
+    }
+
+    static char labelOf(Thing* t)
+    {
+        if (Creature* cr = t->getCreature())
+            return cr->id == kCreatureC ? 'c' : cr->id == kCreatureD ? 'd' : '?';
+        switch (t->getId()) {
+        case GROUND: return 'G';
+        case GROUND_SLOW: return 'H';
+        case BORDER: return '1';
+        case BOTTOM: return '2';
+        case TOP: return '3';
+        case PLAIN: return 'p';
+        case PLAIN2: return 'q';
+        case USE_FIRST: return 'u';
+        case WALL: return 'w';
+        case PATH_BLOCK: return 'b';
+        }
+        return '?';
+    }
+
+    std::string stack() const
+    {
+        std::string out;
+        for (int i = 0; i < tile->getThingCount(); ++i) {
+            Thing* t = tile->getThingByStackPos(i);
+            if (!t)
+                return out + " <null>";
+            if (!out.empty())
+                out += " ";
+            out += labelOf(t);
+        }
+        return out;
+    }
+
+    testsupport::RecordingGameMode mode;
+    Creature* c = nullptr;
+    Creature* d = nullptr;
+    Tile* tile = nullptr;
+};
+
+TEST_F(TileTest, StackOrderTable)
+{
+    struct Case {
+        const char* adds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"p q", "p q"},
+        {"p !q", "q p"},
+        {"p 3 c 1 G 2", "G 1 2 3 c p"},
+        {"c d", "c d"},
+        {"c !d", "d c"},
+        {"p c 3", "3 c p"},
+        {"1 1 !3 2", "1 1 2 3"},
+        {"G p c !q d", "G c d q p"},
+        {"p u G", "G p u"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.adds);
+        tile->clear();
+        build(k.adds);
+        EXPECT_EQ(stack(), k.expected);
+    }
+}
+
+TEST_F(TileTest, StackPositionsAndCounts)
+{
+    EXPECT_EQ(tile->getThingCount(), 0);
+    EXPECT_EQ(tile->getThingByStackPos(0), nullptr);
+    build("G 1 c p");
+    EXPECT_EQ(tile->getThingCount(), 4);
+    EXPECT_EQ(tile->getGround(), tile->getThingByStackPos(0));
+    EXPECT_EQ(tile->getThingByStackPos(2), c);
+    EXPECT_EQ(tile->getThingByStackPos(-1), nullptr);
+    EXPECT_EQ(tile->getThingByStackPos(4), nullptr);
+    EXPECT_EQ(c->position, Position(100, 100, 7));
+    EXPECT_EQ(tile->getTopCreature(), c);
+}
+
+TEST_F(TileTest, TopPositionTable)
+{
+    struct Case {
+        const char* adds;
+        int topItem;
+        int topUse;
+        char topCreature;  // 0 for none
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},
+        {"G", 0, 0, 0},
+        {"G p", 1, 1, 0},
+        {"G 1 p", 2, 2, 0},
+        {"G 3 c", 1, 2, 'c'},
+        {"G 1 3 c p q", 4, 4, 'c'},
+        {"G c", 0, 1, 'c'},
+        {"G c d", 0, 1, 'c'},
+        {"G u p", 1, 1, 0},
+        {"G p u", 2, 2, 0},  // u is returned as soon as it is reached
+        {"G 3 c u", 3, 3, 'c'},
+        {"c p", 1, 1, 'c'},
+        {"c 3", 0, 1, 'c'},  // stack "3 c": no ground, the order-3 item at 0
+        {"G 1 2 3", 3, 3, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.adds);
+        tile->clear();
+        build(k.adds);
+        EXPECT_EQ(tile->getTopItemStackPos(), k.topItem);
+        EXPECT_EQ(tile->getTopUseStackPos(), k.topUse);
+        Creature* top = tile->getTopCreature();
+        EXPECT_EQ(top ? labelOf(top) : 0, k.topCreature);
+    }
+}
+
+TEST_F(TileTest, UsedFirstItemWinsAtOnce)
+{
+    build("G u");
+    tile->insertThing(make('3'), 2);  // stack G u 3: u is returned before 3 is looked at
+    EXPECT_EQ(stack(), "G u 3");
+    EXPECT_EQ(tile->getTopItemStackPos(), 1);
+    EXPECT_EQ(tile->getTopUseStackPos(), 1);
+}
+
+// A full tile holds ten things counting the ground.
+TEST_F(TileTest, EvictionOnAFullTileTable)
+{
+    struct Case {
+        const char* what;
+        const char* adds;
+        char add;         // added with addThing
+        bool result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"top item deleted", "G p p p p p p p p p", 'q', true, "G p p p p p p p p q"},
+        {"top creature unlinked", "G 1 1 1 1 1 1 1 1 c", '3', true, "G 1 1 1 1 1 1 1 1 3"},
+        {"second ground refused, nothing evicted", "G p p p p p p p p p", 'H', false, "G p p p p p p p p p"},
+        {"ground on a full tile without one", "p p p p p p p p p q", 'G', true, "G p p p p p p p p p"},
+        {"low order goes under, top of stack leaves", "G p p p p p p p p q", '1', true, "G 1 p p p p p p p p"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        tile->clear();
+        c->position = Position();
+        build(k.adds);
+        ASSERT_EQ(tile->getThingCount(), Tile::MAX_THINGS);
+        Thing* thing = make(k.add);
+        bool ok = tile->addThing(thing, false);
+        EXPECT_EQ(ok, k.result);
+        if (!ok)
+            delete thing;
+        EXPECT_EQ(stack(), k.expected);
+        EXPECT_LE(tile->getThingCount(), Tile::MAX_THINGS);
+    }
+    // The evicted creature no longer names the tile it left.
+    tile->clear();
+    build("G 1 1 1 1 1 1 1 1 c");
+    ASSERT_EQ(c->position, Position(100, 100, 7));
+    ASSERT_TRUE(tile->addThing(make('p')));
+    EXPECT_EQ(c->position, Position());
+    EXPECT_EQ(tile->getTopCreature(), nullptr);
+}
+
+TEST_F(TileTest, InsertAtEachPositionTable)
+{
+    struct Case {
+        const char* start;
+        char insert;
+        int stackPos;
+        bool result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"G 1 p", 'q', 0, true, "G q 1 p"},
+        {"G 1 p", 'q', 1, true, "G q 1 p"},
+        {"G 1 p", 'q', 2, true, "G 1 q p"},
+        {"G 1 p", 'q', 3, true, "G 1 p q"},
+        {"G 1 p", 'q', 4, false, "G 1 p"},
+        {"G 1 p", 'q', -1, false, "G 1 p"},
+        {"G 1 p", 'q', 255, true, "G 1 q p"},
+        {"G 1 p", 'c', 2, true, "G 1 c p"},
+        {"G 1 p", 'H', 0, true, "H 1 p"},
+        {"G 1 p", 'H', 1, false, "G 1 p"},
+        {"G 1 p", 'H', 255, false, "G 1 p"},
+        {"1 p", 'q', 0, true, "q 1 p"},
+        {"1 p", 'q', 2, true, "1 p q"},
+        {"1 p", 'q', 3, false, "1 p"},
+        {"1 p", 'G', 0, true, "G 1 p"},
+        {"", 'q', 0, true, "q"},
+        {"", 'q', 1, false, ""},
+        // Full tiles: a refused insert evicts nothing.
+        {"G p p p p p p p p p", 'q', 10, false, "G p p p p p p p p p"},
+        {"G p p p p p p p p p", 'H', 3, false, "G p p p p p p p p p"},
+        {"G p p p p p p p p p", 'q', 9, true, "G p p p p p p p p q"},
+        {"G p p p p p p p p p", 'q', 1, true, "G q p p p p p p p p"},
+        {"G p p p p p p p p p", 'q', 255, true, "G q p p p p p p p p"},
+        // Replacing the ground does not grow the stack, so nothing is evicted.
+        {"G p p p p p p p p q", 'H', 0, true, "H p p p p p p p p q"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.start) + " + " + k.insert + " at " + std::to_string(k.stackPos));
+        tile->clear();
+        build(k.start);
+        Thing* thing = make(k.insert);
+        bool ok = tile->insertThing(thing, k.stackPos);
+        EXPECT_EQ(ok, k.result);
+        if (!ok && !thing->getCreature())
+            delete thing;
+        EXPECT_EQ(stack(), k.expected);
+        if (ok && thing == c)
+            EXPECT_EQ(c->position, Position(100, 100, 7));
+    }
+    EXPECT_FALSE(tile->insertThing(nullptr, 0));
+    EXPECT_FALSE(tile->addThing(nullptr));
+}
+
+TEST_F(TileTest, RemoveUnlinksWithoutDeleting)
+{
+    build("G c p");
+    Thing* ground = tile->getGround();
+    Thing* item = tile->getThingByStackPos(2);
+    EXPECT_TRUE(tile->removeThing(c));
+    EXPECT_FALSE(tile->removeThing(c));
+    EXPECT_TRUE(tile->removeThing(ground));
+    EXPECT_EQ(tile->getGround(), nullptr);
+    EXPECT_EQ(stack(), "p");
+    EXPECT_FALSE(tile->removeThing(nullptr));
+    Thing* other = make('q');
+    EXPECT_FALSE(tile->removeThing(other));
+    delete other;
+    EXPECT_TRUE(tile->removeThing(item));
+    delete ground;
+    delete item;
+    EXPECT_EQ(tile->getThingCount(), 0);
+}
+
+TEST_F(TileTest, ClearDeletesItemsAndEffectsAndMovesCreaturesAway)
+{
+    build("G 1 c d p");
+    tile->addEffect(kEffect);
+    tile->addEffect(kEffect);
+    EXPECT_EQ(tile->getEffects().size(), 2u);
+    mode.clear();
+    tile->clear();
+    EXPECT_EQ(tile->getThingCount(), 0);
+    EXPECT_TRUE(tile->getEffects().empty());
+    EXPECT_EQ(c->position, Position());
+    EXPECT_EQ(d->position, Position());
+    EXPECT_EQ(mode.matching("onCreatureMove"),
+              (std::vector<std::string>{"onCreatureMove|" + std::to_string(kCreatureC) + "|100,100,7|0,0,0",
+                                        "onCreatureMove|" + std::to_string(kCreatureD) + "|100,100,7|0,0,0"}));
+    // The creatures themselves still belong to the registry.
+    EXPECT_EQ(Creatures::getInstance()->getCreature(kCreatureC), c);
+}
+
+TEST_F(TileTest, WalkPathSpeedAndMinimapQueries)
+{
+    EXPECT_EQ(tile->getSpeed(), 500);
+    EXPECT_FALSE(tile->blocksWalk());
+    EXPECT_FALSE(tile->blocksPath());
+    EXPECT_EQ(tile->getMinimapColor(), 0);
+
+    build("G");
+    EXPECT_EQ(tile->getSpeed(), 150);
+    EXPECT_EQ(tile->getMinimapColor(), 10);
+    build("1");
+    EXPECT_EQ(tile->getMinimapColor(), 10);  // no colour of its own
+    build("p q");
+    EXPECT_EQ(tile->getMinimapColor(), 20);  // the last thing with a colour
+    EXPECT_FALSE(tile->blocksWalk());
+    EXPECT_FALSE(tile->blocksPath());
+
+    build("c");
+    EXPECT_TRUE(tile->blocksWalk());
+    EXPECT_TRUE(tile->blocksPath());
+    c->blocksWalk = false;
+    EXPECT_FALSE(tile->blocksWalk());
+    EXPECT_TRUE(tile->blocksPath());  // any creature blocks a path
+
+    tile->clear();
+    build("H w");
+    EXPECT_EQ(tile->getSpeed(), 300);
+    EXPECT_TRUE(tile->blocksWalk());
+    EXPECT_TRUE(tile->blocksPath());  // the slow ground blocks paths
+    tile->clear();
+    build("G b");
+    EXPECT_FALSE(tile->blocksWalk());
+    EXPECT_TRUE(tile->blocksPath());
+}
+
+class MapTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        currentGameMode = &mode;
+        map = Map::getInstance();
+    }
+    void place(uint32_t x, uint32_t y, uint32_t z) { PlayerGlobals::getInstance()->position = Position(x, y, z); }
+
+    testsupport::RecordingGameMode mode;
+    Map* map = nullptr;
+};
+
+TEST_F(MapTest, VisibleAreaTable)
+{
+    struct Case {
+        Position player;
+        Position pos;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{100, 100, 7}, {91, 100, 7}, true},
+        {{100, 100, 7}, {90, 100, 7}, false},
+        {{100, 100, 7}, {110, 100, 7}, true},
+        {{100, 100, 7}, {111, 100, 7}, false},
+        {{100, 100, 7}, {100, 93, 7}, true},
+        {{100, 100, 7}, {100, 92, 7}, false},
+        {{100, 100, 7}, {100, 108, 7}, true},
+        {{100, 100, 7}, {100, 109, 7}, false},
+        {{100, 100, 7}, {91, 100, 6}, false},
+        {{100, 100, 7}, {92, 101, 6}, true},
+        {{100, 100, 7}, {97, 100, 0}, false},  // d = 7 moves the window 7 right and down
+        {{100, 100, 7}, {98, 99, 0}, false},
+        {{100, 100, 7}, {98, 100, 0}, true},
+        {{100, 100, 7}, {107, 107, 0}, true},
+        {{100, 100, 7}, {100, 100, 8}, false},
+        {{100, 100, 9}, {100, 100, 6}, false},
+        {{100, 100, 9}, {92, 100, 7}, false},
+        {{100, 100, 9}, {102, 102, 7}, true},
+        {{100, 100, 9}, {99, 99, 10}, true},
+        {{100, 100, 9}, {98, 98, 11}, true},
+        {{100, 100, 9}, {97, 97, 12}, false},
+        {{100, 100, 9}, {100, 100, 12}, false},
+        {{5, 5, 7}, {0, 0, 7}, true},  // signed comparison near the map edge
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testsupport::RecordingGameMode::pos(k.player) + " sees " + testsupport::RecordingGameMode::pos(k.pos));
+        PlayerGlobals::getInstance()->position = k.player;
+        EXPECT_EQ(map->isVisible(k.pos.x, k.pos.y, k.pos.z), k.visible);
+    }
+}
+
+TEST_F(MapTest, PositionKeyOrdersByXThenYThenZ)
+{
+    EXPECT_EQ(Map::positionKey(1, 2, 3), (1ull << 24) | (2ull << 8) | 3ull);
+    EXPECT_LT(Map::positionKey(1, 0xFFFF, 15), Map::positionKey(2, 0, 0));
+    EXPECT_LT(Map::positionKey(1, 1, 15), Map::positionKey(1, 2, 0));
+}
+
+TEST_F(MapTest, SetTileGivesOneTilePerPosition)
+{
+    EXPECT_EQ(map->getTile(10, 10, 7), nullptr);
+    Tile* a = map->setTile(10, 10, 7);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPosition(), Position(10, 10, 7));
+    EXPECT_EQ(map->setTile(10, 10, 7), a);
+    EXPECT_EQ(map->getTile(10, 10, 7), a);
+    EXPECT_NE(map->setTile(10, 10, 6), a);
+    EXPECT_EQ(map->getTilesInUse(), 2u);
+    EXPECT_EQ(map->getFreeTileCount(), static_cast<size_t>(Map::TILE_COUNT - 2));
+    map->clear();
+    EXPECT_EQ(map->getTile(10, 10, 7), nullptr);
+    EXPECT_EQ(map->getFreeTileCount(), static_cast<size_t>(Map::TILE_COUNT));
+}
+
+TEST_F(MapTest, FullPoolTakesBackTilesOutsideTheKeptArea)
+{
+    place(1000, 1000, 7);
+    // 4096 positions far from the player (x below 990), all outside the kept area.
+    int n = 0;
+    for (uint32_t x = 100; n < Map::TILE_COUNT; ++x)
+        for (uint32_t y = 100; y < 164 && n < Map::TILE_COUNT; ++y, ++n)
+            ASSERT_NE(map->setTile(x, y, 7), nullptr);
+    EXPECT_EQ(map->getFreeTileCount(), 0u);
+    Tile* first = map->getTile(100, 100, 7);
+    first->addThing(Item::createItem(GROUND, 0));
+
+    // The 4097th position takes back the 385 smallest keys.
+    Tile* t = map->setTile(1000, 1000, 7);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(map->getTilesInUse(), static_cast<size_t>(Map::TILE_COUNT - Map::RECLAIM_LIMIT + 1));
+    EXPECT_EQ(map->getTile(100, 100, 7), nullptr);
+    EXPECT_EQ(map->getTile(106, 100, 7), nullptr);  // key 385 - 1 = column 6, row 0
+    EXPECT_NE(map->getTile(106, 101, 7), nullptr);
+    EXPECT_EQ(t->getPosition(), Position(1000, 1000, 7));
+    // Tiles taken back keep their items until they are given out and cleared.
+    EXPECT_NE(first->getGround(), nullptr);
+    // The next 384 new positions use the tiles taken back, without taking back more.
+    for (int i = 0; i < Map::RECLAIM_LIMIT - 1; ++i)
+        ASSERT_NE(map->setTile(1000 + i % 10, 1001 + i / 10 % 7, 7 - i / 70), nullptr) << i;
+    EXPECT_EQ(map->getFreeTileCount(), 0u);
+    EXPECT_EQ(map->getTilesInUse(), static_cast<size_t>(Map::TILE_COUNT));
+    EXPECT_NE(map->getTile(106, 101, 7), nullptr);
+}
+
+TEST_F(MapTest, ReclaimedTileLetsGoOfItsCreatures)
+{
+    place(1000, 1000, 7);
+    Creature* walker = Creatures::getInstance()->addCreature(0x40000010);
+    Creature* gone = Creatures::getInstance()->addCreature(0x40000011);
+    int n = 0;
+    for (uint32_t x = 100; n < Map::TILE_COUNT; ++x)
+        for (uint32_t y = 100; y < 164 && n < Map::TILE_COUNT; ++y, ++n)
+            ASSERT_NE(map->setTile(x, y, 7), nullptr);
+    Tile* first = map->getTile(100, 100, 7);
+    first->addThing(walker);
+    // The last of the 385 tiles taken back is the first given out again.
+    Tile* last = map->getTile(106, 100, 7);
+    last->addThing(Item::createItem(GROUND, 0));
+    last->addThing(gone);
+    // `gone` leaves the registry while its tile still points to it, and a new creature takes
+    // its slot and stands elsewhere.
+    Creatures::getInstance()->removeCreature(0x40000011);
+    Creature* newcomer = Creatures::getInstance()->addCreature(0x40000012);
+    ASSERT_EQ(newcomer, gone);
+    newcomer->position = Position(1000, 1001, 7);
+
+    Tile* fresh = map->setTile(1000, 1000, 7);
+    ASSERT_EQ(fresh, last);
+    EXPECT_EQ(fresh->getTopCreature(), nullptr);
+    EXPECT_EQ(first->getTopCreature(), nullptr);
+    EXPECT_EQ(walker->position, Position());
+    mode.clear();
+    fresh->clear();
+    // The clear of the handed-out tile moves and reports no stale creature.
+    EXPECT_TRUE(mode.matching("onCreatureMove").empty());
+    EXPECT_EQ(newcomer->position, Position(1000, 1001, 7));
+}
+
+TEST_F(MapTest, PerFloorListsKeepFloorsZeroToFifteen)
+{
+    map->addAnimatedText(Position(1, 1, 7), 215, "12");
+    map->addAnimatedText(Position(1, 1, 16), 215, "lost");
+    map->addDistanceEffect(Position(1, 1, 5), Position(3, 3, 6), kMissile);
+    map->addDistanceEffect(Position(1, 1, 99), Position(3, 3, 7), kMissile);
+    map->addSpeechText(Position(1, 1, 15), 210, "hi", "Rat", true);
+    map->addSpeechText(Position(1, 1, 16), 210, "lost", "Rat", true);
+    EXPECT_EQ(map->getAnimatedTexts(7)->size(), 1u);
+    EXPECT_EQ(map->getAnimatedTexts(7)->front().getText(), "12");
+    EXPECT_EQ(map->getDistanceEffects(5)->size(), 1u);
+    EXPECT_TRUE(map->getDistanceEffects(6)->empty());
+    EXPECT_EQ(map->getSpeechTexts(15)->size(), 1u);
+    EXPECT_EQ(map->getAnimatedTexts(16), nullptr);
+    EXPECT_EQ(map->getDistanceEffects(16), nullptr);
+    EXPECT_EQ(map->getSpeechTexts(16), nullptr);
+    for (uint32_t z = 0; z < Map::FLOOR_COUNT; ++z) {
+        size_t expectTexts = z == 7 ? 1 : 0, expectMissiles = z == 5 ? 1 : 0, expectSpeech = z == 15 ? 1 : 0;
+        EXPECT_EQ(map->getAnimatedTexts(z)->size(), expectTexts) << z;
+        EXPECT_EQ(map->getDistanceEffects(z)->size(), expectMissiles) << z;
+        EXPECT_EQ(map->getSpeechTexts(z)->size(), expectSpeech) << z;
+    }
+}
+
+TEST_F(MapTest, ClearEmptiesTilesAndPerFloorLists)
+{
+    ObjectType* missile = ObjectTypeRegistry::getInstance()->getDistanceType(kMissile);
+    uint32_t refsBefore = missile->refCount;
+    map->addDistanceEffect(Position(1, 1, 7), Position(5, 5, 7), kMissile);
+    EXPECT_EQ(missile->refCount, refsBefore + 1);
+    map->addAnimatedText(Position(1, 1, 7), 215, "12");
+    map->addSpeechText(Position(1, 1, 7), 210, "hi", "Rat", false);
+    Tile* t = map->setTile(1, 1, 7);
+    t->addThing(Item::createItem(GROUND, 0));
+    t->addEffect(kEffect);
+
+    map->clear();
+    EXPECT_EQ(missile->refCount, refsBefore);
+    EXPECT_TRUE(map->getDistanceEffects(7)->empty());
+    EXPECT_TRUE(map->getAnimatedTexts(7)->empty());
+    EXPECT_TRUE(map->getSpeechTexts(7)->empty());
+    EXPECT_EQ(map->getTilesInUse(), 0u);
+    EXPECT_EQ(t->getThingCount(), 0);
+    EXPECT_TRUE(t->getEffects().empty());
+}
+
+TEST_F(MapTest, SpeechWrappingTable)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+        int lines;
+    };
+    const std::string forty(40, 'a');
+    const std::string thirtyNine(39, 'b');
+    const Case cases[] = {
+        {"hello", "hello", 1},
+        {thirtyNine, thirtyNine, 1},
+        {forty, std::string(38, 'a') + "-\naa", 2},
+        {std::string(20, 'x') + " " + std::string(25, 'y'), std::string(20, 'x') + "\n " + std::string(25, 'y'), 2},
+        // A space only as the first character cuts the line.
+        {" " + std::string(45, 'z'), " " + std::string(37, 'z') + "-\n" + std::string(8, 'z'), 2},
+        {std::string(100, 'q'), std::string(38, 'q') + "-\n" + std::string(38, 'q') + "-\n" + std::string(24, 'q'), 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        map->clear();
+        frameTick = 777;
+        map->addSpeechText(Position(3, 4, 7), 210, k.text, "Rat", true);
+        ASSERT_EQ(map->getSpeechTexts(7)->size(), 1u);
+        const MapSpeechText& s = map->getSpeechTexts(7)->front();
+        EXPECT_EQ(s.text, k.expected);
+        EXPECT_EQ(s.lineCount, k.lines);
+        EXPECT_EQ(s.speaker, "Rat");
+        EXPECT_TRUE(s.showSpeaker);
+        EXPECT_FALSE(s.shown);
+        EXPECT_EQ(s.start, 777u);
+        EXPECT_EQ(s.colour, 210);
+        EXPECT_EQ(Position(s.x, s.y, s.z), Position(3, 4, 7));
+    }
+    frameTick = 0;
+}
+
+TEST_F(MapTest, SpeechTextExpiryAndShownFlag)
+{
+    frameTick = 1000;
+    MapSpeechText s(1, "a", "b", Position(1, 2, 3), false, 1);
+    frameTick = 4000;
+    EXPECT_FALSE(s.isExpired());
+    frameTick = 4001;
+    EXPECT_TRUE(s.isExpired());
+    EXPECT_TRUE(s.setShown(1));
+    EXPECT_FALSE(s.setShown(2));
+    frameTick = 0;
+}
+
+TEST_F(MapTest, FindPathIsAlwaysEmpty)
+{
+    EXPECT_TRUE(map->findPath(1, 1, 7).empty());
+}
+
+} // namespace
