@@ -1,11 +1,226 @@
 #include "app/program/program.h"
 
+#include <SDL/SDL.h>
+#include <SDL/SDL_framerate.h>
+#include <clocale>
+#include <cstdlib>
+#include <libintl.h>
+#include <string>
+
+#include "app/error_box.h"
+#include "app/file_utils.h"
+#include "app/globals.h"
 #include "app/logger.h"
+#include "app/options.h"
+#include "app/program/command_line.h"
+#include "app/program/data_files.h"
+#include "app/program/default_cursor.h"
+#include "app/program/main_loop.h"
+#include "app/program/window_icon.h"
+#include "modes/gm_main_menu.h"
+#include "net/connection_replay.h"
+#include "net/protocol_settings.h"
+#if __has_include("net/protocol_game.h")
+#include "net/protocol_game.h"
+#define ZUNT_HAVE_PROTOCOL_GAME 1
+#endif
+#include "platform/library.h"
+#include "platform/socket.h"
+#include "render/engine_sdl.h"
+#include "toolkit/widgets/skin.h"
+#include "world/creatures.h"
+#include "world/inventory.h"
+#include "world/map.h"
+#include "world/object_type_registry.h"
+
+namespace {
+
+// The optional crash-report library is loaded before main; whether it is found does not matter.
+bool loadCrashHandler()
+{
+    platform::loadOptionalLibrary("exchndl.dll");
+    return true;
+}
+
+[[maybe_unused]] const bool crashHandlerLoaded = loadCrashHandler();
+
+const uint16_t WINSOCK_VERSION = 0x0202;
+const int ENGINE_SDL = 0;
+const int ENGINE_GL = 1;
+const int MIN_WINDOW_WIDTH = 656;
+const int CONSOLE_EXTRA_HEIGHT = 352;
+
+[[noreturn]] void fatal(const std::string& text, const std::string& title)
+{
+    show_error_box(text, title);
+    exit(1);
+}
+
+// The OpenGL engine is not part of this build; the SDL engine stands in for it.
+Engine* makeOpenGLEngine()
+{
+    return nullptr;
+}
+
+Engine* chooseEngine()
+{
+    Engine* engine = nullptr;
+    if (options.engine == ENGINE_GL) {
+        engine = makeOpenGLEngine();
+    } else if (options.engine == ENGINE_SDL) {
+        engine = new EngineSDL();
+    } else {
+        logPrintf(0, -3, "Unknown engine was selected. Falling back to SDL.\n");
+        options.engine = ENGINE_SDL;
+        engine = new EngineSDL();
+    }
+    if (!engine || !engine->isSupported()) {
+        logPrintf(0, -3, "The selected graphics engine is not supported. Falling back to SDL.\n");
+        delete engine;
+        options.engine = ENGINE_SDL;
+        engine = new EngineSDL();
+    }
+    return engine;
+}
+
+void startUp(int argc, char* argv[])
+{
+    zunt_fopen_init(argc > 0 ? argv[0] : nullptr);
+
+    options.load();
+    maxFps = options.maxfps;
+
+    if (!options.lang.empty())
+        setenv("LANG", options.lang.c_str(), 1);
+
+    setlocale(LC_ALL, "");
+    setlocale(LC_NUMERIC, "C");
+
+    bindtextdomain("zunt", "./translations");
+    textdomain("zunt");
+    bind_textdomain_codeset("zunt", "windows-1252");
+
+    logPrintf(0, -1, "Checking graphics files existence...\n");
+    checkDataFiles();
+    logPrintf(0, -1, "All graphics files were found.\n");
+
+    logPrintf(0, -1, "Initializing windowing...\n");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+        std::string text = std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n";
+        logPrintf(0, -2, "%s", text.c_str());
+        fatal(text, "ZUNT Fatal Error");
+    }
+
+    logPrintf(0, -1, "Loading data...\n");
+    if (!ObjectTypeRegistry::getInstance()->loadDataFile("Lumeth.dat")) {
+        logPrintf(0, -2, "%s\n", gettext("Loading data file failed!"));
+        fatal(dataFileMissingText("Lumeth.dat"), dataFileErrorTitle());
+    }
+
+    setWindowIcon();
+
+    SDL_EnableKeyRepeat(200, 50);
+    SDL_EnableUNICODE(1);
+
+    currentEngine = chooseEngine();
+    int width = options.width < MIN_WINDOW_WIDTH ? MIN_WINDOW_WIDTH : options.width;
+    int height = options.height;
+    if (height < options.consoleh + CONSOLE_EXTRA_HEIGHT)
+        height = options.consoleh + CONSOLE_EXTRA_HEIGHT;
+    currentEngine->resize(width, height);
+
+    logPrintf(0, -1, "Loading skin...\n");
+    skin.load();
+    logPrintf(0, -1, "Skin has been loaded\n");
+
+    logPrintf(0, -1, "Constructing gamemode...\n");
+    restoreDefaultCursor();
+    currentGameMode = new GM_MainMenu();
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.playback) {
+#ifdef ZUNT_HAVE_PROTOCOL_GAME
+        // Playback always parses as 8.50, whatever version recorded the session.
+        ProtocolGame* protocol = makeGameProtocol(850, "", "", "", false);
+        currentConnection = new ConnectionReplay(line.recordPath, protocol);
+#else
+        currentConnection = new ConnectionReplay(line.recordPath, nullptr);
+#endif
+        playbackSpeed = line.playbackSpeed;
+    }
+
+    logPrintf(0, -1, "Initializing framerate manager...\n");
+    SDL_initFramerate(&fpsManager);
+    SDL_setFramerate(&fpsManager, maxFps);
+}
+
+void shutDown()
+{
+    logPrintf(0, -1, "Game over\n");
+
+    logPrintf(0, -1, "Terminating protocol connection from main...\n");
+    delete currentConnection;
+    currentConnection = nullptr;
+
+    logPrintf(0, -1, "Destroying map...\n");
+    Map::getInstance()->clear();
+
+    logPrintf(0, -1, "Destroying creature cache...\n");
+    Creatures::getInstance()->clear();
+    Creatures::destroyInstance();
+
+    logPrintf(0, -1, "Destroying inventory...\n");
+    Inventory::getInstance()->clear();
+
+    logPrintf(0, -1, "Unloading data...\n");
+    ObjectTypeRegistry::getInstance()->unloadDataFile();
+    ObjectTypeRegistry::destroyInstance();
+
+    logPrintf(0, -1, "Unloading skin...\n");
+    skin.unload();
+
+    logPrintf(0, -1, "Saving options...\n");
+    options.save();
+
+    logPrintf(0, -1, "Finishing engine...\n");
+    delete currentEngine;
+    currentEngine = nullptr;
+
+    logPrintf(0, -1, "Ending game...\n");
+    delete currentGameMode;
+    currentGameMode = nullptr;
+
+    logPrintf(0, -1, "Shutting down SDL...\n");
+    SDL_Quit();
+
+    platform::socketCleanup();
+
+    logPrintf(0, -1, "Thanks for playing!\n");
+}
+
+}
 
 int zunt_main(int argc, char* argv[])
 {
-    (void)argc;
-    (void)argv;
+    uint16_t obtained = 0;
+    if (platform::socketStartup(WINSOCK_VERSION, obtained) != 0) {
+        logPrintf(0, -1, "Winsock startup failed!!\n");
+        return -1;
+    }
+    if (obtained != WINSOCK_VERSION) {
+        platform::socketCleanup();
+        logPrintf(0, -1, "No Winsock 2.2 found!\n");
+        return -1;
+    }
+
+    logPrintf(0, -1, "ZUNT v0.3.2\n");
+    logPrintf(0, -1, "Compiled on: %s %s\n", __DATE__, __TIME__);
+
+    startUp(argc, argv);
+
     logPrintf(0, -1, "Running\n");
+    programRunning = true;
+    runMainLoop();
+
+    shutDown();
     return 0;
 }

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/program/zunt_process.h"
+#include "tests/support/dat_writer.h"
+#include "tests/support/pic_writer.h"
+#include "tests/support/spr_writer.h"
+
+namespace {
+
+const char* const DATA_FILES[] = {"Lumeth.pic", "Lumeth.spr", "Lumeth.dat"};
+
+// Writes a small "Lumeth.dat", "Lumeth.spr" and "Lumeth.pic" of one recognised version into dir:
+// one item, outfits up to 58 (the icon outfit, with a colour-template layer), the pictures the
+// engine loads (glyph sheets wide enough for their fonts, a UI sheet holding the cursors).
+bool writeFixtureData(const std::string& dir)
+{
+    const DatSignatureRow& row = datSignatureRowAt(16);
+
+    SprFile spr(row.spr);
+    for (uint32_t colour : {0xC08040u, 0xFFFF00u, 0x4080C0u, 0xFF0000u, 0x20A020u, 0x00FF00u, 0x808080u, 0x0000FFu})
+        spr.add(SprImage::solid(colour));
+
+    DatFile dat(DatLayout::V780, row.dat);
+    dat.addItem().firstSpriteId = 1;
+    for (int outfit = 1; outfit <= 58; ++outfit)
+        dat.addOutfit().setSize(1, 1, 2, 4, 1, 1, 1).firstSpriteId = 1;
+
+    PicFile pic(row.pic);
+    const int tilesWide[] = {1, 1, 8, 11, 16, 8, 8, 8};
+    for (int width : tilesWide)
+        pic.add(PicImage(width, 1, 0xE0E0E0));
+
+    return writeSprFile(dir + "/Lumeth.spr", spr) && writeDatFile(dir + "/Lumeth.dat", dat) &&
+           writePicFile(dir + "/Lumeth.pic", pic);
+}
+
+// Each line of `expected` appears in `lines`, in this order (other lines may come between).
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        while (at < lines.size() && lines[at] != want)
+            ++at;
+        if (at == lines.size()) {
+            std::string got;
+            for (const std::string& line : lines)
+                got += "  " + line + "\n";
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << want << "\"\nin:\n" << got;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The value of a key line of a saved configuration file, in a given section.
+std::string savedValue(const std::string& config, const std::string& section, const std::string& key)
+{
+    bool inSection = false;
+    for (const std::string& line : outputLines(config)) {
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[" + section + "]";
+            continue;
+        }
+        const std::string prefix = key + "=\"";
+        if (inSection && line.compare(0, prefix.size(), prefix) == 0 && line.size() > prefix.size())
+            return line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    }
+    return "<missing>";
+}
+
+std::string configFile(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::string missingText(const std::string& name)
+{
+    return "Loading the data file '" + name + "' has failed.\nPlease place '" + name +
+           "' in the same folder as ZUNT.\n";
+}
+
+std::string installerText(const std::string& name)
+{
+    return "You are missing '" + name +
+           "'.\nWe will launch Quorrelix which should automatically install\n"
+           "data files required for ZUNT.\n\nYou will have to manually restart ZUNT afterwards.\n\n";
+}
+
+// A program folder (named with blanks and shell characters, which must not matter) and a
+// separate working folder.
+class ZuntBinary : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_programDir = m_root.sub("program dir $(touch pwned) ; 'q' & x");
+        m_workDir = m_root.sub("work");
+    }
+
+    ZuntRun baseRun() const
+    {
+        ZuntRun run;
+        run.workDir = m_workDir;
+        run.argv0 = m_programDir + "/zunt";
+        return run;
+    }
+
+    void writeStub(const std::string& path) const
+    {
+        // Records where it ran from and how many arguments it got.
+        writeFile(path,
+                  "#!/bin/sh\n"
+                  "printf '%s\\n%s\\n' \"$0\" \"$#\" > \"$(dirname \"$0\")/installer-ran\"\n",
+                  true);
+    }
+
+    TempDir m_root;
+    std::string m_programDir;
+    std::string m_workDir;
+};
+
+TEST_F(ZuntBinary, MissingDataFileWithoutInstaller)
+{
+    for (const char* missing : DATA_FILES) {
+        SCOPED_TRACE(missing);
+        ASSERT_TRUE(writeFixtureData(m_workDir));
+        ::remove((m_workDir + "/" + missing).c_str());
+
+        const ZuntResult result = runZunt(baseRun());
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(contains(result.err, missingText(missing))) << result.err;
+        EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error")) << result.err;
+
+        std::vector<std::string> expected = {"Checking graphics files existence..."};
+        for (const char* name : DATA_FILES) {
+            const bool isMissing = std::string(name) == missing;
+            expected.push_back(std::string("Checking for ") + name + (isMissing ? "...[no]" : "...[ok]"));
+            if (isMissing)
+                break;
+        }
+        expected.push_back("EXITING");
+        const std::vector<std::string> lines = outputLines(result.out);
+        EXPECT_TRUE(inOrder(lines, expected));
+        // The first missing file ends the check; nothing after it runs and nothing is saved.
+        for (const std::string& line : lines) {
+            EXPECT_FALSE(contains(line, "All graphics files were found.")) << line;
+            EXPECT_FALSE(contains(line, "Initializing windowing...")) << line;
+        }
+        int checks = 0;
+        for (const std::string& line : lines)
+            checks += contains(line, "Checking for ") ? 1 : 0;
+        EXPECT_EQ(checks, static_cast<int>(expected.size()) - 2);
+        EXPECT_EQ(lines.empty() ? "" : lines.back(), "EXITING");
+        EXPECT_FALSE(fileExists(m_workDir + "/zunt.cfg"));
+    }
+}
+
+TEST_F(ZuntBinary, MissingDataFileHandsOffToTheInstaller)
+{
+    struct Case {
+        const char* where;
+        bool inProgramDir;
+        const char* stubName;
+        const char* ranAs;  // $0 seen by the stub, relative to its folder
+    };
+    const Case cases[] = {
+        {"program folder", true, "quorrel", "//quorrel"},
+        {"program folder, .exe name", true, "quorrel.exe", "//quorrel.exe"},
+        {"working folder", false, "quorrel", "./quorrel"},
+    };
+    for (const Case& c : cases) {
+        for (const char* missing : DATA_FILES) {
+            SCOPED_TRACE(std::string(c.where) + ", missing " + missing);
+            TempDir root;
+            const std::string programDir = root.sub("program dir $(touch pwned) ; 'q' & x");
+            const std::string workDir = root.sub("work");
+            ASSERT_TRUE(writeFixtureData(workDir));
+            ::remove((workDir + "/" + missing).c_str());
+            const std::string stubDir = c.inProgramDir ? programDir : workDir;
+            writeStub(stubDir + "/" + c.stubName);
+
+            ZuntRun run;
+            run.workDir = workDir;
+            run.argv0 = programDir + "/zunt";
+            const ZuntResult result = runZunt(run);
+            ASSERT_TRUE(result.exited);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_TRUE(contains(result.err, installerText(missing))) << result.err;
+            EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error")) << result.err;
+            EXPECT_FALSE(contains(result.out, "EXITING")) << result.out;
+
+            const std::vector<std::string> ran = outputLines(readFile(stubDir + "/installer-ran"));
+            ASSERT_EQ(ran.size(), 2u) << "the installer did not run";
+            const std::string expectedPath = c.inProgramDir ? programDir + c.ranAs : c.ranAs;
+            EXPECT_EQ(ran[0], expectedPath);
+            EXPECT_EQ(ran[1], "0");
+            // Nothing of the folder name was run as a command.
+            EXPECT_FALSE(fileExists(workDir + "/pwned"));
+            EXPECT_FALSE(fileExists(programDir + "/pwned"));
+            EXPECT_FALSE(fileExists(root.path() + "/pwned"));
+        }
+    }
+}
+
+TEST_F(ZuntBinary, InstallerOnThePathIsNotRun)
+{
+    const std::string pathDir = m_root.sub("bin");
+    writeStub(pathDir + "/quorrel");
+    writeStub(pathDir + "/quorrel.exe");
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    ::remove((m_workDir + "/Lumeth.spr").c_str());
+
+    ZuntRun run = baseRun();
+    run.env.push_back("PATH=" + pathDir + ":/usr/bin:/bin");
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.err, missingText("Lumeth.spr"))) << result.err;
+    EXPECT_TRUE(contains(result.out, "EXITING"));
+    EXPECT_FALSE(fileExists(pathDir + "/installer-ran"));
+}
+
+const std::vector<std::string> START_UP_LINES = {
+    "Checking graphics files existence...",
+    "Checking for Lumeth.pic...[ok]",
+    "Checking for Lumeth.spr...[ok]",
+    "Checking for Lumeth.dat...[ok]",
+    "All graphics files were found.",
+    "Initializing windowing...",
+    "Loading data...",
+    "Setting icon",
+    "Starting SDL engine",
+    "Loading skin...",
+    "Skin has been loaded",
+    "Constructing gamemode...",
+    "Starting main menu...",
+    "Initializing framerate manager...",
+    "Running",
+};
+
+const std::vector<std::string> SHUT_DOWN_LINES = {
+    "Game over",
+    "Terminating protocol connection from main...",
+    "Destroying map...",
+    "Destroying creature cache...",
+    "Destroying inventory...",
+    "Unloading data...",
+    "Unloading skin...",
+    "Saving options...",
+    "Finishing engine...",
+    "Closing SDL engine",
+    "Ending game...",
+    "Shutting down SDL...",
+    "Thanks for playing!",
+};
+
+TEST_F(ZuntBinary, StartsRunsAndShutsDownInOrderOnQuit)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    ZuntRun run = baseRun();
+    run.quitWhenRunning = true;
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.sawRunning) << result.out << result.err;
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    const std::vector<std::string> lines = outputLines(result.out);
+    std::vector<std::string> all = START_UP_LINES;
+    all.insert(all.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
+    EXPECT_TRUE(inOrder(lines, all));
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "Thanks for playing!");
+    EXPECT_FALSE(contains(result.out, "Falling back to SDL.")) << result.out;
+    EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
+    // The options were saved where none existed: in the working folder.
+    EXPECT_EQ(savedValue(readFile(m_workDir + "/zunt.cfg"), "window", "engine"), "0");
+}
+
+TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
+{
+    struct Case {
+        const char* engine;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"2", "[W] Unknown engine was selected. Falling back to SDL."},
+        // The OpenGL engine is not part of this build, so it cannot start.
+        {"1", "[W] The selected graphics engine is not supported. Falling back to SDL."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engine);
+        TempDir root;
+        const std::string workDir = root.sub("work");
+        ASSERT_TRUE(writeFixtureData(workDir));
+        writeFile(workDir + "/zunt.cfg", configFile({"[window]", std::string("engine=\"") + c.engine + "\""}));
+
+        ZuntRun run;
+        run.workDir = workDir;
+        run.argv0 = root.path() + "/zunt";
+        run.quitWhenRunning = true;
+        ZuntResult result = runZunt(run);
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> lines = outputLines(result.out);
+        EXPECT_TRUE(inOrder(lines, {"Loading data...", c.warning, "Starting SDL engine", "Running", "Saving options..."}));
+        EXPECT_EQ(savedValue(readFile(workDir + "/zunt.cfg"), "window", "engine"), "0");
+
+        // The next start uses the SDL engine without a warning.
+        result = runZunt(run);
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.status, 0) << result.err;
+        lines = outputLines(result.out);
+        EXPECT_TRUE(inOrder(lines, {"Starting SDL engine", "Running"}));
+        EXPECT_FALSE(contains(result.out, "Falling back to SDL.")) << result.out;
+    }
+}
+
+TEST_F(ZuntBinary, WindowIsRaisedToTheMinimumSizeForTheConsole)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    writeFile(m_workDir + "/zunt.cfg",
+              configFile({"[graphics]", "width=\"600\"", "height=\"400\"", "[gui]", "consoleh=\"168\""}));
+    ZuntRun run = baseRun();
+    run.quitWhenRunning = true;
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string saved = readFile(m_workDir + "/zunt.cfg");
+    EXPECT_EQ(savedValue(saved, "graphics", "width"), "656");
+    EXPECT_EQ(savedValue(saved, "graphics", "height"), "520");
+    EXPECT_EQ(savedValue(saved, "gui", "consoleh"), "168");
+}
+
+}

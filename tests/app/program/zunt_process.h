@@ -1,0 +1,250 @@
+#ifndef ZUNT_TESTS_APP_PROGRAM_ZUNT_PROCESS_H
+#define ZUNT_TESTS_APP_PROGRAM_ZUNT_PROCESS_H
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+// Runs the real zunt binary as a child process under SDL's dummy video driver, with no X
+// display and no session bus, in a given working folder and with a chosen program path (argv[0]), so that the
+// search path points where the test wants.
+struct ZuntRun {
+    std::string workDir;
+    std::string argv0;
+    std::vector<std::string> args;
+    // Extra "NAME=value" settings for the child's environment.
+    std::vector<std::string> env;
+    // Send SIGTERM (SDL turns it into a quit event) once "Running" has been printed.
+    bool quitWhenRunning = false;
+};
+
+struct ZuntResult {
+    bool exited = false;
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool sawRunning = false;
+};
+
+inline ZuntResult runZunt(const ZuntRun& run);
+
+// The lines of a text, without their line ends and without terminal colour sequences.
+inline std::vector<std::string> outputLines(const std::string& text);
+
+// A fresh temporary folder, removed with everything in it by the destructor.
+class TempDir {
+public:
+    inline TempDir();
+    inline ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+    inline std::string sub(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+inline std::string readFile(const std::string& path);
+inline void writeFile(const std::string& path, const std::string& content, bool executable = false);
+inline bool fileExists(const std::string& path);
+
+namespace zunt_process_detail {
+
+// Guards against a hung child; generous, since the binary runs under the sanitizers.
+constexpr int GIVE_UP_MS = 120000;
+
+inline int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return ::remove(path);
+}
+
+}
+
+inline TempDir::TempDir()
+{
+    char pattern[] = "/tmp/zunt_program_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_path = made ? made : "";
+}
+
+inline TempDir::~TempDir()
+{
+    if (!m_path.empty())
+        nftw(m_path.c_str(), zunt_process_detail::removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+inline std::string TempDir::sub(const std::string& name) const
+{
+    const std::string dir = m_path + "/" + name;
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& content, bool executable)
+{
+    std::ofstream(path, std::ios::binary) << content;
+    chmod(path.c_str(), executable ? 0755 : 0644);
+}
+
+inline bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+inline std::vector<std::string> outputLines(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < text.size() && !(text[end] >= '@' && text[end] <= '~'))
+                ++end;
+            i = end;
+            continue;
+        }
+        if (text[i] != '\r')
+            plain += text[i];
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(plain);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+inline ZuntResult runZunt(const ZuntRun& run)
+{
+    ZuntResult result;
+
+    // Standard output goes through a terminal so that it is line-buffered and "Running" can be
+    // seen while the program runs; standard error through a pipe.
+    int outMaster = -1;
+    int outSlave = -1;
+    struct termios raw;
+    cfmakeraw(&raw);
+    if (openpty(&outMaster, &outSlave, nullptr, &raw, nullptr) != 0)
+        return result;
+    int errPipe[2];
+    if (pipe(errPipe) != 0)
+        return result;
+
+    std::vector<std::string> words;
+    words.push_back(run.argv0);
+    words.insert(words.end(), run.args.begin(), run.args.end());
+
+    fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        dup2(outSlave, STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        close(outMaster);
+        close(outSlave);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        if (chdir(run.workDir.c_str()) != 0)
+            _exit(126);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        // Keep the child away from any session bus, so it never touches a keyring.
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_RUNTIME_DIR", run.workDir.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& setting : run.env)
+            putenv(strdup(setting.c_str()));
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        execv(ZUNT_BINARY_PATH, argv.data());
+        _exit(127);
+    }
+    close(outSlave);
+    close(errPipe[1]);
+    if (child < 0) {
+        close(outMaster);
+        close(errPipe[0]);
+        return result;
+    }
+
+    bool outOpen = true;
+    bool errOpen = true;
+    bool termSent = false;
+    int waitedMs = 0;
+    while (outOpen || errOpen) {
+        struct pollfd fds[2] = {{outMaster, POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, 100);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            waitedMs += 100;
+            if (waitedMs >= zunt_process_detail::GIVE_UP_MS) {
+                kill(child, SIGKILL);
+                break;
+            }
+            continue;
+        }
+        char buffer[4096];
+        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t n = read(outMaster, buffer, sizeof buffer);
+            if (n > 0)
+                result.out.append(buffer, static_cast<size_t>(n));
+            else
+                outOpen = false;  // EIO once the child has closed the terminal
+        }
+        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t n = read(errPipe[0], buffer, sizeof buffer);
+            if (n > 0)
+                result.err.append(buffer, static_cast<size_t>(n));
+            else
+                errOpen = false;
+        }
+        if (!result.sawRunning && result.out.find("Running\n") != std::string::npos)
+            result.sawRunning = true;
+        if (run.quitWhenRunning && result.sawRunning && !termSent) {
+            kill(child, SIGTERM);
+            termSent = true;
+        }
+    }
+    close(outMaster);
+    close(errPipe[0]);
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) {
+        result.exited = true;
+        result.status = WEXITSTATUS(status);
+    }
+    return result;
+}
+
+#endif
