@@ -1,0 +1,48 @@
+#ifndef ZUNT_NET_PROTOCOL_H
+#define ZUNT_NET_PROTOCOL_H
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class Connection;
+class NetworkMessage;
+
+// Base of the protocol object a connection carries (login or game).
+class Protocol {
+public:
+    static const size_t MAX_RECENT_PACKETS = 10;
+
+    Protocol();
+    virtual ~Protocol();
+
+    // Called once the socket is connected.
+    virtual void onConnect() = 0;
+    // Parses one complete received message; false fails the connection (code 18).
+    virtual bool onRecv(NetworkMessage& message) = 0;
+    // Name for the protocol error report, e.g. "Protocol Login".
+    virtual std::string getName() const = 0;
+
+    // Newest first; the oldest drops out beyond ten.
+    void addRecentPacket(uint8_t opcode);
+
+    Connection* getConnection() const { return m_connection; }
+    void setConnection(Connection* connection) { m_connection = connection; }
+    NetworkMessage* getCurrentMessage() const { return m_currentMessage; }
+    int getReceivedCount() const { return m_receivedCount; }
+    bool isAccountAsText() const { return m_accountAsText; }
+    void setAccountAsText(bool asText) { m_accountAsText = asText; }
+    const std::string& getErrorText() const { return m_errorText; }
+    void setErrorText(const std::string& text) { m_errorText = text; }
+    const std::deque<uint8_t>& getRecentPackets() const { return m_recentPackets; }
+
+protected:
+    Connection* m_connection;
+    NetworkMessage* m_currentMessage;
+    int m_receivedCount;
+    bool m_accountAsText;
+    std::string m_errorText;
+    std::deque<uint8_t> m_recentPackets;
+};
+
+#endif

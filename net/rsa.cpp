@@ -1,0 +1,71 @@
+#include "net/rsa.h"
+
+#include <cstring>
+
+// Generated for this client; its private half is kept only as a test fixture.
+const char* const RSA_KEY1_MODULUS =
+    "160147732792052362485895400151748852032419199506068186338456066372879128800935221023253114911070485617694547619101919477921072892271213957003439028535357124026342174580811093161441482082263749094425832745695275491868456866908158464143980811556849420726350326452159091148794374234843453910945075466790894907571";
+// The public key of the open server project's servers.
+const char* const RSA_KEY2_MODULUS =
+    "109120132967399429278860960508995541528237502902798129123468757937266291492576446330739696001110603907230888610072655818825358503429057592827629436413108566029093628212635953836686562675849720620786279431090218017681061521755056710823876476444260558147179707119674283982419152118103759076030616683978566631413";
+const char* const RSA_PUBLIC_EXPONENT = "65537";
+
+RSA* RSA::getInstance()
+{
+    static RSA instance;
+    return &instance;
+}
+
+RSA::RSA()
+{
+    mpz_init2(m_modulus, 1024);
+    mpz_init2(m_exponent, 1024);
+}
+
+RSA::~RSA()
+{
+    mpz_clear(m_modulus);
+    mpz_clear(m_exponent);
+}
+
+bool RSA::setPublicKey(const char* modulus, const char* exponent)
+{
+    bool ok = true;
+    mpz_t v;
+    mpz_init2(v, 1024);
+    if (modulus && mpz_set_str(v, modulus, 10) == 0)
+        mpz_set(m_modulus, v);
+    else
+        ok = false;
+    if (exponent && mpz_set_str(v, exponent, 10) == 0)
+        mpz_set(m_exponent, v);
+    else
+        ok = false;
+    mpz_clear(v);
+    return ok;
+}
+
+bool RSA::encrypt(uint8_t* buffer, int length)
+{
+    const int BLOCK = 128;
+    (void)length;
+    mpz_t m, c;
+    mpz_init2(m, 1024);
+    mpz_init2(c, 1024);
+    mpz_import(m, BLOCK, 1, 1, 0, 0, buffer);
+    if (mpz_sgn(m_modulus) > 0)
+        mpz_powm(c, m, m_exponent, m_modulus);
+    else
+        mpz_set_ui(c, 0);
+    memset(buffer, 0, BLOCK);
+    if (mpz_sgn(c) != 0) {
+        size_t bytes = (mpz_sizeinbase(c, 2) + 7) / 8;
+        if (bytes <= static_cast<size_t>(BLOCK)) {
+            size_t written = 0;
+            mpz_export(buffer + (BLOCK - bytes), &written, 1, 1, 0, 0, c);
+        }
+    }
+    mpz_clear(m);
+    mpz_clear(c);
+    return true;
+}
