@@ -217,7 +217,7 @@ void ObjectTypeRegistry::destroyInstance()
 
 ObjectType* ObjectTypeRegistry::lookup(const Table& table, uint16_t id)
 {
-    return id < table.size() ? table[id].get() : nullptr;
+    return id < table.entries.size() ? table.entries[id].get() : nullptr;
 }
 
 ObjectType* ObjectTypeRegistry::getItemType(uint16_t id) const { return lookup(m_items, id); }
@@ -227,9 +227,11 @@ ObjectType* ObjectTypeRegistry::getDistanceType(uint16_t id) const { return look
 
 void ObjectTypeRegistry::file(Table& table, uint32_t index, std::unique_ptr<ObjectType> type)
 {
-    if (index >= table.size())
-        table.resize(size_t(index) + TABLE_GROWTH);
-    table[index] = std::move(type);
+    if (index >= table.entries.size())
+        table.entries.resize(size_t(index) + TABLE_GROWTH);
+    table.entries[index] = std::move(type);
+    if (index >= table.end)
+        table.end = size_t(index) + 1;
 }
 
 int ObjectTypeRegistry::layoutForVersion(int version)
@@ -335,9 +337,9 @@ bool ObjectTypeRegistry::readTypes(DataFileReader& r, int layout)
 uint32_t ObjectTypeRegistry::unloadTableGfx(Table& table, size_t first)
 {
     uint32_t n = 0;
-    for (size_t i = first; i < table.size(); ++i) {
-        if (table[i]) {
-            table[i]->unloadGfx();
+    for (size_t i = first; i < table.end; ++i) {
+        if (table.entries[i]) {
+            table.entries[i]->unloadGfx();
             ++n;
         }
     }
@@ -347,12 +349,14 @@ uint32_t ObjectTypeRegistry::unloadTableGfx(Table& table, size_t first)
 uint32_t ObjectTypeRegistry::clearTable(Table& table, size_t first)
 {
     uint32_t n = 0;
-    for (size_t i = first; i < table.size(); ++i) {
-        if (table[i]) {
-            table[i].reset();
+    for (size_t i = first; i < table.end; ++i) {
+        if (table.entries[i]) {
+            table.entries[i].reset();
             ++n;
         }
     }
+    // Nothing is ever filed below `first`.
+    table.end = 0;
     return n;
 }
 

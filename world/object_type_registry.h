@@ -45,10 +45,10 @@ public:
     // Deletes every type. Always true.
     bool unloadDataFile();
 
-    size_t getItemTableSize() const { return m_items.size(); }
-    size_t getOutfitTableSize() const { return m_outfits.size(); }
-    size_t getEffectTableSize() const { return m_effects.size(); }
-    size_t getDistanceTableSize() const { return m_distances.size(); }
+    size_t getItemTableSize() const { return m_items.entries.size(); }
+    size_t getOutfitTableSize() const { return m_outfits.entries.size(); }
+    size_t getEffectTableSize() const { return m_effects.entries.size(); }
+    size_t getDistanceTableSize() const { return m_distances.entries.size(); }
 
     // Changes whenever types are deleted (unload, failed load, destroyed registry); a pointer to
     // a type taken under another generation no longer points to a live type.
@@ -58,7 +58,12 @@ public:
     bool isLoaded = false;
 
 private:
-    typedef std::vector<std::unique_ptr<ObjectType>> Table;
+    struct Table {
+        explicit Table(size_t size) : entries(size) {}
+        std::vector<std::unique_ptr<ObjectType>> entries;
+        // One past the highest index ever filed; the walks stop there.
+        size_t end = 0;
+    };
 
     ObjectTypeRegistry();
     ~ObjectTypeRegistry();

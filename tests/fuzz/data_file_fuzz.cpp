@@ -31,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         registry->unloadGfx();
     }
     registry->unloadDataFile();
-    ObjectTypeRegistry::destroyInstance();
     return 0;
 }
