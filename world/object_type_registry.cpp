@@ -5,31 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/options.h"
-#include "render/data_file_reader.h"
-
-// TEMPORARY until the search path, error box and version recognition land.
-#if __has_include("app/file_utils.h")
-#include "app/file_utils.h"
-#else
-static FILE* zunt_fopen(const char* path, const char* mode) { return fopen(path, mode); }
-static std::string replace_all(const std::string& find, const std::string& with, std::string s)
-{
-    for (size_t p = s.find(find); p != std::string::npos; p = s.find(find, p + with.size()))
-        s.replace(p, find.size(), with);
-    return s;
-}
-#endif
-#if __has_include("app/error_box.h")
 #include "app/error_box.h"
-#else
-static void show_error_box(const char* text, const char* caption) { fprintf(stderr, "%s: %s\n", caption, text); }
-#endif
-#if __has_include("net/protocol_settings.h")
+#include "app/file_utils.h"
+#include "app/options.h"
 #include "net/protocol_settings.h"
-#else
-static int detectClientVersion() { return 0; }
-#endif
+#include "render/data_file_reader.h"
 
 namespace {
 
@@ -269,10 +249,10 @@ bool ObjectTypeRegistry::loadDataFile(const std::string& path, int version)
             "  autodetection manually in configuration.\n\n* You may be attempting to use a too new version of data files.\n"
             "  Check if a new version of $$PRODUCTSHORT$$ came out which\n  supports this version of data files.");
         text = replace_all("$$PRODUCTSHORT$$", "ZUNT", text);
-        show_error_box(text.c_str(), gettext("Data files not recognized"));
+        show_error_box(text, gettext("Data files not recognized"));
         return false;
     }
-    FILE* f = zunt_fopen(path.c_str(), "rb");
+    FILE* f = zunt_fopen(path, "rb");
     if (!f)
         return false;
     DataFileReader reader(f);
