@@ -14,11 +14,7 @@
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
 
-#if __has_include("app/error_box.h")
 #include "app/error_box.h"
-#else
-static void show_error_box(const char* text, const char* caption) { fprintf(stderr, "%s: %s\n", caption, text); }
-#endif
 
 namespace {
 
@@ -115,7 +111,7 @@ void Engine::initFont(tovelFontEntry*& field, const char* name)
     field = tovelAddFont(name);
     if (!field) {
         std::string text = std::string("Cannot load font '") + name + "'.";
-        show_error_box(text.c_str(), "Error loading font");
+        show_error_box(text, "Error loading font");
         return;
     }
     field->SetRenderFunc(zuntfont_render);

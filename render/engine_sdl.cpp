@@ -11,11 +11,7 @@
 #include "render/sprite_sdl.h"
 #include "toolkit/tovel_global_state.h"
 
-#if __has_include("app/error_box.h")
 #include "app/error_box.h"
-#else
-static void show_error_box(const char* text, const char* caption) { fprintf(stderr, "%s: %s\n", caption, text); }
-#endif
 
 void enginesdl_set_clip(float left, float right, float top, float bottom)
 {

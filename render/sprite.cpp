@@ -6,16 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#if __has_include("app/error_box.h")
 #include "app/error_box.h"
-#else
-static void show_error_box(const char* text, const char* caption) { fprintf(stderr, "%s: %s\n", caption, text); }
-#endif
-#if __has_include("app/file_utils.h")
 #include "app/file_utils.h"
-#else
-static FILE* zunt_fopen(const char* path, const char* mode) { return fopen(path, mode); }
-#endif
 #include "app/logger.h"
 #include "render/data_file_reader.h"
 #include "render/outfit_palette.h"
@@ -218,7 +210,7 @@ bool Sprite::loadBmp(const std::string& name)
 
 bool Sprite::loadSpr(const std::string& name, int index)
 {
-    FileHolder file(zunt_fopen(name.c_str(), "rb"));
+    FileHolder file(zunt_fopen(name, "rb"));
     if (!file) {
         logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Sprite file %s not found\n", name.c_str());
         return false;
@@ -266,7 +258,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
 
 bool Sprite::loadPic(const std::string& name, int index)
 {
-    FileHolder file(zunt_fopen(name.c_str(), "rb"));
+    FileHolder file(zunt_fopen(name, "rb"));
     if (!file) {
         logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s not found\n", name.c_str());
         return false;
@@ -586,7 +578,7 @@ void Sprite::setAsWindowIcon()
     if (!m_image) {
         std::string text = std::string("Did not find source image for setting the icon. Probably ") + "ZUNT" +
                            " did not find '" + m_fileName + "'.";
-        show_error_box(text.c_str(), "Error");
+        show_error_box(text, "Error");
     }
     if (m_image)
         SDL_WM_SetIcon(m_image, nullptr);
