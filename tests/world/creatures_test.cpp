@@ -284,3 +284,38 @@ TEST_F(CreaturesTest, SquareAndMovingUseTheFrameClock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CreaturesTest, IsLoadedTable)
+{
+    Creature* c = reg()->addCreature(50);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(c->isLoaded());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No object, need to reload gfx\n");
+
+    c->outfit.lookType = worldtest::kOutfit;
+    c->loadOutfitType();  // type chosen, own sprites not made yet
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(c->isLoaded());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Need to reload gfx\n");
+
+    c->loadOutfit();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(c->isLoaded());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(CreaturesTest, LoadGfxSkipsFreeSlots)
+{
+    Creature* kept = reg()->addCreature(60);
+    Creature* freed = reg()->addCreature(61);
+    kept->outfit.lookType = freed->outfit.lookType = worldtest::kOutfit;
+    reg()->removeCreature(61);
+    reg()->loadGfx();
+    EXPECT_FALSE(kept->m_sprites.empty());
+    EXPECT_TRUE(freed->m_sprites.empty());
+    EXPECT_EQ(freed->m_outfitType, nullptr);
+}
+
+} // namespace
