@@ -4,12 +4,8 @@
 #include "app/program/key_translation.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
-#include "render/engine.h"
-
-#if __has_include("platform/sleep.h")
 #include "platform/sleep.h"
-#define ZUNT_PLATFORM_SLEEP 1
-#endif
+#include "render/engine.h"
 
 void dispatchEvent(const SDL_Event& event)
 {
@@ -73,11 +69,7 @@ void runMainLoopIteration()
         if (currentEngine)
             currentEngine->flip();
     } else {
-#ifdef ZUNT_PLATFORM_SLEEP
         platform::sleepMilliseconds(100);
-#else
-        SDL_Delay(100);
-#endif
     }
 
     ++frameCount;

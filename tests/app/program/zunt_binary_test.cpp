@@ -137,7 +137,7 @@ TEST_F(ZuntBinary, MissingDataFileWithoutInstaller)
         ::remove((m_workDir + "/" + missing).c_str());
 
         const ZuntResult result = runZunt(baseRun());
-        ASSERT_TRUE(result.exited);
+        ASSERT_TRUE(result.exited) << result.out << result.err;
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(contains(result.err, missingText(missing))) << result.err;
         EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error")) << result.err;
@@ -194,7 +194,7 @@ TEST_F(ZuntBinary, MissingDataFileHandsOffToTheInstaller)
             run.workDir = workDir;
             run.argv0 = programDir + "/zunt";
             const ZuntResult result = runZunt(run);
-            ASSERT_TRUE(result.exited);
+            ASSERT_TRUE(result.exited) << result.out << result.err;
             EXPECT_EQ(result.status, 1);
             EXPECT_TRUE(contains(result.err, installerText(missing))) << result.err;
             EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error")) << result.err;
@@ -224,7 +224,7 @@ TEST_F(ZuntBinary, InstallerOnThePathIsNotRun)
     ZuntRun run = baseRun();
     run.env.push_back("PATH=" + pathDir + ":/usr/bin:/bin");
     const ZuntResult result = runZunt(run);
-    ASSERT_TRUE(result.exited);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(contains(result.err, missingText("Lumeth.spr"))) << result.err;
     EXPECT_TRUE(contains(result.out, "EXITING"));
@@ -272,7 +272,7 @@ TEST_F(ZuntBinary, StartsRunsAndShutsDownInOrderOnQuit)
     run.quitWhenRunning = true;
     const ZuntResult result = runZunt(run);
     ASSERT_TRUE(result.sawRunning) << result.out << result.err;
-    ASSERT_TRUE(result.exited);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
 
     const std::vector<std::string> lines = outputLines(result.out);
@@ -309,7 +309,7 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
         run.argv0 = root.path() + "/zunt";
         run.quitWhenRunning = true;
         ZuntResult result = runZunt(run);
-        ASSERT_TRUE(result.exited);
+        ASSERT_TRUE(result.exited) << result.out << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
         std::vector<std::string> lines = outputLines(result.out);
         EXPECT_TRUE(inOrder(lines, {"Loading data...", c.warning, "Starting SDL engine", "Running", "Saving options..."}));
@@ -317,7 +317,7 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
 
         // The next start uses the SDL engine without a warning.
         result = runZunt(run);
-        ASSERT_TRUE(result.exited);
+        ASSERT_TRUE(result.exited) << result.out << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
         lines = outputLines(result.out);
         EXPECT_TRUE(inOrder(lines, {"Starting SDL engine", "Running"}));
@@ -333,12 +333,62 @@ TEST_F(ZuntBinary, WindowIsRaisedToTheMinimumSizeForTheConsole)
     ZuntRun run = baseRun();
     run.quitWhenRunning = true;
     const ZuntResult result = runZunt(run);
-    ASSERT_TRUE(result.exited);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string saved = readFile(m_workDir + "/zunt.cfg");
     EXPECT_EQ(savedValue(saved, "graphics", "width"), "656");
     EXPECT_EQ(savedValue(saved, "graphics", "height"), "520");
     EXPECT_EQ(savedValue(saved, "gui", "consoleh"), "168");
+}
+
+TEST_F(ZuntBinary, VideoThatCannotStartIsFatal)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    ZuntRun run = baseRun();
+    run.env.push_back("SDL_VIDEODRIVER=no_such_driver");
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(inOrder(outputLines(result.out), {"Initializing windowing..."}));
+    EXPECT_TRUE(contains(result.out, "[E] Couldn't initialize SDL: ")) << result.out;
+    EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error: Couldn't initialize SDL: ")) << result.err;
+    EXPECT_FALSE(contains(result.out, "Loading data...")) << result.out;
+    EXPECT_FALSE(fileExists(m_workDir + "/zunt.cfg"));
+}
+
+TEST_F(ZuntBinary, DataFileThatDoesNotLoadIsFatal)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    // Signatures of no known version: the object types cannot be read.
+    DatFile dat(DatLayout::V780, 0x12345678);
+    dat.addItem();
+    ASSERT_TRUE(writeDatFile(m_workDir + "/Lumeth.dat", dat));
+    const std::string config = configFile({"[window]", "engine=\"0\""});
+    writeFile(m_workDir + "/zunt.cfg", config);
+
+    const ZuntResult result = runZunt(baseRun());
+    ASSERT_TRUE(result.exited) << result.out << result.err;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(inOrder(outputLines(result.out), {"Loading data...", "[E] Loading data file failed!"}));
+    EXPECT_TRUE(contains(result.err, "ZUNT Fatal Error: " + missingText("Lumeth.dat"))) << result.err;
+    EXPECT_FALSE(contains(result.out, "Setting icon")) << result.out;
+    EXPECT_FALSE(contains(result.out, "EXITING")) << result.out;
+    // Nothing was saved over the configuration.
+    EXPECT_EQ(readFile(m_workDir + "/zunt.cfg"), config);
+}
+
+TEST_F(ZuntBinary, RecordArgumentStartsPlaybackAndStillShutsDownInOrder)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    ZuntRun run = baseRun();
+    run.args = {"session.rec", "2"};
+    run.quitWhenRunning = true;
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> expected = {"Starting main menu...", "Running"};
+    expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
+    EXPECT_TRUE(inOrder(outputLines(result.out), expected));
 }
 
 }

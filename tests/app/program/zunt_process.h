@@ -66,7 +66,7 @@ inline bool fileExists(const std::string& path);
 namespace zunt_process_detail {
 
 // Guards against a hung child; generous, since the binary runs under the sanitizers.
-constexpr int GIVE_UP_MS = 120000;
+constexpr int GIVE_UP_MS = 60000;
 
 inline int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 {
