@@ -38,16 +38,19 @@ private:
 
 ObjectTypeRegistry* registry() { return ObjectTypeRegistry::getInstance(); }
 
-void resetRegistry()
-{
-    registry()->unloadDataFile();
-    ObjectTypeRegistry::destroyInstance();
-}
-
 std::string flushedStdout()
 {
     fflush(stdout);
     return testing::internal::GetCapturedStdout();
+}
+
+// Unloads (without its lines on the test output) and deletes the registry.
+void resetRegistry()
+{
+    testing::internal::CaptureStdout();
+    registry()->unloadDataFile();
+    ObjectTypeRegistry::destroyInstance();
+    flushedStdout();
 }
 
 int versionOf(DatLayout layout)
@@ -631,9 +634,7 @@ TEST_F(ObjectTypeGfxTest, DeletingTypesDeletesTheirSprites)
     ASSERT_TRUE(load(dat, 740));
     registry()->getItemType(100)->loadGfx();
     EXPECT_EQ(engine->liveSprites, 2);
-    testing::internal::CaptureStdout();
-    registry()->unloadDataFile();
-    flushedStdout();
+    resetRegistry();
     EXPECT_EQ(engine->liveSprites, 0);
 }
 
@@ -648,13 +649,12 @@ TEST(DatWriter, SignatureRowsAndLargeFiles)
     EXPECT_EQ(uint8_t(bytes[0]), 0x9e);
     EXPECT_EQ(uint8_t(bytes[3]), 0x4b);
     resetRegistry();
-    testing::internal::CaptureStdout();
     ASSERT_TRUE(registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
     EXPECT_NE(registry()->getItemType(10099), nullptr);
     EXPECT_NE(registry()->getOutfitType(300), nullptr);
     EXPECT_NE(registry()->getDistanceType(40), nullptr);
+    EXPECT_EQ(registry()->getDistanceType(41), nullptr);
     resetRegistry();
-    flushedStdout();
 }
 
 }  // namespace
