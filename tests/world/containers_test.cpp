@@ -102,7 +102,10 @@ TEST_F(ContainersTest, GetItemStopsAtTheCapacity)
     c.capacity = 2;
     ASSERT_TRUE(c.addItem(item(1)));
     ASSERT_TRUE(c.addItem(item(2)));
-    EXPECT_FALSE(c.addItem(nullptr));
+    Item* extra = item(3);
+    EXPECT_FALSE(c.addItem(extra));
+    EXPECT_FALSE(c.addItemAtFront(extra));
+    delete extra;
     EXPECT_EQ(c.getItem(1)->getCount(), 2);
     EXPECT_EQ(c.getItem(2), nullptr);
     // A capacity lowered by the server hides the items beyond it.
