@@ -6,14 +6,12 @@
 #include "net/connection.h"
 #include "net/enc_xtea.h"
 #include "net/protocol.h"
+#include "net/protocol_login.h"
+#include "net/protocol_game_versions.h"
 #include "net/rsa.h"
 
 #include <cstdio>
 
-#if __has_include("net/protocol_login.h")
-#include "net/protocol_login.h"
-#define ZUNT_HAVE_PROTOCOL_LOGIN 1
-#endif
 #if __has_include("net/protocol_game.h")
 #include "net/protocol_game.h"
 #define ZUNT_HAVE_PROTOCOL_GAME 1
@@ -131,17 +129,10 @@ int detectClientVersion() {
 ProtocolGame* makeGameProtocol(int version, const std::string& account,
                                const std::string& password, const std::string& character,
                                bool gm) {
-    // The version classes of the game protocol are not built yet.
-    (void)version;
-    (void)account;
-    (void)password;
-    (void)character;
-    (void)gm;
-    return nullptr;
+    return newProtocolGameForVersion(version, account, password, character, gm);
 }
 
 void openLoginConnection(const std::string& account, const std::string& password) {
-#ifdef ZUNT_HAVE_PROTOCOL_LOGIN
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     ProtocolLogin* protocol = new ProtocolLogin(account, password);
     Connection* connection =
@@ -153,10 +144,6 @@ void openLoginConnection(const std::string& account, const std::string& password
     }
     if (settings->m_clientVersion >= 850)
         protocol->setSystemBlock(true);
-#else
-    (void)account;
-    (void)password;
-#endif
 }
 
 ProtocolGame* openGameConnection(const std::string& account, const std::string& password,

@@ -1,5 +1,10 @@
 #include "net/protocol_settings.h"
 
+#include "app/globals.h"
+#include "net/connection.h"
+#include "net/protocol_login.h"
+#include "net/rsa.h"
+
 #include "tests/support/dat_writer.h"
 #include "tests/support/pic_writer.h"
 #include "tests/support/spr_writer.h"
@@ -8,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -191,6 +197,33 @@ TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions) {
     EXPECT_EQ(settings->m_clientVersion, 830);
 }
 
+std::vector<uint8_t> encipherProbe() {
+    std::vector<uint8_t> block(128, 0);
+    block[127] = 2;
+    RSA::getInstance()->encrypt(block.data(), int(block.size()));
+    return block;
+}
+
+TEST(ProtocolSettings, RsaKeyChoice) {
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    settings->setRSAKey(1);
+    const std::vector<uint8_t> key1 = encipherProbe();
+    RSA::getInstance()->setPublicKey(RSA_KEY1_MODULUS, "65537");
+    EXPECT_EQ(encipherProbe(), key1);
+
+    settings->setRSAKey(2);
+    const std::vector<uint8_t> key2 = encipherProbe();
+    RSA::getInstance()->setPublicKey(RSA_KEY2_MODULUS, "65537");
+    EXPECT_EQ(encipherProbe(), key2);
+    EXPECT_NE(key1, key2);
+
+    // Any other type keeps the key in use.
+    settings->setRSAKey(0);
+    EXPECT_EQ(encipherProbe(), key2);
+    settings->setRSAKey(3);
+    EXPECT_EQ(encipherProbe(), key2);
+}
+
 TEST(ProtocolSettings, SentVersionIsTheOverrideWhenSet) {
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     settings->setVersion(2, 850);
@@ -205,6 +238,69 @@ TEST(ProtocolSettings, VersionsWithoutProtocolClassGiveNoGameConnection) {
     EXPECT_EQ(makeGameProtocol(790, "1", "pw", "char", false), nullptr);
     EXPECT_EQ(makeGameProtocol(0, "1", "pw", "char", false), nullptr);
     EXPECT_EQ(makeGameProtocol(855, "1", "pw", "char", false), nullptr);
+}
+
+struct LoginConnectionCase {
+    int version;
+    uint16_t override;
+    bool checksum;
+    bool accountAsText;
+    bool systemBlock;
+};
+
+// The factory decides by the client version, never by the override.
+TEST(ProtocolSettings, LoginConnectionFollowsTheClientVersion) {
+    const LoginConnectionCase cases[] = {
+        {760, 0, false, false, false}, {822, 0, false, false, false},
+        {822, 850, false, false, false}, {830, 0, true, true, false},
+        {842, 0, true, true, false}, {850, 0, true, true, true},
+        {854, 0, true, true, true}, {850, 822, true, true, true},
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    for (const LoginConnectionCase& c : cases) {
+        ::testing::internal::CaptureStderr();
+        settings->setVersion(2, c.version);
+        ::testing::internal::GetCapturedStderr();
+        settings->setVersionOverride(c.override);
+        settings->m_host = "127.0.0.1";
+        settings->m_port = 7272;
+        ASSERT_EQ(currentConnection, nullptr);
+        openLoginConnection("12abc", "pw");
+        ASSERT_NE(currentConnection, nullptr) << c.version;
+        Connection* connection = currentConnection;
+        EXPECT_EQ(connection->getHost(), "127.0.0.1");
+        EXPECT_EQ(connection->getPort(), 7272);
+        EXPECT_EQ(connection->isChecksumEnabled(), c.checksum) << c.version;
+        EXPECT_NE(connection->getCipher(), nullptr);
+        EXPECT_FALSE(connection->isCipherEnabled());
+        EXPECT_EQ(connection->getState(), STATE_INIT);  // connects on the next network step
+        ProtocolLogin* protocol = dynamic_cast<ProtocolLogin*>(connection->getProtocol());
+        ASSERT_NE(protocol, nullptr);
+        EXPECT_EQ(protocol->getConnection(), connection);
+        EXPECT_EQ(protocol->getAccount(), "12abc");
+        EXPECT_EQ(protocol->getPassword(), "pw");
+        EXPECT_EQ(protocol->isAccountAsText(), c.accountAsText) << c.version;
+        EXPECT_EQ(protocol->hasSystemBlock(), c.systemBlock) << c.version;
+        delete connection;
+        currentConnection = nullptr;
+    }
+    settings->setVersionOverride(0);
+    settings->setVersion(2, 830);
+}
+
+// Without a game protocol class for the version nothing is built.
+TEST(ProtocolSettings, GameConnectionNeedsAProtocolClass) {
+    DataDir dir;
+    ASSERT_TRUE(dir.ok());
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    ::testing::internal::CaptureStdout();
+    settings->setVersion(2, 0);  // nothing recognised here
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(currentConnection, nullptr);
+    EXPECT_EQ(openGameConnection("1", "pw", "char", false), nullptr);
+    EXPECT_EQ(currentConnection, nullptr);
+    settings->setVersion(2, 830);
 }
 
 }  // namespace
