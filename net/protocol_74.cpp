@@ -1,0 +1,77 @@
+#include "net/protocol_74.h"
+
+#include <cstdio>
+
+#include "net/connection.h"
+#include "net/protocol_settings.h"
+
+std::string ProtocolGame74::getName() const
+{
+    return "Protocol7.4";
+}
+
+int ProtocolGame74::getVersion() const
+{
+    return 740;
+}
+
+void ProtocolGame74::sendLogin(NetworkMessage* challenge)
+{
+    (void)challenge;
+    printf("Logging into gameworld server\n");
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    NetworkMessage& m = m_outgoing;
+    m.reset();
+    m.addU8(0x0A);
+    m.addU16(settings->m_os);
+    m.addU16(settings->getSentVersion());
+    m.addU8(m_gmFlag);
+    addAccount(m);
+    m.addString(m_characterName);
+    m.addString(m_password);
+    sendOutgoing();
+
+    m_accountNumber = 0;
+    if (m_connection)
+        m_connection->setCipherEnabled(false);
+    forgetLoginData();
+    onLoginSent();
+}
+
+void ProtocolGame74::sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode)
+{
+    (void)secureMode;
+    m_outgoing.reset();
+    m_outgoing.addU8(0xA0);
+    m_outgoing.addU8(fightMode);
+    m_outgoing.addU8(chaseMode);
+    sendOutgoing();
+}
+
+void ProtocolGame74::sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet,
+                                   uint8_t addons)
+{
+    (void)addons;
+    m_outgoing.reset();
+    m_outgoing.addU8(0xD3);
+    m_outgoing.addU8(static_cast<uint8_t>(lookType));
+    m_outgoing.addU8(head);
+    m_outgoing.addU8(body);
+    m_outgoing.addU8(legs);
+    m_outgoing.addU8(feet);
+    sendOutgoing();
+}
+
+void ProtocolGame74::sendOpcodeE7(const std::string& text1, uint8_t byte1, const std::string& text2,
+                                  const std::string& text3, uint8_t byte2, bool flag)
+{
+    (void)text3;
+    m_outgoing.reset();
+    m_outgoing.addU8(0xE7);
+    m_outgoing.addString(text1);
+    m_outgoing.addU8(byte1);
+    m_outgoing.addString(text2);
+    m_outgoing.addU8(byte2);
+    m_outgoing.addU8(flag ? 1 : 0);
+    sendOutgoing();
+}

@@ -1,0 +1,18 @@
+#ifndef ZUNT_NET_PROTOCOL_80_H
+#define ZUNT_NET_PROTOCOL_80_H
+
+#include "net/protocol_game.h"
+
+// The 8.00 game protocol.
+class ProtocolGame80 : public ProtocolGame {
+public:
+    using ProtocolGame::ProtocolGame;
+
+    std::string getName() const override;
+    int getVersion() const override;
+
+    // Sends nothing in this version.
+    void sendOpcode9E() override;
+};
+
+#endif

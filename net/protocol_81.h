@@ -1,0 +1,17 @@
+#ifndef ZUNT_NET_PROTOCOL_81_H
+#define ZUNT_NET_PROTOCOL_81_H
+
+#include "net/protocol_80.h"
+
+// The 8.10 game protocol: adds the shared-experience request.
+class ProtocolGame81 : public ProtocolGame80 {
+public:
+    using ProtocolGame80::ProtocolGame80;
+
+    std::string getName() const override;
+    int getVersion() const override;
+
+    void sendSharedExperience(bool enable, uint8_t value) override;
+};
+
+#endif

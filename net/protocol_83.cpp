@@ -1,0 +1,64 @@
+#include "net/protocol_83.h"
+
+#include <cstdio>
+
+#include "net/protocol_events.h"
+#include "net/protocol_game_tables.h"
+
+ProtocolGame83::ProtocolGame83(const std::string& account, const std::string& password,
+                               const std::string& characterName, bool gm)
+    : ProtocolGame(account, password, characterName, gm)
+{
+    m_accountAsText = true;
+}
+
+std::string ProtocolGame83::getName() const
+{
+    return "Protocol83";
+}
+
+int ProtocolGame83::getVersion() const
+{
+    return 830;
+}
+
+SpeakClass ProtocolGame83::translateSpeakClassToInternal(uint8_t wire)
+{
+    SpeakClass cls = 1;
+    if (!protocol_tables::wireToInternal(protocol_tables::SPEAK_CLASSES_820, wire, cls))
+        printf("speakclass translatetointernal failed\n");
+    return cls;
+}
+
+uint8_t ProtocolGame83::translateSpeakClassFromInternal(SpeakClass cls)
+{
+    uint8_t wire = 1;
+    if (!protocol_tables::internalToWire(protocol_tables::SPEAK_CLASSES_820, cls, wire)) {
+        m_errorText = "speakclass translatefrominternal failed.";
+        protocolErrorReport(false);
+    }
+    return wire;
+}
+
+TextMessageClass ProtocolGame83::translateTextClassToInternal(uint8_t wire)
+{
+    TextMessageClass cls = 22;
+    if (!protocol_tables::wireToInternal(protocol_tables::TEXT_CLASSES_820, wire, cls))
+        printf("text message - 8.3 translation problem\n");
+    return cls;
+}
+
+bool ProtocolGame83::isVersion830OrLater() const
+{
+    return true;
+}
+
+void ProtocolGame83::sendSharedExperience(bool enable, uint8_t value)
+{
+    sendSharedExperienceRequest(enable, value);
+}
+
+void ProtocolGame83::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2)
+{
+    sendShopBuyRequest(itemId, subtype, amount, true, flag1, flag2);
+}

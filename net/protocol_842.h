@@ -1,0 +1,19 @@
+#ifndef ZUNT_NET_PROTOCOL_842_H
+#define ZUNT_NET_PROTOCOL_842_H
+
+#include "net/protocol_84.h"
+
+// The 8.42 game protocol.
+class ProtocolGame842 : public ProtocolGame84 {
+public:
+    using ProtocolGame84::ProtocolGame84;
+
+    std::string getName() const override;
+    int getVersion() const override;
+
+    // The login waits for the server's challenge (0x1F).
+    void onConnect() override;
+    bool parsePacket(uint8_t opcode, NetworkMessage& message) override;
+};
+
+#endif

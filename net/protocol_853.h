@@ -1,0 +1,19 @@
+#ifndef ZUNT_NET_PROTOCOL_853_H
+#define ZUNT_NET_PROTOCOL_853_H
+
+#include "net/protocol_85.h"
+
+// The 8.53 game protocol.
+class ProtocolGame853 : public ProtocolGame85 {
+public:
+    using ProtocolGame85::ProtocolGame85;
+
+    std::string getName() const override;
+    int getVersion() const override;
+
+    // The login waits for the server's challenge (0x1F).
+    void onConnect() override;
+    bool parsePacket(uint8_t opcode, NetworkMessage& message) override;
+};
+
+#endif

@@ -1,0 +1,228 @@
+#ifndef ZUNT_NET_PROTOCOL_GAME_H
+#define ZUNT_NET_PROTOCOL_GAME_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/network_message.h"
+#include "net/protocol.h"
+#include "net/speak_class.h"
+#include "world/position.h"
+
+// The game protocol: login packet, receive loop, opcode dispatch and every request. One derived
+// class per client version overrides only what its version changes.
+class ProtocolGame : public Protocol {
+public:
+    // Largest login block: field 0, XTEA key, GM flag, credentials and challenge in 128 bytes.
+    static const int RSA_BLOCK_SIZE = 128;
+
+    ProtocolGame(const std::string& account, const std::string& password, const std::string& characterName,
+                 bool gm);
+    ~ProtocolGame() override;
+
+    void onConnect() override;
+    bool onRecv(NetworkMessage& message) override;
+
+    // Builds and sends the login packet; challenge is the server's 0x1F message (read after the
+    // opcode) or null.
+    virtual void sendLogin(NetworkMessage* challenge);
+    // Dispatches one opcode to its parser; false for an opcode without one.
+    virtual bool parsePacket(uint8_t opcode, NetworkMessage& message);
+
+    // Message parsers, each reading the body after the opcode; false on failure after their own
+    // report. Those that are not built yet give false, which ends the message like an unknown
+    // opcode.
+    virtual bool parseEnterGame(NetworkMessage& message);
+    virtual bool parseGMActions(NetworkMessage& message);
+    virtual bool parseErrorMessage(NetworkMessage& message);
+    virtual bool parseInfoMessage(NetworkMessage& message);
+    virtual bool parseWaitingList(NetworkMessage& message);
+    virtual bool parsePing(NetworkMessage& message);
+    virtual bool parseDeath(NetworkMessage& message);
+    virtual bool parseOpcode32(NetworkMessage& message);
+    virtual bool parseMapDescription(NetworkMessage& message);
+    virtual bool parseMoveNorth(NetworkMessage& message);
+    virtual bool parseMoveEast(NetworkMessage& message);
+    virtual bool parseMoveSouth(NetworkMessage& message);
+    virtual bool parseMoveWest(NetworkMessage& message);
+    virtual bool parseTileUpdate(NetworkMessage& message);
+    virtual bool parseTileAdd(NetworkMessage& message);
+    virtual bool parseTileTransform(NetworkMessage& message);
+    virtual bool parseTileRemove(NetworkMessage& message);
+    virtual bool parseCreatureMove(NetworkMessage& message);
+    virtual bool parseContainerOpen(NetworkMessage& message);
+    virtual bool parseContainerClose(NetworkMessage& message);
+    virtual bool parseContainerAdd(NetworkMessage& message);
+    virtual bool parseContainerUpdate(NetworkMessage& message);
+    virtual bool parseContainerRemove(NetworkMessage& message);
+    virtual bool parseInventorySet(NetworkMessage& message);
+    virtual bool parseInventoryReset(NetworkMessage& message);
+    virtual bool parseTradeOwnOffer(NetworkMessage& message);
+    virtual bool parseTradeCounterOffer(NetworkMessage& message);
+    virtual bool parseTradeClose(NetworkMessage& message);
+    virtual bool parseWorldLight(NetworkMessage& message);
+    virtual bool parseMagicEffect(NetworkMessage& message);
+    virtual bool parseAnimatedText(NetworkMessage& message);
+    virtual bool parseDistanceShot(NetworkMessage& message);
+    virtual bool parseCreatureSquare(NetworkMessage& message);
+    virtual bool parseCreatureHealth(NetworkMessage& message);
+    virtual bool parseCreatureLight(NetworkMessage& message);
+    virtual bool parseCreatureOutfit(NetworkMessage& message);
+    virtual bool parseCreatureSpeed(NetworkMessage& message);
+    virtual bool parseCreatureSkull(NetworkMessage& message);
+    virtual bool parseCreatureShield(NetworkMessage& message);
+    virtual bool parseCreatureFlag(NetworkMessage& message);
+    virtual bool parseTextWindow(NetworkMessage& message);
+    virtual bool parseOpcode97(NetworkMessage& message);
+    virtual bool parsePlayerStats(NetworkMessage& message);
+    virtual bool parsePlayerSkills(NetworkMessage& message);
+    virtual bool parsePlayerIcons(NetworkMessage& message);
+    virtual bool parseCancelAttack(NetworkMessage& message);
+    virtual bool parseCreatureSpeak(NetworkMessage& message);
+    virtual bool parseChannelList(NetworkMessage& message);
+    virtual bool parseOpenChannel(NetworkMessage& message);
+    virtual bool parseOpcodeAD(NetworkMessage& message);
+    virtual bool parseOpcodeAE(NetworkMessage& message);
+    virtual bool parseOpcodeAF(NetworkMessage& message);
+    virtual bool parseOpcodeB0(NetworkMessage& message);
+    virtual bool parseOpcodeB1(NetworkMessage& message);
+    virtual bool parseOpcodeB2(NetworkMessage& message);
+    virtual bool parseOpcodeB3(NetworkMessage& message);
+    virtual bool parseTextMessage(NetworkMessage& message);
+    virtual bool parseCancelWalk(NetworkMessage& message);
+    virtual bool parseFloorChangeUp(NetworkMessage& message);
+    virtual bool parseFloorChangeDown(NetworkMessage& message);
+    virtual bool parseOutfitWindow(NetworkMessage& message);
+    virtual bool parseVipState(NetworkMessage& message);
+    virtual bool parseVipLogin(NetworkMessage& message);
+    virtual bool parseVipLogout(NetworkMessage& message);
+    virtual bool parseOpcodeF0(NetworkMessage& message);
+    virtual bool parseOpcodeF1(NetworkMessage& message);
+    virtual bool parseShopOpen(NetworkMessage& message);
+    virtual bool parsePlayerGoods(NetworkMessage& message);
+    virtual bool parseShopClose(NetworkMessage& message);
+    virtual bool parseTutorialHint(NetworkMessage& message);
+    virtual bool parseMinimapMark(NetworkMessage& message);
+
+    // Requests. Each builds one message in the outgoing buffer and hands it to the connection.
+    virtual void sendLogout();
+    // At most 255 steps are sent; the count byte covers exactly the steps written.
+    virtual void sendAutoWalk(const std::vector<uint8_t>& directions);
+    virtual void sendOpcode69();
+    // Directions 0..7; any other sends an empty message, which the connection refuses.
+    virtual void sendMove(int direction);
+    // Directions 0..3; any other sends an empty message.
+    virtual void sendTurn(int direction);
+    virtual void sendMoveThing(const Position& from, uint16_t itemId, uint8_t stackPos, const Position& to,
+                               uint8_t count);
+    virtual void sendRequestTrade(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId);
+    virtual void sendLookInTrade(bool ownOffer, uint8_t index);
+    virtual void sendAcceptTrade();
+    virtual void sendRejectTrade();
+    // Adds the container index the opened container will get: the registry's first free one.
+    virtual void sendUseItem(const Position& pos, uint16_t itemId, uint8_t stackPos);
+    virtual void sendUseItemWith(const Position& from, uint16_t fromItemId, uint8_t fromStackPos, const Position& to,
+                                 uint16_t toItemId, uint8_t toStackPos);
+    virtual void sendUseOnCreature(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId);
+    virtual void sendOpcode85(const Position& pos, uint16_t itemId, uint8_t stackPos);
+    virtual void sendCloseContainer(uint8_t index);
+    virtual void sendOpcode88(uint8_t value);
+    virtual void sendTextWindow(uint32_t windowId, const std::string& text);
+    virtual void sendOpcode8A(uint32_t number, uint8_t value, const std::string& text);
+    virtual void sendLookAt(const Position& pos, uint16_t itemId, uint8_t stackPos);
+    // The speech requests write the internal speak class translated to the version's wire value.
+    virtual void sendSay(SpeakClass cls, const std::string& text);
+    virtual void sendSayChannel(SpeakClass cls, uint16_t channelId, const std::string& text);
+    virtual void sendSayPrivate(SpeakClass cls, const std::string& receiver, const std::string& text);
+    virtual void sendOpcode97();
+    virtual void sendOpcode98(uint16_t value);
+    virtual void sendOpcode99(uint16_t value);
+    virtual void sendOpcode9A(const std::string& text);
+    virtual void sendOpcode9B(const std::string& text);
+    virtual void sendOpcode9C(const std::string& text);
+    virtual void sendOpcode9D();
+    virtual void sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode);
+    // Also stores the id as the player's attack (follow) target.
+    virtual void sendAttack(uint32_t creatureId);
+    virtual void sendFollow(uint32_t creatureId);
+    virtual void sendOpcodeAA();
+    virtual void sendOpcodeAB(const std::string& text);
+    virtual void sendOpcodeAC(const std::string& text);
+    virtual void sendInviteToParty(uint32_t creatureId);
+    virtual void sendJoinParty(uint32_t creatureId);
+    virtual void sendRevokePartyInvitation(uint32_t creatureId);
+    virtual void sendPassPartyLeadership(uint32_t creatureId);
+    virtual void sendLeaveParty();
+    // Also clears the attack and follow targets.
+    virtual void sendCancelAttackAndFollow();
+    virtual void sendRequestOutfit();
+    virtual void sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet,
+                               uint8_t addons);
+    virtual void sendAddVip(const std::string& name);
+    virtual void sendRemoveVip(uint32_t playerId);
+    virtual void sendOpcodeE6(const std::string& text);
+    virtual void sendOpcodeE7(const std::string& text1, uint8_t byte1, const std::string& text2,
+                              const std::string& text3, uint8_t byte2, bool flag);
+    virtual void sendOpcodeF0();
+    virtual void sendOpcodeF1(uint16_t value);
+    // Sends nothing before 8.10.
+    virtual void sendSharedExperience(bool enable, uint8_t value);
+    virtual void sendOpcode9E();
+    // The two flag bytes follow from 8.30 on.
+    virtual void sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2);
+    virtual void sendShopSell(uint16_t itemId, uint8_t subtype, uint8_t amount);
+    virtual void sendShopClose();
+
+    // Empty in every version.
+    virtual void onLoginSent();
+    virtual int getVersion() const = 0;
+    // Speak and text-message classes between the wire and the internal numbering; the base
+    // translates nothing.
+    virtual SpeakClass translateSpeakClassToInternal(uint8_t wire);
+    virtual uint8_t translateSpeakClassFromInternal(SpeakClass cls);
+    virtual TextMessageClass translateTextClassToInternal(uint8_t wire);
+    virtual bool isVersion830OrLater() const;
+    virtual void sendPong();
+    virtual void sendOpcodeC9(const Position& pos);
+    virtual void sendOpcodeCA(uint8_t value);
+
+    const std::string& getAccount() const { return m_account; }
+    const std::string& getPassword() const { return m_password; }
+    const std::string& getCharacterName() const { return m_characterName; }
+    uint32_t getAccountNumber() const { return m_accountNumber; }
+    uint8_t getGMFlag() const { return m_gmFlag; }
+    uint16_t getTileSkip() const { return m_tileSkip; }
+
+protected:
+    // Hands the outgoing message to the connection (nothing without one).
+    void sendOutgoing();
+    // The account field of the login packets: a String or the U32 account number.
+    void addAccount(NetworkMessage& message);
+    // Clears what the login packet carried.
+    void forgetLoginData();
+    // The login of 8.41 and later waits for the server's challenge.
+    void connectAwaitingChallenge(const char* traceLine);
+    // The dispatch of 8.41 and later: the trace lines, then 0x1F sends the login.
+    bool parsePacketWithChallenge(const char* traceLine, uint8_t opcode, NetworkMessage& message);
+    // The shared-experience request as from 8.10.
+    void sendSharedExperienceRequest(bool enable, uint8_t value);
+    // The shop purchase with (from 8.30) or without its two flag bytes.
+    void sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags, bool flag1,
+                            bool flag2);
+    // Refuses to send a login packet: logs and shows the reason, forgets the credentials.
+    void refuseLogin(const char* reason);
+
+    uint16_t m_tileSkip;
+    std::string m_account;
+    std::string m_password;
+    std::string m_characterName;
+    uint32_t m_accountNumber;
+    uint8_t m_gmFlag;
+    NetworkMessage m_outgoing;
+};
+
+// The account text's leading decimal digits as a number (0 without digits).
+uint32_t accountNumberFromText(const std::string& account);
+
+#endif

@@ -1,0 +1,62 @@
+#include "net/protocol_game_tables.h"
+
+namespace protocol_tables {
+
+namespace {
+
+const ClassPair SPEAK_820[] = {
+    {1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 20},  {9, 21},
+    {10, 22}, {11, 9},  {12, 10}, {13, 11}, {14, 12}, {16, 14}, {18, 16}, {19, 17},
+};
+
+const ClassPair SPEAK_840[] = {
+    {1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 23},  {9, 20},
+    {10, 21}, {11, 22}, {12, 9},  {13, 10}, {14, 11}, {15, 12}, {17, 14}, {19, 16}, {20, 17},
+};
+
+// Wire 18 and 22 both give 20.
+const ClassPair TEXT_820[] = {
+    {17, 25}, {18, 20}, {19, 17}, {20, 18}, {21, 19}, {22, 20}, {23, 21}, {24, 22}, {25, 23}, {26, 24},
+};
+
+// Wire 18 and 23 both give 20.
+const ClassPair TEXT_840[] = {
+    {17, 25}, {18, 20}, {19, 17}, {20, 26}, {21, 18}, {22, 19},
+    {23, 20}, {24, 21}, {25, 22}, {26, 23}, {27, 24},
+};
+
+template <size_t N> constexpr ClassTable tableOf(const ClassPair (&pairs)[N])
+{
+    return ClassTable{pairs, N};
+}
+
+} // namespace
+
+constexpr ClassTable SPEAK_CLASSES_820 = tableOf(SPEAK_820);
+constexpr ClassTable SPEAK_CLASSES_840 = tableOf(SPEAK_840);
+constexpr ClassTable TEXT_CLASSES_820 = tableOf(TEXT_820);
+constexpr ClassTable TEXT_CLASSES_840 = tableOf(TEXT_840);
+
+bool wireToInternal(const ClassTable& table, uint8_t wire, int& out)
+{
+    for (size_t i = 0; i < table.count; ++i) {
+        if (table.pairs[i].wire == wire) {
+            out = table.pairs[i].internal;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool internalToWire(const ClassTable& table, int internal, uint8_t& out)
+{
+    for (size_t i = 0; i < table.count; ++i) {
+        if (table.pairs[i].internal == internal) {
+            out = table.pairs[i].wire;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace protocol_tables

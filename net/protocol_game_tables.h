@@ -1,0 +1,35 @@
+#ifndef ZUNT_NET_PROTOCOL_GAME_TABLES_H
+#define ZUNT_NET_PROTOCOL_GAME_TABLES_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "net/speak_class.h"
+
+// Wire values of speak and text-message classes and their internal values, for the versions
+// that renumbered them. A speak-class table is read in both directions: it is its own inverse.
+namespace protocol_tables {
+
+struct ClassPair {
+    uint8_t wire;
+    uint8_t internal;
+};
+
+struct ClassTable {
+    const ClassPair* pairs;
+    size_t count;
+};
+
+// 8.20 (also used by 8.30) and 8.40.
+extern const ClassTable SPEAK_CLASSES_820;
+extern const ClassTable SPEAK_CLASSES_840;
+extern const ClassTable TEXT_CLASSES_820;
+extern const ClassTable TEXT_CLASSES_840;
+
+// False when the value is not in the table; out is then left alone.
+bool wireToInternal(const ClassTable& table, uint8_t wire, int& out);
+bool internalToWire(const ClassTable& table, int internal, uint8_t& out);
+
+} // namespace protocol_tables
+
+#endif
