@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 #include "app/logger.h"
 
@@ -32,6 +37,78 @@ TEST(Logger, CutsAt5999Characters)
 {
     std::string big(7000, 'x');
     EXPECT_EQ(capture(0, -1, big.c_str()), std::string(5999, 'x'));
+}
+
+// Standard output on a raw pseudo-terminal for the life of the object.
+class StdoutOnTerminal {
+public:
+    StdoutOnTerminal()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return;
+        const int slave = open(ptsname(m_master), O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            return;
+        termios raw;
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        fflush(stdout);
+        m_saved = dup(1);
+        dup2(slave, 1);
+        close(slave);
+    }
+    ~StdoutOnTerminal()
+    {
+        restore();
+        if (m_master >= 0)
+            close(m_master);
+    }
+    bool ok() const { return m_saved >= 0; }
+
+    // Puts standard output back and returns what reached the terminal.
+    std::string restore()
+    {
+        if (m_saved < 0)
+            return std::string();
+        fflush(stdout);
+        dup2(m_saved, 1);
+        close(m_saved);
+        m_saved = -1;
+        std::string text;
+        char buffer[256];
+        pollfd fd = {m_master, POLLIN, 0};
+        while (poll(&fd, 1, 200) > 0) {
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            text.append(buffer, size_t(n));
+        }
+        return text;
+    }
+
+private:
+    int m_master = -1;
+    int m_saved = -1;
+};
+
+TEST(Logger, ColoursWarningsAndErrorsOnlyOnATerminal)
+{
+    struct Case { signed char level; signed char type; const char* in; const char* terminal; };
+    const Case cases[] = {
+        {0, -3, "warn\n", "\033[33m[W] warn\n\033[0m"},
+        {0, -2, "err\n", "\033[1;31m[E] err\n\033[0m"},
+        {-1, -3, "w", "<*!*> \033[33m[W] w\033[0m"},
+        {0, -1, "plain\n", "plain\n"},
+        {0, 5, "other\n", "other\n"},
+    };
+    for (const Case& c : cases) {
+        StdoutOnTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        logPrintf(c.level, c.type, "%s", c.in);
+        EXPECT_EQ(terminal.restore(), c.terminal) << c.in;
+    }
 }
 
 }
