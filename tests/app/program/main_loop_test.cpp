@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
+#include "app/program/default_cursor.h"
 #include "app/program/main_loop.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
@@ -268,6 +269,24 @@ TEST_F(MainLoop, WithoutAConnectionNoNetworkStep)
     currentGameMode = &mode;
     runMainLoopIteration();
     EXPECT_EQ(m_log, (Log{"mode: renderScene", "engine: flip"}));
+}
+
+// The engine made in SetUp took the first call, which remembered SDL's cursor of the moment.
+TEST_F(MainLoop, DefaultCursorIsRestored)
+{
+    SDL_Cursor* remembered = SDL_GetCursor();
+    ASSERT_NE(remembered, nullptr);
+    Uint8 data[8] = {0};
+    Uint8 mask[8] = {0};
+    SDL_Cursor* other = SDL_CreateCursor(data, mask, 8, 8, 0, 0);
+    ASSERT_NE(other, nullptr);
+    SDL_SetCursor(other);
+    ASSERT_EQ(SDL_GetCursor(), other);
+    restoreDefaultCursor();
+    EXPECT_EQ(SDL_GetCursor(), remembered);
+    restoreDefaultCursor();
+    EXPECT_EQ(SDL_GetCursor(), remembered);
+    SDL_FreeCursor(other);
 }
 
 }
