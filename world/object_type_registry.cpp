@@ -164,9 +164,15 @@ bool readSizesAndSprites(DataFileReader& r, int layout, ObjectType& t)
         return false;
     t.spriteCount = uint32_t(count);
     t.spriteIds.resize(count);
+    if (count == 0)
+        return true;
+    // One read for the whole list, then little-endian in place.
+    if (!r.read(t.spriteIds.data(), count * 2))
+        return false;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(t.spriteIds.data());
     for (uint64_t i = 0; i < count; ++i)
-        t.spriteIds[i] = r.u16();
-    return !r.failed();
+        t.spriteIds[i] = uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return true;
 }
 
 }  // namespace
