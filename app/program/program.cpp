@@ -19,11 +19,8 @@
 #include "app/program/window_icon.h"
 #include "modes/gm_main_menu.h"
 #include "net/connection_replay.h"
-#include "net/protocol_settings.h"
-#if __has_include("net/protocol_game.h")
 #include "net/protocol_game.h"
-#define ZUNT_HAVE_PROTOCOL_GAME 1
-#endif
+#include "net/protocol_settings.h"
 #include "platform/library.h"
 #include "platform/socket.h"
 #include "render/engine_sdl.h"
@@ -138,13 +135,9 @@ void startUp(int argc, char* argv[])
     currentGameMode = new GM_MainMenu();
     const CommandLine line = parseCommandLine(argc, argv);
     if (line.playback) {
-#ifdef ZUNT_HAVE_PROTOCOL_GAME
         // Playback always parses as 8.50, whatever version recorded the session.
         ProtocolGame* protocol = makeGameProtocol(850, "", "", "", false);
         currentConnection = new ConnectionReplay(line.recordPath, protocol);
-#else
-        currentConnection = new ConnectionReplay(line.recordPath, nullptr);
-#endif
         playbackSpeed = line.playbackSpeed;
     }
 
