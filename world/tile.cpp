@@ -60,10 +60,13 @@ Thing* Tile::getThingByStackPos(int stackPos) const
     return m_things[stackPos];
 }
 
-void Tile::releaseCreature(Creature* creature)
+bool Tile::releaseCreature(Creature* creature)
 {
-    if (creature->position == getPosition())
-        creature->position = Position();
+    // A slot removed and reused while this tile still pointed to it names another place.
+    if (creature->position != getPosition())
+        return false;
+    creature->position = Position();
+    return true;
 }
 
 void Tile::evictTop()
@@ -175,8 +178,8 @@ void Tile::clear()
     Position here = getPosition();
     for (Thing* thing : things) {
         if (Creature* creature = thing->getCreature()) {
-            creature->position = Position();
-            ProtocolEvents::onCreatureMove(creature->id, here, Position());
+            if (releaseCreature(creature))
+                ProtocolEvents::onCreatureMove(creature->id, here, Position());
         } else {
             delete thing;
         }

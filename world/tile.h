@@ -41,8 +41,8 @@ public:
     bool insertThing(Thing* thing, int stackPos);
     // Unlinks the thing; nothing is deleted. False when it is not on the tile.
     bool removeThing(Thing* thing);
-    // Deletes the ground, the items and the effects; every creature of the stack is moved to
-    // (0, 0, 0) with ProtocolEvents::onCreatureMove.
+    // Deletes the ground, the items and the effects; every creature of the stack that stands
+    // here is moved to (0, 0, 0) with ProtocolEvents::onCreatureMove.
     void clear();
     // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0).
     void dropCreatures();
@@ -74,8 +74,9 @@ private:
     int getTopPos(bool withCreatures) const;
     // Takes the top thing off a full tile: an item is deleted, a creature only unlinked.
     void evictTop();
-    // A creature leaving the tile without a move of its own no longer stands here.
-    void releaseCreature(Creature* creature);
+    // A creature leaving the tile without a move of its own no longer stands here; false when
+    // its position already names another place.
+    bool releaseCreature(Creature* creature);
     void placeThing(Thing* thing);
 
     Thing* m_ground = nullptr;

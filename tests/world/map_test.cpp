@@ -323,6 +323,22 @@ TEST_F(TileTest, ClearDeletesItemsAndEffectsAndMovesCreaturesAway)
     EXPECT_EQ(Creatures::getInstance()->getCreature(kCreatureC), c);
 }
 
+TEST_F(TileTest, ClearLeavesAReusedSlotWhereItStands)
+{
+    build("G c");
+    // c leaves the registry while the tile still points to its slot; the slot's next creature
+    // stands elsewhere.
+    Creatures::getInstance()->removeCreature(kCreatureC);
+    Creature* next = Creatures::getInstance()->addCreature(0x40000099);
+    ASSERT_EQ(next, c);
+    next->position = Position(5, 5, 7);
+    mode.clear();
+    tile->clear();
+    EXPECT_EQ(tile->getThingCount(), 0);
+    EXPECT_EQ(next->position, Position(5, 5, 7));
+    EXPECT_TRUE(mode.matching("onCreatureMove").empty());
+}
+
 TEST_F(TileTest, WalkPathSpeedAndMinimapQueries)
 {
     EXPECT_EQ(tile->getSpeed(), 500);
