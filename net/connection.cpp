@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include "app/file_utils.h"
 #include "app/globals.h"
 #include "app/logger.h"
 #include "net/encryption.h"
@@ -22,7 +23,7 @@ uint32_t Connection::now()
 
 static FILE* openRecordFile(const std::string& name)
 {
-    return fopen(name.c_str(), "wb");
+    return zunt_fopen(name, "wb");
 }
 
 Connection::Connection(const std::string& host, uint16_t port, Encryption* cipher, Protocol* protocol)

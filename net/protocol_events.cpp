@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/error_box.h"
 #include "app/globals.h"
 #include "app/logger.h"
 #include "modes/game_mode.h"
@@ -15,12 +16,6 @@
 #include "world/inventory.h"
 #include "world/map.h"
 #include "world/player_globals.h"
-#if __has_include("app/error_box.h")
-#include "app/error_box.h"
-#define ZUNT_HAVE_ERROR_BOX 1
-#else
-#include "platform/error_box.h"
-#endif
 
 namespace ProtocolEvents {
 
@@ -323,9 +318,5 @@ void protocolErrorReport(bool error)
                       "(including private messages). It will not include username, password,\n"
                       "or server name.\n"
                       "\n";
-#ifdef ZUNT_HAVE_ERROR_BOX
-    show_error_box(box.c_str(), "Protocol error");
-#else
-    platform::showErrorBox(box, "Protocol error");
-#endif
+    show_error_box(box, "Protocol error");
 }

@@ -155,6 +155,11 @@ ServerScript& ServerScript::silence(double seconds)
     return step("{\"op\":\"silence\",\"seconds\":" + std::to_string(seconds) + "}");
 }
 
+ServerScript& ServerScript::quiet(double seconds)
+{
+    return step("{\"op\":\"quiet\",\"seconds\":" + std::to_string(seconds) + "}");
+}
+
 ServerScript& ServerScript::sleep(double seconds)
 {
     return step("{\"op\":\"sleep\",\"seconds\":" + std::to_string(seconds) + "}");

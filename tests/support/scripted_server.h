@@ -36,6 +36,8 @@ public:
     ServerScript& recvMany(int count);
     ServerScript& setXtea(const std::string& keyHex);
     ServerScript& silence(double seconds);
+    // Reads for this long; bytes the client sends meanwhile become the connection's trailing bytes.
+    ServerScript& quiet(double seconds);
     ServerScript& sleep(double seconds);
     ServerScript& close();
     ServerScript& waitClose(double timeoutSeconds = 10);

@@ -22,6 +22,8 @@ Steps (each an object with "op"):
   wait_close  read until the client closes ("timeout"); extra bytes are reported.
   recv_many   read "count" unciphered frames; reports their number and the Adler-32 of their bodies.
   set_xtea    use the key "key" (hex, 16 bytes) for later frames.
+  quiet       keep reading for "seconds"; whatever the client sends meanwhile is reported as
+              trailing bytes (a client that closes ends the connection).
 
 Result file, one line per fact:
   conn <i>
@@ -162,6 +164,30 @@ class Session:
             self.sock.sendall(b''.join(self.frame(bytes.fromhex(b)) for b in st['bodies']))
         elif op == 'raw':
             self.sock.sendall(bytes.fromhex(st['hex']))
+        elif op == 'quiet':
+            end = time.monotonic() + st.get('seconds', 0.3)
+            extra = self.pending
+            self.pending = b''
+            closed = False
+            while not closed:
+                left = end - time.monotonic()
+                if left <= 0:
+                    break
+                r, _, _ = select.select([self.sock], [], [], left)
+                if not r:
+                    continue
+                try:
+                    chunk = self.sock.recv(65536)
+                except ConnectionResetError:
+                    chunk = b''
+                if not chunk:
+                    closed = True
+                extra += chunk
+            if extra:
+                self.out.write('trailing %s\n' % extra.hex())
+            if closed:
+                self.out.write('client_closed\n')
+                return False
         elif op == 'set_xtea':
             self.xtea = bytes.fromhex(st['key'])
         elif op == 'silence':

@@ -1,0 +1,186 @@
+#include "net/protocol_login.h"
+
+#include <cstdio>
+
+#include "app/logger.h"
+#include "net/character_list.h"
+#include "net/connection.h"
+#include "net/encryption.h"
+#include "net/network_message.h"
+#include "net/protocol_events.h"
+#include "net/protocol_settings.h"
+#include "net/rsa.h"
+#include "platform/secure_random.h"
+
+static const uint8_t SYSTEM_INFO[ProtocolLogin::SYSTEM_INFO_SIZE] = {
+    0x2c, 0x55, 0x53, 0x41, 0xfe, 0x1f, 0x04, 0x5e, 0x08, 0x40, 0x10, 0x00, 0x39, 0x36, 0x35, 0x30,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x44, 0x06, 0x09, 0x06, 0x09, 0x22, 0x00, 0x00, 0x00, 0x34,
+    0x38, 0x30, 0x30, 0x20, 0x53, 0x45, 0x52, 0x49, 0x00, 0x04, 0x80, 0x07, 0x38, 0x04, 0x3c};
+
+static const char* const TOO_LONG_TEXT = "The account name or password is too long to be sent.";
+static const char* const NO_KEY_TEXT = "No secure random key could be drawn for the login.";
+
+// The account's leading decimal digits as a number (modulo 2^32); 0 when there are none.
+static uint32_t leadingNumber(const std::string& text)
+{
+    uint32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return n;
+}
+
+ProtocolLogin::ProtocolLogin(const std::string& account, const std::string& password)
+    : m_account(account), m_password(password), m_accountNumber(leadingNumber(account)), m_systemBlock(false)
+{
+}
+
+ProtocolLogin::~ProtocolLogin() = default;
+
+void ProtocolLogin::addSystemInfo(NetworkMessage& message)
+{
+    message.addBytes(SYSTEM_INFO, SYSTEM_INFO_SIZE);
+}
+
+void ProtocolLogin::clearCredentials()
+{
+    m_accountNumber = 0;
+    m_account.assign(22, '-');
+    m_password.assign(21, '-');
+}
+
+void ProtocolLogin::onConnect()
+{
+    puts("Connected!");
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    int v = settings->getSentVersion();
+    bool rsa = v > 760;
+
+    // Field 7, the key, the account, the password and the client-machine block share one RSA block.
+    size_t blockUse = 1 + 16 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_password.size() +
+                      (m_systemBlock ? SYSTEM_INFO_SIZE : 0);
+    // Without the RSA block the texts still have to fit the message.
+    size_t packetUse = 17 + (rsa ? size_t(RSA_BLOCK_SIZE) : blockUse - 17);
+    if ((rsa && blockUse > size_t(RSA_BLOCK_SIZE)) || packetUse >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
+        logPrintf(0, -2, "%s\n", TOO_LONG_TEXT);
+        clearCredentials();
+        if (m_connection)
+            m_connection->close();
+        ProtocolEvents::showMessage(0, TOO_LONG_TEXT);
+        return;
+    }
+    uint8_t key[16] = {};
+    if (rsa && !platform::secureRandomBytes(key, sizeof key)) {
+        logPrintf(0, -2, "%s\n", NO_KEY_TEXT);
+        clearCredentials();
+        if (m_connection)
+            m_connection->close();
+        ProtocolEvents::showMessage(0, NO_KEY_TEXT);
+        return;
+    }
+
+    NetworkMessage message(NetworkMessage::WRITABLE);
+    message.addU8(0x01);
+    message.addU16(settings->m_os);
+    message.addU16(static_cast<uint16_t>(v));
+    message.addU32(settings->m_datSignature);
+    message.addU32(settings->m_sprSignature);
+    message.addU32(settings->m_picSignature);
+    logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v, settings->m_datSignature,
+              settings->m_sprSignature, settings->m_picSignature);
+
+    int blockStart = message.getSize();
+    if (rsa) {
+        message.addU8(0);
+        message.addBytes(key, sizeof key);
+    }
+    if (m_accountAsText)
+        message.addString(m_account);
+    else
+        message.addU32(m_accountNumber);
+    message.addString(m_password);
+    if (m_systemBlock)
+        addSystemInfo(message);
+    if (rsa) {
+        message.addPaddingBytes(RSA_BLOCK_SIZE - (message.getSize() - blockStart));
+        RSA::getInstance()->encrypt(message.getBuffer() + message.getHeaderStart() + blockStart, RSA_BLOCK_SIZE);
+    }
+    if (m_connection)
+        m_connection->sendMessage(message);
+
+    if (m_connection) {
+        if (rsa) {
+            if (Encryption* cipher = m_connection->getCipher())
+                cipher->setKey(key, sizeof key);
+            m_connection->setCipherEnabled(true);
+        } else {
+            m_connection->setCipherEnabled(false);
+        }
+    }
+    clearCredentials();
+}
+
+bool ProtocolLogin::fail(const char* text)
+{
+    m_errorText = text;
+    protocolErrorReport(true);
+    return false;
+}
+
+bool ProtocolLogin::onRecv(NetworkMessage& message)
+{
+    ++m_receivedCount;
+    m_currentMessage = &message;
+    while (message.canRead(1)) {
+        uint8_t opcode;
+        if (!message.getU8(opcode))
+            return fail("Error reading U8: name.");
+        addRecentPacket(opcode);
+        logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
+        switch (opcode) {
+        case 0x0A:
+        case 0x0B:
+        case 0x14: {
+            std::string text;
+            if (!message.getString(text))
+                return fail("Error reading String: name.");
+            ProtocolEvents::showMessage(opcode == 0x0A ? 0 : (opcode == 0x0B ? 1 : 2), text);
+            break;
+        }
+        case 0x1E:
+        case 0x1F:
+        case 0x20:
+            ProtocolEvents::showMessage(0, "Patching is not supported.");
+            return fail("Patching is not supported.");
+        case 0x28:
+            break;
+        case 0x64: {
+            uint8_t count;
+            if (!message.getU8(count))
+                return fail("Error reading U8: name.");
+            CharacterList list;
+            list.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                CharacterEntry entry;
+                if (!message.getString(entry.name) || !message.getString(entry.world))
+                    return fail("Error reading String: name.");
+                if (!message.getU32(entry.ipv4))
+                    return fail("Error reading U32: name.");
+                if (!message.getU16(entry.port))
+                    return fail("Error reading U16: name.");
+                list.push_back(entry);
+            }
+            uint16_t premiumDays;
+            if (!message.getU16(premiumDays))
+                return fail("Error reading U16: name.");
+            ProtocolEvents::openCharlist(list, premiumDays);
+            break;
+        }
+        default:
+            return fail("Unknown packet type.");
+        }
+    }
+    return true;
+}
