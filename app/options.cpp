@@ -160,6 +160,7 @@ void Options::syncSecretStore() {
         return;
     // Each call is a D-Bus round trip; the outcome is remembered either way, so an
     // unreachable store is not asked again until something changes.
+    // An empty password leaves nothing worth keeping: the entry is removed then too.
     if (saveaccount && !password.empty())
         SecretStore::store(account, password);
     else
