@@ -282,8 +282,12 @@ TEST_F(ZuntBinary, StartsRunsAndShutsDownInOrderOnQuit)
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "Thanks for playing!");
     EXPECT_FALSE(contains(result.out, "Falling back to SDL.")) << result.out;
     EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
-    // The options were saved where none existed: in the working folder.
-    EXPECT_EQ(savedValue(readFile(m_workDir + "/zunt.cfg"), "window", "engine"), "0");
+    // The options were saved where none existed: in the working folder, with the default
+    // 640 x 480 window raised to the floor for the default console height.
+    const std::string saved = readFile(m_workDir + "/zunt.cfg");
+    EXPECT_EQ(savedValue(saved, "window", "engine"), "0");
+    EXPECT_EQ(savedValue(saved, "graphics", "width"), "656");
+    EXPECT_EQ(savedValue(saved, "graphics", "height"), "520");
 }
 
 TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
