@@ -48,7 +48,7 @@ bool runDataInstaller(const std::string& path, bool detached)
 {
     if (path.empty())
         return false;
-    // A name without a directory would make exec look nowhere or on PATH; it was found here.
+    // A bare name is the file found in the working folder; never a PATH look-up.
     const std::string program = path.find('/') == std::string::npos ? "./" + path : path;
     fflush(stdout);
     fflush(stderr);
