@@ -164,6 +164,12 @@ TEST_F(ConnectionTest, LoopbackFaults)
         {"peer closes inside the checksum", true, false, [](ServerScript& s) { s.raw("0a001122").close(); }, 19, {}},
         {"peer closes inside the body", false, false, [](ServerScript& s) { s.raw("0a00020001").close(); }, 19, {}},
         {"silence, then close", false, false, [](ServerScript& s) { s.silence(0.2).close(); }, 19, {}},
+        {"silence inside the length", false, false,
+         [](ServerScript& s) { s.raw("05").silence(0.15).raw("000300aabbcc").close(); }, 19, {"aabbcc"}},
+        {"silence inside the checksum", true, false,
+         [](ServerScript& s) { s.raw("06000100").silence(0.15).raw("02000000").close(); }, 19, {""}},
+        {"silence inside the body", false, false,
+         [](ServerScript& s) { s.raw("06000400aa").silence(0.15).raw("bbccdd").close(); }, 19, {"aabbccdd"}},
         {"frame split byte by byte", false, false, [](ServerScript& s) { s.sendSplit("0a1122").close(); }, 19,
          {"0a1122"}},
         {"frame with checksum split byte by byte", true, false,
@@ -210,6 +216,20 @@ TEST_F(ConnectionTest, LoopbackFaults)
         server.finish();
         EXPECT_EQ(server.connections().size(), 1u);
     }
+}
+
+// Frames that arrive together are all delivered in the step that reads them, in order.
+TEST_F(ConnectionTest, FramesOfOneReadAreDeliveredInOneStep)
+{
+    ServerScript script;
+    script.connection(true).sendMany({"01", "0203", "", "04"}).sleep(0.3);
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(script));
+    open(server.port(), true, false);
+    ASSERT_TRUE(pumpWhile([&] { return delivered.empty(); }));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"01", "0203", "", "04"}));
+    EXPECT_EQ(protocol->getReceivedCount(), 4);
+    server.finish();
 }
 
 TEST_F(ConnectionTest, RefusedConnectIsCode9)
