@@ -178,6 +178,8 @@ TEST_F(ZuntBinary, MissingDataFileHandsOffToTheInstaller)
         {"program folder", true, "quorrel", "//quorrel"},
         {"program folder, .exe name", true, "quorrel.exe", "//quorrel.exe"},
         {"working folder", false, "quorrel", "./quorrel"},
+        // Started without waiting; it still holds the output pipes, so it has ended when they close.
+        {"working folder, .exe name", false, "quorrel.exe", "./quorrel.exe"},
     };
     for (const Case& c : cases) {
         for (const char* missing : DATA_FILES) {
