@@ -4,11 +4,14 @@
 
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/clipboard.h"
@@ -55,6 +58,7 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
+        m_lock = std::make_unique<ClipboardTestLock>();
         m_display = openTestDisplay();
         ASSERT_NE(m_display, nullptr);
     }
@@ -64,6 +68,25 @@ protected:
             dropOwner();
             XCloseDisplay(m_display);
         }
+        m_lock.reset();
+    }
+
+    Window owner() { return XGetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD", False)); }
+
+    // Puts the bytes on the clipboard through xclip, as the given target. xclip takes the
+    // selection from its background process after it returns, so wait for the new owner.
+    void xclipIn(const std::string& target, const std::string& bytes)
+    {
+        const Window before = owner();
+        xclip("-i -t " + target, &bytes);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const Window now = owner();
+            if (now != None && now != before)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "xclip did not take the clipboard";
     }
 
     // Leaves the clipboard without an owner; the former owner is told and leaves.
@@ -73,6 +96,7 @@ protected:
         XSync(m_display, False);
     }
 
+    std::unique_ptr<ClipboardTestLock> m_lock;
     Display* m_display = nullptr;
 };
 
@@ -103,7 +127,7 @@ TEST_F(ClipboardTest, TextFromOtherProgramsArrivesAsWindows1252)
         {"STRING", "latin \xE9\xFF", "latin \xE9\xFF"},  // a program that offers only Latin-1
     };
     for (const Case& c : cases) {
-        xclip("-i -t " + c.target, &c.given);
+        xclipIn(c.target, c.given);
         EXPECT_EQ(clipboard.paste(), c.pasted) << c.given;
     }
 }
@@ -116,7 +140,7 @@ TEST_F(ClipboardTest, EveryHighByteSurvivesCopyAndPaste)
     // Through another program and back.
     const std::string utf8 = xclip("-o");
     dropOwner();
-    xclip("-i", &utf8);
+    xclipIn("UTF8_STRING", utf8);
     EXPECT_EQ(clipboard.paste(), text);
 }
 
@@ -137,7 +161,7 @@ TEST_F(ClipboardTest, LargeTextsTravelBothWays)
     const std::string utf8 = xclip("-o");
     EXPECT_EQ(utf8.size(), big.size() + size_t(std::count(big.begin(), big.end(), '\xE9')));
     dropOwner();
-    xclip("-i", &utf8);  // xclip hands large texts over in pieces
+    xclipIn("UTF8_STRING", utf8);  // xclip hands large texts over in pieces
     EXPECT_EQ(clipboard.paste(), big);
 }
 
