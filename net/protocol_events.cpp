@@ -1,5 +1,7 @@
 #include "net/protocol_events.h"
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +19,31 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 
+// The "%d" reading of the text's start (white space skipped, optional sign), held to the int
+// range; 0 when the text does not start with a number.
+static int leadingInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1LL << 32)
+            value = 1LL << 32;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 namespace ProtocolEvents {
 
 void showMessage(int kind, const std::string& text)
@@ -28,9 +55,7 @@ void showMessage(int kind, const std::string& text)
         return;
     }
     // The message of the day: a decimal number, a line feed, the message.
-    int number = 0;
-    if (sscanf(text.c_str(), "%d", &number) != 1)
-        number = 0;
+    int number = leadingInteger(text);
     size_t lf = text.find('\n');
     std::string body = lf == std::string::npos ? text : text.substr(lf + 1);
     currentGameMode->showMotd(number, body);

@@ -36,6 +36,8 @@ TEST_F(ProtocolEventsTest, MessageWindowsAndTheMessageOfTheDay)
         {2, "12\nfirst\nsecond", "showMotd|12|first\nsecond"},
         {2, "  -7\nx", "showMotd|-7|x"},
         {2, "no line feed", "showMotd|0|no line feed"},
+        {2, "99999999999999999999\nbig", "showMotd|2147483647|big"},
+        {2, "\nempty number", "showMotd|0|empty number"},
     };
     for (const Case& c : cases) {
         mode.clear();
