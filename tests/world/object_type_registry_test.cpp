@@ -506,6 +506,44 @@ TEST_F(ObjectTypeRegistryTest, UnrecognisedVersionFails)
         setenv("DISPLAY", saved.c_str(), 1);
 }
 
+// With protocol 0 the layout comes from the data-file signatures in the working folder.
+TEST_F(ObjectTypeRegistryTest, SignaturesChooseTheLayout)
+{
+    char cwd[4096];
+    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+    ASSERT_EQ(chdir(dir.file("").c_str()), 0);
+    const char* display = getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    options.protocol = 0;
+    struct Case {
+        uint32_t signature;
+        bool ok;
+    } cases[] = {{datSignatureOfRow(13), true}, {0x01020304, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signature);
+        resetRegistry();
+        DatFile dat(DatLayout::V780, c.signature);
+        dat.addItem().extraFlags = {0x08};  // charges exist only in the 7.80 layout
+        ASSERT_TRUE(writeDatFile("Lumeth.dat", dat));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool ok = registry()->loadDataFile("Lumeth.dat");
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = flushedStdout();
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_NE(out.find("Data file signatures: "), std::string::npos) << out;
+        if (c.ok)
+            EXPECT_TRUE(registry()->getItemType(100)->hasCharges);
+        else
+            EXPECT_NE(err.find("Unrecognized data files."), std::string::npos) << err;
+    }
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
 TEST_F(ObjectTypeRegistryTest, LayoutForVersion)
 {
     struct Case {
