@@ -20,6 +20,13 @@ void ProtocolGame74::sendLogin(NetworkMessage* challenge)
     (void)challenge;
     printf("Logging into gameworld server\n");
     ProtocolSettings* settings = ProtocolSettings::getInstance();
+    // Without an RSA block the texts only have to fit the message.
+    size_t used = 6 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 +
+                  m_password.size();
+    if (used >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
+        refuseLogin(LOGIN_TOO_LONG_TEXT);
+        return;
+    }
     NetworkMessage& m = m_outgoing;
     m.reset();
     m.addU8(0x0A);

@@ -80,11 +80,17 @@ void ProtocolGame::forgetLoginData()
     m_gmFlag = 0;
 }
 
+const char* const ProtocolGame::LOGIN_TOO_LONG_TEXT =
+    "The account name, character name or password is too long to be sent.";
+const char* const ProtocolGame::LOGIN_NO_KEY_TEXT = "No secure random key could be drawn for the login.";
+
 void ProtocolGame::refuseLogin(const char* reason)
 {
     logPrintf(0, -2, "%s\n", reason);
     m_accountNumber = 0;
     forgetLoginData();
+    if (m_connection)
+        m_connection->close();
     ProtocolEvents::showMessage(0, reason);
 }
 
@@ -107,12 +113,12 @@ void ProtocolGame::sendLogin(NetworkMessage* challenge)
     size_t used = 1 + 16 + 1 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 +
                   m_password.size() + (challenge ? 5 : 0);
     if (used > size_t(RSA_BLOCK_SIZE)) {
-        refuseLogin("Account, character name and password are too long to log in.");
+        refuseLogin(LOGIN_TOO_LONG_TEXT);
         return;
     }
     uint8_t key[16];
     if (!platform::secureRandomBytes(key, sizeof key)) {
-        refuseLogin("No random numbers for the login key.");
+        refuseLogin(LOGIN_NO_KEY_TEXT);
         return;
     }
 

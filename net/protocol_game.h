@@ -16,6 +16,9 @@ class ProtocolGame : public Protocol {
 public:
     // Largest login block: field 0, XTEA key, GM flag, credentials and challenge in 128 bytes.
     static const int RSA_BLOCK_SIZE = 128;
+    // Shown when a login packet cannot be built; the connection is closed instead.
+    static const char* const LOGIN_TOO_LONG_TEXT;
+    static const char* const LOGIN_NO_KEY_TEXT;
 
     ProtocolGame(const std::string& account, const std::string& password, const std::string& characterName,
                  bool gm);
@@ -210,7 +213,8 @@ protected:
     // The shop purchase with (from 8.30) or without its two flag bytes.
     void sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags, bool flag1,
                             bool flag2);
-    // Refuses to send a login packet: logs and shows the reason, forgets the credentials.
+    // Refuses to send a login packet: logs and shows the reason, forgets the credentials and
+    // closes the connection.
     void refuseLogin(const char* reason);
 
     uint16_t m_tileSkip;
