@@ -20,6 +20,8 @@ const int MARGIN = 16;
 const int BUTTON_WIDTH = 80;
 const int BUTTON_HEIGHT = 26;
 const int MIN_WIDTH = 200;
+const int ICON_SIZE = 32;
+const int TEXT_LEFT = MARGIN + ICON_SIZE + MARGIN;
 
 bool boxWanted()
 {
@@ -61,9 +63,10 @@ public:
         int textWidth = 0;
         for (const std::string& line : m_lines)
             textWidth = std::max(textWidth, measure(line));
-        m_width = std::max(MIN_WIDTH, textWidth + 2 * MARGIN);
+        m_width = std::max(MIN_WIDTH, TEXT_LEFT + textWidth + MARGIN);
         m_width = std::min(m_width, DisplayWidth(display, screen));
-        m_height = MARGIN + int(m_lines.size()) * m_lineHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
+        const int textHeight = std::max(ICON_SIZE, int(m_lines.size()) * m_lineHeight);
+        m_height = MARGIN + textHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
         m_height = std::min(m_height, DisplayHeight(display, screen));
         m_buttonX = (m_width - BUTTON_WIDTH) / 2;
         m_buttonY = m_height - MARGIN - BUTTON_HEIGHT;
@@ -77,6 +80,10 @@ public:
         XSetForeground(display, m_gc, BlackPixel(display, screen));
         if (m_font != nullptr)
             XSetFont(display, m_gc, m_font->fid);
+        XColor red, exact;
+        m_iconPixel = XAllocNamedColor(display, DefaultColormap(display, screen), "red3", &red, &exact)
+                          ? red.pixel
+                          : BlackPixel(display, screen);
 
         setTitle(caption);
         XSizeHints* hints = XAllocSizeHints();
@@ -174,6 +181,21 @@ private:
         return XTextWidth(m_fontInfo, line.data(), int(line.size()));
     }
 
+    // A red disc with a white cross.
+    void drawErrorIcon(unsigned long white)
+    {
+        XSetForeground(m_display, m_gc, m_iconPixel);
+        XFillArc(m_display, m_window, m_gc, MARGIN, MARGIN, ICON_SIZE, ICON_SIZE, 0, 360 * 64);
+        XSetForeground(m_display, m_gc, white);
+        XSetLineAttributes(m_display, m_gc, 3, LineSolid, CapRound, JoinRound);
+        const int a = MARGIN + 10;
+        const int b = MARGIN + ICON_SIZE - 10;
+        XDrawLine(m_display, m_window, m_gc, a, a, b, b);
+        XDrawLine(m_display, m_window, m_gc, a, b, b, a);
+        XSetLineAttributes(m_display, m_gc, 0, LineSolid, CapButt, JoinMiter);
+        XSetForeground(m_display, m_gc, BlackPixel(m_display, DefaultScreen(m_display)));
+    }
+
     bool onButton(int x, int y) const
     {
         return x >= m_buttonX && x < m_buttonX + BUTTON_WIDTH && y >= m_buttonY && y < m_buttonY + BUTTON_HEIGHT;
@@ -195,11 +217,12 @@ private:
         const int ascent = m_fontInfo != nullptr ? m_fontInfo->ascent : 11;
         int y = MARGIN + ascent;
         for (const std::string& line : m_lines) {
-            XDrawString(m_display, m_window, m_gc, MARGIN, y, line.data(), int(line.size()));
+            XDrawString(m_display, m_window, m_gc, TEXT_LEFT, y, line.data(), int(line.size()));
             y += m_lineHeight;
         }
         const unsigned long black = BlackPixel(m_display, DefaultScreen(m_display));
         const unsigned long white = WhitePixel(m_display, DefaultScreen(m_display));
+        drawErrorIcon(white);
         if (m_pressed)
             XFillRectangle(m_display, m_window, m_gc, m_buttonX, m_buttonY, BUTTON_WIDTH, BUTTON_HEIGHT);
         else
@@ -226,6 +249,7 @@ private:
     GC m_gc = nullptr;
     Atom m_deleteWindow = None;
     bool m_pressed = false;
+    unsigned long m_iconPixel = 0;
 };
 
 }  // namespace
