@@ -74,6 +74,7 @@ void Connection::close()
     }
     m_sendQueue.clear();
     m_sendQueueHead = 0;
+    m_pendingError = 0;
 }
 
 void Connection::closeWithError(int code)
