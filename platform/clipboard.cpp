@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Longest text taken from another program; anything beyond is left out.
-const size_t MAX_PASTE_BYTES = 1 << 20;
+const size_t MAX_PASTE_BYTES = size_t(16) << 20;
 const int PASTE_WAIT_MS = 1000;
 const int OWNER_READY_WAIT_MS = 3000;
 

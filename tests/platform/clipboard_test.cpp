@@ -155,13 +155,14 @@ TEST_F(ClipboardTest, LaterCopyReplacesEarlierAndTextStopsAtNul)
 TEST_F(ClipboardTest, LargeTextsTravelBothWays)
 {
     std::string big;
-    for (int i = 0; big.size() < 600000; ++i)
+    // Beyond what one request carries, so xclip hands it over in pieces.
+    for (int i = 0; big.size() < 2500000; ++i)
         big += "line " + std::to_string(i) + " \xE9\n";
     clipboard.copy(big);
     const std::string utf8 = xclip("-o");
     EXPECT_EQ(utf8.size(), big.size() + size_t(std::count(big.begin(), big.end(), '\xE9')));
     dropOwner();
-    xclipIn("UTF8_STRING", utf8);  // xclip hands large texts over in pieces
+    xclipIn("UTF8_STRING", utf8);
     EXPECT_EQ(clipboard.paste(), big);
 }
 
