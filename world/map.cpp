@@ -59,6 +59,8 @@ int Map::reclaimTiles()
         // The items stay until the tile is given out again, but creatures may walk on or be
         // removed meanwhile, so the tile lets go of them now.
         tile.dropCreatures();
+        // A tile of the pool that is not in use names no position.
+        tile.setPosition(0, 0, 0);
         m_freeTiles.push_back(it->second);
         it = m_index.erase(it);
         ++removed;
@@ -103,8 +105,10 @@ bool Map::isVisible(uint32_t x, uint32_t y, uint32_t z) const
 
 void Map::clear()
 {
-    for (Tile& tile : *m_tiles)
+    for (Tile& tile : *m_tiles) {
         tile.clear();
+        tile.setPosition(0, 0, 0);
+    }
     m_index.clear();
     refillFreeTiles();
     // Missiles hold their object type; nothing of the old world may outlive the types.

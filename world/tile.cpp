@@ -189,14 +189,21 @@ void Tile::clear()
 void Tile::dropCreatures()
 {
     std::vector<Thing*> kept;
+    std::vector<Creature*> dropped;
     kept.reserve(m_things.size());
     for (Thing* thing : m_things) {
         if (Creature* creature = thing->getCreature())
-            releaseCreature(creature);
+            dropped.push_back(creature);
         else
             kept.push_back(thing);
     }
     m_things.swap(kept);
+    // Reported as a clear reports them, once they are off the tile.
+    Position here = getPosition();
+    for (Creature* creature : dropped) {
+        if (releaseCreature(creature))
+            ProtocolEvents::onCreatureMove(creature->id, here, Position());
+    }
 }
 
 void Tile::addEffect(uint16_t type)

@@ -44,7 +44,8 @@ public:
     // Deletes the ground, the items and the effects; every creature of the stack that stands
     // here is moved to (0, 0, 0) with ProtocolEvents::onCreatureMove.
     void clear();
-    // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0).
+    // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0) with
+    // ProtocolEvents::onCreatureMove, as in clear. Items and effects stay.
     void dropCreatures();
     void addEffect(uint16_t type);
 

@@ -448,6 +448,8 @@ TEST_F(MapTest, SetTileGivesOneTilePerPosition)
     map->clear();
     EXPECT_EQ(map->getTile(10, 10, 7), nullptr);
     EXPECT_EQ(map->getFreeTileCount(), static_cast<size_t>(Map::TILE_COUNT));
+    // A pool tile not in use names no position.
+    EXPECT_EQ(a->getPosition(), Position());
 }
 
 TEST_F(MapTest, FullPoolTakesBackTilesOutsideTheKeptArea)
@@ -470,8 +472,9 @@ TEST_F(MapTest, FullPoolTakesBackTilesOutsideTheKeptArea)
     EXPECT_EQ(map->getTile(106, 100, 7), nullptr);  // key 385 - 1 = column 6, row 0
     EXPECT_NE(map->getTile(106, 101, 7), nullptr);
     EXPECT_EQ(t->getPosition(), Position(1000, 1000, 7));
-    // Tiles taken back keep their items until they are given out and cleared.
+    // Tiles taken back keep their items until they are given out and cleared, but no position.
     EXPECT_NE(first->getGround(), nullptr);
+    EXPECT_EQ(first->getPosition(), Position());
     // The next 384 new positions use the tiles taken back, without taking back more.
     for (int i = 0; i < Map::RECLAIM_LIMIT - 1; ++i)
         ASSERT_NE(map->setTile(1000 + i % 10, 1001 + i / 10 % 7, 7 - i / 70), nullptr) << i;
@@ -502,11 +505,16 @@ TEST_F(MapTest, ReclaimedTileLetsGoOfItsCreatures)
     ASSERT_EQ(newcomer, gone);
     newcomer->position = Position(1000, 1001, 7);
 
+    mode.clear();
     Tile* fresh = map->setTile(1000, 1000, 7);
     ASSERT_EQ(fresh, last);
     EXPECT_EQ(fresh->getTopCreature(), nullptr);
     EXPECT_EQ(first->getTopCreature(), nullptr);
     EXPECT_EQ(walker->position, Position());
+    // The walker that stood on a tile taken back is reported gone, as a clear would; the slot
+    // reused elsewhere is not.
+    EXPECT_EQ(mode.matching("onCreatureMove"),
+              std::vector<std::string>{"onCreatureMove|" + std::to_string(0x40000010) + "|100,100,7|0,0,0"});
     mode.clear();
     fresh->clear();
     // The clear of the handed-out tile moves and reports no stale creature.
