@@ -74,7 +74,8 @@ std::vector<Request> requests()
     r.push_back({"turn 4: empty, refused", [](ProtocolGame& p) { p.sendTurn(4); }, "", {}});
 
     std::vector<Request> more = {
-        {"move thing", [](ProtocolGame& p) { p.sendMoveThing(A, 0x0BB8, 2, B, 5); }, "78" + PA + "b80b02" + PB + "05", {}},
+        {"move thing", [](ProtocolGame& p) { p.sendMoveThing(A, 0x0BB8, 2, B, 5); },
+         "78" + PA + "b80b02" + PB + "05", {}},
         {"request trade", [](ProtocolGame& p) { p.sendRequestTrade(A, 0x1234, 1, 0x10000001); },
          "7d" + PA + "341201" "01000010", {}},
         {"look in own offer", [](ProtocolGame& p) { p.sendLookInTrade(true, 2); }, "7e0002", {}},
