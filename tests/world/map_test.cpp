@@ -266,6 +266,8 @@ TEST_F(TileTest, InsertAtEachPositionTable)
         {"G p p p p p p p p p", 'q', 255, true, "G q p p p p p p p p"},
         // Replacing the ground does not grow the stack, so nothing is evicted.
         {"G p p p p p p p p q", 'H', 0, true, "H p p p p p p p p q"},
+        // A ground on a full tile without one grows the count, so the top of the stack leaves.
+        {"p p p p p p p p p q", 'G', 0, true, "G p p p p p p p p p"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.start) + " + " + k.insert + " at " + std::to_string(k.stackPos));
