@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,11 +41,20 @@ bool writeAll(int fd, const std::string& data) {
 
 // The file a write through the search path replaces: the path itself when it is readable,
 // else the first readable copy in a search directory, else a new file at the plain path.
+// A link is followed, so the file it points to is the one replaced, as a write in place would.
 std::string writeTarget(const std::string& path) {
-    if (file_readable(path))
-        return path;
-    std::string found = zunt_fopen_resolve(path);
-    return found.empty() ? path : found;
+    std::string target = path;
+    if (!file_readable(path)) {
+        std::string found = zunt_fopen_resolve(path);
+        if (!found.empty())
+            target = found;
+    }
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (real != nullptr) {
+        target = real;
+        std::free(real);
+    }
+    return target;
 }
 
 }  // namespace
@@ -148,6 +159,10 @@ bool ConfigFile::save(const std::string& path) {
                   std::strerror(errno));
         return false;
     }
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {

@@ -201,6 +201,30 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFile) {
     EXPECT_NE(log.find("zunt.cfg"), std::string::npos) << log;
 }
 
+// Replacing the file through a temporary must not loosen its permissions or break a link.
+TEST(ConfigFile, SaveKeepsPermissionsAndFollowsLinks) {
+    ConfigTempDir dir;
+    ASSERT_TRUE(dir.ok());
+    ConfigTempDir::write("zunt.cfg", std::string(HEADER) + "[a]\r\nk=\"old\"\r\n");
+    ASSERT_EQ(chmod("zunt.cfg", 0600), 0);
+    ConfigFile cfg;
+    cfg.addSection("a")->addKey("k", "new");
+    ASSERT_TRUE(cfg.save("zunt.cfg"));
+    struct stat st;
+    ASSERT_EQ(stat("zunt.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(mkdir("dotfiles", 0755), 0);
+    ASSERT_EQ(rename("zunt.cfg", "dotfiles/zunt.cfg"), 0);
+    ASSERT_EQ(symlink("dotfiles/zunt.cfg", "zunt.cfg"), 0);
+    cfg.addSection("a")->addKey("k", "linked");
+    ASSERT_TRUE(cfg.save("zunt.cfg"));
+    ASSERT_EQ(lstat("zunt.cfg", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(ConfigTempDir::read("dotfiles/zunt.cfg").find("k=\"linked\""), std::string::npos);
+    EXPECT_FALSE(ConfigTempDir::exists("dotfiles/zunt.cfg.tmp"));
+}
+
 TEST(ConfigFile, StaleTemporaryFromAnInterruptedSaveIsReplaced) {
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
