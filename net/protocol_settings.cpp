@@ -7,15 +7,11 @@
 #include "net/enc_xtea.h"
 #include "net/protocol.h"
 #include "net/protocol_login.h"
+#include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "net/rsa.h"
 
 #include <cstdio>
-
-#if __has_include("net/protocol_game.h")
-#include "net/protocol_game.h"
-#define ZUNT_HAVE_PROTOCOL_GAME 1
-#endif
 
 namespace {
 
@@ -153,7 +149,6 @@ ProtocolGame* openGameConnection(const std::string& account, const std::string& 
         makeGameProtocol(settings->m_clientVersion, account, password, character, gm);
     if (protocol == nullptr)
         return nullptr;
-#ifdef ZUNT_HAVE_PROTOCOL_GAME
     Connection* connection =
         new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
     currentConnection = connection;
@@ -161,6 +156,5 @@ ProtocolGame* openGameConnection(const std::string& account, const std::string& 
         connection->setChecksumEnabled(true);
         protocol->setAccountAsText(true);
     }
-#endif
     return protocol;
 }

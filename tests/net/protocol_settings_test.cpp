@@ -2,6 +2,9 @@
 
 #include "app/globals.h"
 #include "net/connection.h"
+#include "net/protocol_822.h"
+#include "net/protocol_83.h"
+#include "net/protocol_game.h"
 #include "net/protocol_login.h"
 #include "net/rsa.h"
 
@@ -282,6 +285,63 @@ TEST(ProtocolSettings, LoginConnectionFollowsTheClientVersion) {
         EXPECT_EQ(protocol->getPassword(), "pw");
         EXPECT_EQ(protocol->isAccountAsText(), c.accountAsText) << c.version;
         EXPECT_EQ(protocol->hasSystemBlock(), c.systemBlock) << c.version;
+        delete connection;
+        currentConnection = nullptr;
+    }
+    settings->setVersionOverride(0);
+    settings->setVersion(2, 830);
+}
+
+// The record is made on first use; a fresh process is the only place to see its defaults.
+TEST(ProtocolSettingsDeathTest, DefaultsOnFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DataDir dir;
+    ASSERT_TRUE(dir.ok());
+    writeDataFiles(0x4ae97492, 0x4acb5230, 0x4ae5c3d3);
+    EXPECT_EXIT(
+        {
+            ProtocolSettings* s = ProtocolSettings::getInstance();
+            const std::vector<uint8_t> probe = encipherProbe();
+            RSA::getInstance()->setPublicKey(RSA_KEY2_MODULUS, "65537");
+            bool ok = s->m_os == 2 && s->m_clientVersion == 830 && s->m_versionOverride == 0 &&
+                      s->m_host == "localhost" && s->m_port == 7171 &&
+                      s->m_datSignature == 0x4ae97492u && s->m_sprSignature == 0x4acb5230u &&
+                      s->m_picSignature == 0x4ae5c3d3u && probe == encipherProbe();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The game factory, like the login one, decides by the client version alone.
+TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion) {
+    struct Case {
+        int version;
+        uint16_t override;
+        bool checksum;
+    };
+    const Case cases[] = {{822, 0, false}, {822, 830, false}, {830, 0, true}, {830, 822, true}};
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    for (const Case& c : cases) {
+        settings->setVersion(2, c.version);
+        settings->setVersionOverride(c.override);
+        settings->m_host = "127.0.0.1";
+        settings->m_port = 7373;
+        ASSERT_EQ(currentConnection, nullptr);
+        ProtocolGame* protocol = openGameConnection("12", "pw", "Name", true);
+        ASSERT_NE(protocol, nullptr) << c.version;
+        Connection* connection = currentConnection;
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->getProtocol(), protocol);
+        EXPECT_EQ(connection->getHost(), "127.0.0.1");
+        EXPECT_EQ(connection->getPort(), 7373);
+        EXPECT_NE(connection->getCipher(), nullptr);
+        EXPECT_EQ(connection->getState(), STATE_INIT);
+        EXPECT_EQ(connection->isChecksumEnabled(), c.checksum) << c.version;
+        EXPECT_EQ(protocol->isAccountAsText(), c.checksum) << c.version;
+        if (c.version == 830)
+            EXPECT_NE(dynamic_cast<ProtocolGame83*>(protocol), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<ProtocolGame822*>(protocol), nullptr);
         delete connection;
         currentConnection = nullptr;
     }
