@@ -338,16 +338,15 @@ PicImage background()
     return p;
 }
 
-// Eight 32 x 32 frames, frame 0 the darkest: an ordered dither of black pixels.
+// Eight 32 x 32 frames, frame 0 the darkest: (8 - k) of every 8 rows black, spread evenly. Whole
+// rows keep every block far below the block size limit.
 PicImage lightFrames()
 {
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     PicImage p(8, 1);
     for (int k = 0; k < 8; ++k)
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (bayer[y % 4][x % 4] < 2 * (8 - k))
-                    p.set(32 * k + x, y, 0x000000);
+            if ((y + 1) * (8 - k) / 8 != y * (8 - k) / 8)
+                p.fillRect(32 * k, y, 32, 1, 0x000000);
     return p;
 }
 

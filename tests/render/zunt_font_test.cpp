@@ -51,19 +51,19 @@ protected:
 TEST_F(FontTest, GlyphMetricsFromTheSheet)
 {
     std::unique_ptr<ZUNTFont> f(make(2));
-    EXPECT_EQ(f->m_glyphWidth['A'], glyphWidthOf('A'));
-    EXPECT_EQ(f->m_glyphHeight['A'], glyphHeightOf('A'));
-    EXPECT_EQ(f->m_glyphX['A'], (('A' - 32) % 32) * 8);
-    EXPECT_EQ(f->m_glyphY['A'], (('A' - 32) / 32) * 16);
+    EXPECT_EQ(f->m_glyphWidth[int('A')], glyphWidthOf('A'));
+    EXPECT_EQ(f->m_glyphHeight[int('A')], glyphHeightOf('A'));
+    EXPECT_EQ(f->m_glyphX[int('A')], (('A' - 32) % 32) * 8);
+    EXPECT_EQ(f->m_glyphY[int('A')], (('A' - 32) / 32) * 16);
     EXPECT_EQ(f->m_glyphWidth[127], 3);   // a cell without ink
     EXPECT_EQ(f->m_glyphHeight[127], 8);
-    EXPECT_EQ(f->m_glyphWidth[' '], 3);   // the space is 3 wide whatever its cell holds
+    EXPECT_EQ(f->m_glyphWidth[int(' ')], 3);   // the space is 3 wide whatever its cell holds
     EXPECT_EQ(f->m_glyphHeight[10], 12);  // the line height
     EXPECT_EQ(f->m_glyphWidth[5], 0);     // codes below 32 have no glyph
 
     std::unique_ptr<ZUNTFont> mini(make(5));
     EXPECT_EQ(mini->m_glyphHeight[10], 12);
-    EXPECT_EQ(mini->m_glyphHeight['A'], std::min(glyphHeightOf('A'), 8));
+    EXPECT_EQ(mini->m_glyphHeight[int('A')], std::min(glyphHeightOf('A'), 8));
 
     struct {
         int picture;
