@@ -321,6 +321,8 @@ TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion) {
     };
     const Case cases[] = {{822, 0, false}, {822, 830, false}, {830, 0, true}, {830, 822, true}};
     ProtocolSettings* settings = ProtocolSettings::getInstance();
+    const std::string savedHost = settings->m_host;
+    const uint16_t savedPort = settings->m_port;
     for (const Case& c : cases) {
         settings->setVersion(2, c.version);
         settings->setVersionOverride(c.override);
@@ -347,6 +349,8 @@ TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion) {
     }
     settings->setVersionOverride(0);
     settings->setVersion(2, 830);
+    settings->m_host = savedHost;
+    settings->m_port = savedPort;
 }
 
 // Without a game protocol class for the version nothing is built.
