@@ -322,28 +322,21 @@ bool ObjectTypeRegistry::readTypes(DataFileReader& r, int layout)
 
 uint32_t ObjectTypeRegistry::unloadTableGfx(Table& table, size_t first)
 {
-    uint32_t n = 0;
     for (size_t i = first; i < table.end; ++i) {
-        if (table.entries[i]) {
+        if (table.entries[i])
             table.entries[i]->unloadGfx();
-            ++n;
-        }
     }
-    return n;
+    return uint32_t(table.end > first ? table.end : first);
 }
 
 uint32_t ObjectTypeRegistry::clearTable(Table& table, size_t first)
 {
-    uint32_t n = 0;
-    for (size_t i = first; i < table.end; ++i) {
-        if (table.entries[i]) {
-            table.entries[i].reset();
-            ++n;
-        }
-    }
+    const size_t stop = table.end > first ? table.end : first;
+    for (size_t i = first; i < table.end; ++i)
+        table.entries[i].reset();
     // Nothing is ever filed below `first`.
     table.end = 0;
-    return n;
+    return uint32_t(stop);
 }
 
 void ObjectTypeRegistry::clearAll()

@@ -72,6 +72,7 @@ private:
 
     static ObjectType* lookup(const Table& table, uint16_t id);
     static void file(Table& table, uint32_t index, std::unique_ptr<ObjectType> type);
+    // Both walk from `first` past any gaps and return the index at which the walk stopped.
     static uint32_t clearTable(Table& table, size_t first);
     static uint32_t unloadTableGfx(Table& table, size_t first);
     void clearAll();

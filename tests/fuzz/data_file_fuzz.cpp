@@ -3,12 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "net/protocol_settings.h"
 #include "world/object_type_registry.h"
-
-// The registry reaches the version recognition, which reaches the rest of the network layer;
-// naming it here makes the linker take it in on its first pass over the libraries.
-__attribute__((used)) static int (*keepVersionRecognition)() = detectClientVersion;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

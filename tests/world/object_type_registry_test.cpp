@@ -494,13 +494,21 @@ TEST_F(ObjectTypeRegistryTest, UnrecognisedVersionFails)
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::string box =
+        "Data files not recognized: Unrecognized data files.\n\n"
+        "* Please install a supported version of data files, or override\n"
+        "  autodetection manually in configuration.\n\n"
+        "* You may be attempting to use a too new version of data files.\n"
+        "  Check if a new version of ZUNT came out which\n"
+        "  supports this version of data files.\n";
     for (int version : {0, 739, 700}) {
         testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(registry()->loadDataFile(path, version));
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("Unrecognized data files."), std::string::npos) << err;
-        EXPECT_NE(err.find("Check if a new version of ZUNT came out"), std::string::npos) << err;
+        EXPECT_EQ(flushedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), box);
         EXPECT_FALSE(registry()->isLoaded);
+        EXPECT_EQ(registry()->getItemType(100), nullptr);
     }
     if (display)
         setenv("DISPLAY", saved.c_str(), 1);
@@ -604,8 +612,9 @@ TEST_F(ObjectTypeRegistryTest, UnloadWalksPastGaps)
     EXPECT_EQ(registry()->getOutfitType(60)->spriteIds[0], 10);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(registry()->unloadDataFile());
-    EXPECT_EQ(flushedStdout(), "Unloaded 0 item objects\nUnloaded 11 outfit objects\n"
-                               "Unloaded 0 effect objects\nUnloaded 0 distance objects\n");
+    // Each line gives the id at which its walk stopped: past the last filed type.
+    EXPECT_EQ(flushedStdout(), "Unloaded 100 item objects\nUnloaded 61 outfit objects\n"
+                               "Unloaded 1 effect objects\nUnloaded 1 distance objects\n");
     EXPECT_FALSE(registry()->isLoaded);
     EXPECT_EQ(registry()->getOutfitType(60), nullptr);
     testing::internal::CaptureStdout();
@@ -658,8 +667,8 @@ TEST_F(ObjectTypeGfxTest, LoadsSpritesOnceAndUnloads)
 
     testing::internal::CaptureStdout();
     registry()->unloadGfx();
-    EXPECT_EQ(flushedStdout(), "Unloaded 2 item gfx\nUnloaded 0 outfit gfx\nUnloaded 0 effect gfx\n"
-                               "Unloaded 0 distance gfx\n");
+    EXPECT_EQ(flushedStdout(), "Unloaded 102 item gfx\nUnloaded 1 outfit gfx\nUnloaded 1 effect gfx\n"
+                               "Unloaded 1 distance gfx\n");
     EXPECT_EQ(engine->liveSprites, 0);
     EXPECT_FALSE(t->isGfxLoaded());
     EXPECT_TRUE(registry()->isLoaded);
