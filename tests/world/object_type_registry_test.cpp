@@ -457,6 +457,11 @@ TEST_F(ObjectTypeRegistryTest, SecondLoadIsRefused)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(registry()->loadDataFile(path, 854));
     EXPECT_EQ(flushedStdout(), "LOADING DATA FILE " + path + " BUT ALREADY LOADED\n");
+    // The start-up form refuses before it reads any signature.
+    options.protocol = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(registry()->loadDataFile(path));
+    EXPECT_EQ(flushedStdout(), "LOADING DATA FILE " + path + " BUT ALREADY LOADED\n");
     EXPECT_TRUE(registry()->isLoaded);
     EXPECT_NE(registry()->getItemType(100), nullptr);
 }
