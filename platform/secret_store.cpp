@@ -81,10 +81,9 @@ bool SecretStore::reachable() {
 }
 
 bool SecretStore::clear() {
-    if (!reachable()) {
-        warnOnce("clear", nullptr);
+    // Without a store there is no entry to remove: nothing worth a warning.
+    if (!reachable())
         return false;
-    }
     GError* error = nullptr;
     GHashTable* attributes = attributesFor(nullptr);
     secret_password_clearv_sync(loginSchema(), attributes, nullptr, &error);
