@@ -291,10 +291,12 @@ void tovelContainer::Unlinked(tovelContainer* child)
 {
     if (m_draggedChild == child)
         StopDrag();
+    // A child added to another parent before its removal here took effect stays in the tree.
+    if (child->m_parent != this)
+        return;
     if (tovelGlobalState::m_focusedObject && isAncestorOrSelf(child, tovelGlobalState::m_focusedObject))
         tovelGlobalState::m_focusedObject = nullptr;
-    if (child->m_parent == this)
-        child->m_parent = nullptr;
+    child->m_parent = nullptr;
 }
 
 void tovelContainer::ApplyPendingRemovals()

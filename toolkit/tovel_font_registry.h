@@ -18,7 +18,7 @@ tovelFontEntry* tovelLookupFont(const std::string& name);
 // Draws through the font's first render function; false when the font is missing or cannot render.
 bool tovelFontRender(const std::string& text, const std::string& font, float size, float x, float y);
 bool tovelFontRender(const std::string& text, const std::string& font, float x, float y);  // size 10
-// Width of the widest line in that font; 0 when the font is missing or cannot measure.
+// Width of the text as the font's size function measures it; 0 when the font is missing or cannot measure.
 float tovelFontSize(const std::string& text, const std::string& font, float size);
 float tovelFontSize(const std::string& text, const std::string& font);  // size 10
 // The font's current colour; white for a missing font.

@@ -241,6 +241,18 @@ TEST_F(ContainerTest, HiddenAndDisabledSubtreesTakeNoEvents)
     desktop.ApplyPendingRemovals();
 }
 
+TEST_F(ContainerTest, ChildOutsideItsParentsVisiblePartTakesNoEvents)
+{
+    auto panel = make(desktop, "panel", 0, 0, 100, 100);
+    // Laid out at 150..190, beyond the panel's right side: its clip rectangle is empty.
+    auto outside = make(*panel, "outside", 150, 10, 40, 40);
+    outside->SetOnClick(onClick);
+    outside->m_focusable = true;
+    EXPECT_FALSE(click(160, 20));
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(tovelGlobalState::m_focusedObject, nullptr);
+}
+
 TEST_F(ContainerTest, MouseUpNearTheMouseDownBecomesAClick)
 {
     struct Case {
@@ -437,6 +449,36 @@ TEST_F(ContainerTest, AnyMouseUpEndsTheDrag)
     EXPECT_EQ(panel->m_draggedChild, nullptr);
 }
 
+// A column re-stacks in its own EndChildDrag; a mouse-up it never sees must still reach that.
+TEST_F(ContainerTest, MouseUpOutsideEndsTheDragThroughTheParentsOwnEndChildDrag)
+{
+    struct Column : tovelContainer {
+        void EndChildDrag() override
+        {
+            ++ended;
+            tovelContainer::EndChildDrag();
+        }
+        int ended = 0;
+    };
+    auto window = make(desktop, "window", 100, 100, 200, 200);
+    auto column = make<Column>(*window, "column", 0, 0, 150, 150);
+    auto item = make(*column, "item", 10, 10, 40, 40);
+    item->m_focusable = item->m_draggable = true;
+
+    send(TOVEL_MOUSEDOWN, 120, 120);
+    ASSERT_EQ(column->m_draggedChild, item.get());
+    testing::internal::CaptureStdout();
+    send(TOVEL_MOUSEUP, 700, 500);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(column->ended, 1);
+    EXPECT_EQ(column->m_draggedChild, nullptr);
+
+    // A mouse-up that reaches the column ends the drag once, not twice.
+    send(TOVEL_MOUSEDOWN, 120, 120);
+    send(TOVEL_MOUSEUP, 130, 130);
+    EXPECT_EQ(column->ended, 2);
+}
+
 TEST_F(ContainerTest, PaintClipsEachChildAndTranslationReturnsToZero)
 {
     installEngineHooks();
@@ -619,6 +661,23 @@ TEST_F(ContainerTest, RemovalUnlinksTheSubtreeFromFocusAndDrag)
     EXPECT_EQ(field->GetParent(), nullptr);
     desktop.RemoveChildLater(other.get());
     desktop.ApplyPendingRemovals();
+}
+
+TEST_F(ContainerTest, WidgetMovedToAnotherParentBeforeItsRemovalStaysInTheTree)
+{
+    auto left = make(desktop, "left", 0, 0, 200, 200);
+    auto right = make(desktop, "right", 300, 0, 200, 200);
+    auto window = make<TabWidget>(*left, "window", 10, 10, 50, 50);
+    window->TakeFocus(nullptr);
+
+    left->RemoveChildLater(window.get());
+    right->AddChild(window.get());
+    desktop.Paint();
+    EXPECT_TRUE(left->m_children.empty());
+    EXPECT_EQ(window->GetParent(), right.get());
+    EXPECT_EQ(tovelGlobalState::m_focusedObject, window.get());
+    key('a');
+    EXPECT_EQ(window->keys, 1);
 }
 
 TEST_F(ContainerTest, KeysDoNotReachAFocusedWidgetQueuedForRemoval)
