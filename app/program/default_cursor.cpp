@@ -9,6 +9,10 @@ SDL_Cursor* defaultCursor = nullptr;
 
 void restoreDefaultCursor()
 {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        forgetDefaultCursor();
+        return;
+    }
     if (!remembered) {
         defaultCursor = SDL_GetCursor();
         remembered = true;
@@ -16,4 +20,10 @@ void restoreDefaultCursor()
     }
     if (defaultCursor)
         SDL_SetCursor(defaultCursor);
+}
+
+void forgetDefaultCursor()
+{
+    remembered = false;
+    defaultCursor = nullptr;
 }

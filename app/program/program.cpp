@@ -184,6 +184,7 @@ void shutDown()
 
     logPrintf(0, -1, "Shutting down SDL...\n");
     SDL_Quit();
+    forgetDefaultCursor();
 
     platform::socketCleanup();
 

@@ -290,3 +290,56 @@ TEST_F(MainLoop, DefaultCursorIsRestored)
 }
 
 }
+
+namespace {
+
+void startVideo()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(656, 520, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+}
+
+SDL_Cursor* blankCursor()
+{
+    Uint8 data[8] = {0};
+    Uint8 mask[8] = {0};
+    return SDL_CreateCursor(data, mask, 8, 8, 0, 0);
+}
+
+// SDL frees its cursors when it shuts down; a later start in the same process must not be
+// handed the freed one.
+TEST(DefaultCursor, ANewSdlStartDoesNotGetTheCursorOfTheLastOne)
+{
+    startVideo();
+    forgetDefaultCursor();
+    restoreDefaultCursor();
+    SDL_Quit();
+
+    // Asked while SDL is down: nothing is touched and the old cursor is dropped.
+    restoreDefaultCursor();
+    startVideo();
+    SDL_Cursor* other = blankCursor();
+    ASSERT_NE(other, nullptr);
+    SDL_SetCursor(other);
+    restoreDefaultCursor();
+    EXPECT_EQ(SDL_GetCursor(), other);
+    SDL_FreeCursor(other);
+    SDL_Quit();
+
+    // The shut-down drops it explicitly.
+    forgetDefaultCursor();
+    startVideo();
+    SDL_Cursor* fresh = SDL_GetCursor();
+    restoreDefaultCursor();
+    other = blankCursor();
+    ASSERT_NE(other, nullptr);
+    SDL_SetCursor(other);
+    restoreDefaultCursor();
+    EXPECT_EQ(SDL_GetCursor(), fresh);
+    SDL_FreeCursor(other);
+    SDL_Quit();
+    forgetDefaultCursor();
+}
+
+}
