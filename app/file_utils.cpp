@@ -4,14 +4,23 @@
 
 std::vector<std::string> searchPath;
 
+namespace {
+
+bool isFolder(FILE* file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}
+
 bool file_readable(const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "r");
     if (file == nullptr)
         return false;
     // A folder opens for reading here but holds no file to read.
-    struct stat info;
-    const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
+    const bool isFile = !isFolder(file);
     fclose(file);
     return isFile;
 }
@@ -29,7 +38,12 @@ FILE* zunt_fopen(const std::string& path, const std::string& mode)
                 return file;
         }
     }
-    return fopen(path.c_str(), mode.c_str());
+    FILE* file = fopen(path.c_str(), mode.c_str());
+    if (file != nullptr && isFolder(file)) {
+        fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 bool zunt_fopen_exists(const std::string& path)

@@ -18,7 +18,7 @@ bool file_readable(const std::string& path);
 
 // Opens the path itself when it is readable, else the first readable search directory
 // + "/" + path, else opens the plain path with the mode (which may create it).
-// Null when nothing opens.
+// Null when nothing opens, or when the plain path is a folder.
 FILE* zunt_fopen(const std::string& path, const std::string& mode);
 
 // True when zunt_fopen with mode "r" succeeds.

@@ -204,6 +204,13 @@ TEST_F(CoreServicesTest, Cases)
              return std::to_string(file_readable("Lumeth.dat")) + "|" + zunt_fopen_resolve("quorrel");
          },
          "0|"},
+        {"a folder is not opened or found as a file",
+         [&] {
+             mkdir("Lumeth.pic", 0700);
+             startFromSearchFolder();
+             return drain(zunt_fopen("Lumeth.pic", "rb")) + "|" + std::to_string(zunt_fopen_exists("Lumeth.pic"));
+         },
+         "<null>|0"},
         {"buffered reads and writes give the standard counts",
          [&] {
              FILE* file = fopen("counts.bin", "wb");
