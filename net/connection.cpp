@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include <cstddef>
+
 #include "app/file_utils.h"
 #include "app/globals.h"
 #include "app/logger.h"
@@ -450,6 +452,11 @@ int Connection::flushSendQueue()
         }
         if (r < 0 && !platform::socketErrorWouldBlock(platform::socketLastError()))
             return 17;
+        // A backlog may never drain fully: let go of the sent front once it is most of the queue.
+        if (m_sendQueueHead >= m_sendQueue.size() / 2) {
+            m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendQueueHead));
+            m_sendQueueHead = 0;
+        }
         return 0;
     }
     m_sendQueue.clear();

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -511,6 +512,76 @@ TEST_F(ConnectionTest, UnopenableRecordFileOnlyWarns)
     EXPECT_NE(out.find(recordFileName), std::string::npos);
     EXPECT_TRUE(mode.events.empty());
     server.finish();
+}
+
+// A connection already connected over one end of a socket pair.
+class PairConnection : public Connection {
+public:
+    explicit PairConnection(int fd) : Connection("127.0.0.1", 0, nullptr, nullptr)
+    {
+        m_socket = fd;
+        m_state = STATE_CONNECTED;
+    }
+    // Bytes the send queue holds, the sent ones not yet released included.
+    size_t queueFootprint() const { return m_sendQueue.size(); }
+};
+
+// While a backlog stays, the queue lets go of what the socket has taken instead of growing with
+// every byte sent; the peer still gets every byte in order.
+TEST(ConnectionSendQueue, SentBytesAreReleasedWhileABacklogRemains)
+{
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    int small = 4096;
+    setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    setsockopt(fds[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK), 0);
+    ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+    PairConnection conn(fds[0]);
+
+    const int BODY = 8000, FRAME = BODY + 2, BACKLOG = 20, ROUNDS = 300;
+    std::vector<uint8_t> sent, got;
+    int count = 0;
+    auto sendOne = [&] {
+        std::vector<uint8_t> body(BODY, static_cast<uint8_t>(count));
+        body[0] = static_cast<uint8_t>(count >> 8);
+        ++count;
+        NetworkMessage m(NetworkMessage::WRITABLE);
+        m.addBytes(body.data(), BODY);
+        conn.sendMessage(m);
+        sent.push_back(static_cast<uint8_t>(BODY & 0xFF));
+        sent.push_back(static_cast<uint8_t>(BODY >> 8));
+        sent.insert(sent.end(), body.begin(), body.end());
+    };
+    // Takes one frame's worth of bytes off the peer end, stepping the connection for more.
+    auto drainOneFrame = [&] {
+        size_t want = got.size() + FRAME;
+        uint8_t buf[4096];
+        for (int i = 0; got.size() < want && i < 100000; ++i) {
+            ssize_t r = read(fds[1], buf, std::min(sizeof buf, want - got.size()));
+            if (r > 0)
+                got.insert(got.end(), buf, buf + r);
+            conn.executeNetwork();
+        }
+        return got.size() == want;
+    };
+    for (int i = 0; i < BACKLOG; ++i)
+        sendOne();
+    size_t largest = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        ASSERT_TRUE(drainOneFrame()) << round;
+        sendOne();
+        ASSERT_GT(conn.getUnsentSize(), 0u) << round;
+        largest = std::max(largest, conn.queueFootprint());
+    }
+    EXPECT_LT(largest, size_t(4 * BACKLOG * FRAME));
+    ASSERT_EQ(conn.getState(), STATE_CONNECTED);
+    for (int i = 0; i < BACKLOG; ++i)
+        ASSERT_TRUE(drainOneFrame());
+    EXPECT_EQ(conn.getUnsentSize(), 0u);
+    EXPECT_TRUE(got == sent);
+    EXPECT_EQ(conn.getBytesSent(), sent.size());
+    ::close(fds[1]);
 }
 
 TEST(ConnectionErrorText, EveryCodeHasItsText)
