@@ -75,7 +75,10 @@ void EngineSDL::resize(int& width, int& height)
 void EngineSDL::drawRectangle(float x, float y, float width, float height, float red, float green, float blue,
                               float alpha)
 {
-    static const SDL_VideoInfo* videoInfo = SDL_GetVideoInfo();
+    // Fetched once; SDL keeps it current across mode changes.
+    static const SDL_VideoInfo* videoInfo = nullptr;
+    if (!videoInfo)
+        videoInfo = SDL_GetVideoInfo();
     if (!m_screen || !videoInfo)
         return;
     SDL_Rect r;

@@ -352,6 +352,27 @@ TEST_F(EngineTest, BaseSetClippingWarnsOnce)
     currentEngine = engine;
 }
 
+TEST(EngineFonts, NameAlreadyRegisteredIsReportedAndSkipped)
+{
+    TempDir dir(true);
+    ASSERT_TRUE(writeEnginePictures(dir.file("Lumeth.pic")));
+    startVideo();
+    ASSERT_NE(tovelAddFont("system"), nullptr);
+    testing::internal::CaptureStderr();
+    EngineSDL* e = new EngineSDL();
+    std::string err = testing::internal::GetCapturedStderr();
+    currentEngine = e;
+    EXPECT_EQ(e->m_fontSystem, nullptr);
+    EXPECT_EQ(tovelLookupFont("system")->m_param, nullptr);
+    EXPECT_NE(e->m_fontMini, nullptr);
+    EXPECT_NE(err.find("Cannot load font 'system'."), std::string::npos) << err;
+    // Text in the other fonts still works.
+    EXPECT_GT(e->measureText("abc", "minifont"), 0);
+    currentEngine = nullptr;
+    delete e;
+    EXPECT_EQ(tovelLookupFont("system"), nullptr);
+}
+
 TEST(EngineSDLFailure, VideoModeFailureEndsTheProcess)
 {
     TempDir dir(true);
@@ -360,6 +381,7 @@ TEST(EngineSDLFailure, VideoModeFailureEndsTheProcess)
         {
             SDL_Quit();
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            unsetenv("DISPLAY");  // the error box returns at once without a display
             EngineSDL e;
         },
         testing::ExitedWithCode(1), "Could not set 656x520 video mode");
