@@ -138,16 +138,18 @@ TEST_F(EngineTest, ResizeClampsAndStores)
 TEST_F(EngineTest, FrameRateCaption)
 {
     SDL_WM_SetCaption("before", "before");
+    // The tick counter must reach past one and a half seconds for the intervals below.
+    while (SDL_GetTicks() < 1600)
+        SDL_Delay(50);
     uint32_t now = SDL_GetTicks();
-    engine->m_fpsLastTick = now - 900;
+    engine->m_fpsLastTick = now - 900;  // under a second ago
     frameCount = 45;
     engine->updateFPS();
     EXPECT_EQ(engine->m_fps, 0);
     EXPECT_EQ(frameCount, 45);
 
-    engine->m_fpsLastTick = now > 1500 ? now - 1500 : 0;
-    if (now < 1500)
-        GTEST_SKIP() << "SDL ticks too small";
+    // 1500 ms later with 45 frames: 45, not 30.
+    engine->m_fpsLastTick = SDL_GetTicks() - 1500;
     engine->updateFPS();
     EXPECT_EQ(engine->m_fps, 45);
     EXPECT_EQ(frameCount, 0);
