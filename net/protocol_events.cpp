@@ -18,6 +18,7 @@
 #include "world/inventory.h"
 #include "world/map.h"
 #include "world/player_globals.h"
+#include "world/vip_list.h"
 
 // The "%d" reading of the text's start (white space skipped, optional sign), held to the int
 // range; 0 when the text does not start with a number.
@@ -99,6 +100,8 @@ void onTextMessage(TextMessageClass cls, const std::string& text)
 
 void onEnterGame()
 {
+    // A new game brings the new account's friends; none of the previous login's may show.
+    VipList::getInstance()->clear();
     if (currentGameMode)
         currentGameMode->onEnterGame();
 }

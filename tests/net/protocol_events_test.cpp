@@ -10,6 +10,7 @@
 #include "tests/support/recording_game_mode.h"
 #include "world/creatures.h"
 #include "world/player_globals.h"
+#include "world/vip_list.h"
 
 using testsupport::RecordingGameMode;
 
@@ -128,6 +129,21 @@ TEST_F(ProtocolEventsTest, CancelAttackClearsTheTarget)
     ProtocolEvents::onCancelAttack();
     EXPECT_EQ(PlayerGlobals::getInstance()->attackTargetId, 0u);
     EXPECT_TRUE(mode.events.empty());
+}
+
+TEST_F(ProtocolEventsTest, EnteringAGameForgetsThePreviousLoginsFriends)
+{
+    VipList::getInstance()->setEntry(0x10000005, "Old Friend", true);
+    size_t friendsAtEvent = 1;
+    struct Mode : RecordingGameMode {
+        size_t* seen;
+        void onEnterGame() override { *seen = VipList::getInstance()->size(); }
+    } m;
+    m.seen = &friendsAtEvent;
+    currentGameMode = &m;
+    ProtocolEvents::onEnterGame();
+    EXPECT_EQ(friendsAtEvent, 0u);
+    EXPECT_EQ(VipList::getInstance()->getEntry(0x10000005), nullptr);
 }
 
 TEST_F(ProtocolEventsTest, PeerCloseClearsTheWorldBeforeTheModeHearsOfIt)
