@@ -1,5 +1,7 @@
 #include "render/data_file_reader.h"
 
+#include <sys/stat.h>
+
 DataFileReader::DataFileReader(FILE* file) : m_file(file)
 {
     if (!m_file) {
@@ -7,13 +9,19 @@ DataFileReader::DataFileReader(FILE* file) : m_file(file)
         return;
     }
     m_position = ftell(m_file);
-    if (m_position < 0 || fseek(m_file, 0, SEEK_END) != 0) {
-        m_failed = true;
+    struct stat st;
+    if (m_position < 0 || fstat(fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Not a plain file (a pipe or memory stream): find the end by seeking.
+        if (m_position < 0 || fseek(m_file, 0, SEEK_END) != 0) {
+            m_failed = true;
+            return;
+        }
+        m_size = ftell(m_file);
+        if (m_size < 0 || fseek(m_file, m_position, SEEK_SET) != 0)
+            m_failed = true;
         return;
     }
-    m_size = ftell(m_file);
-    if (m_size < 0 || fseek(m_file, m_position, SEEK_SET) != 0)
-        m_failed = true;
+    m_size = static_cast<long>(st.st_size);
 }
 
 bool DataFileReader::read(void* buffer, size_t n)

@@ -88,6 +88,8 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
     }
 
     SDL_LockSurface(surface);
+    const SDL_PixelFormat* f = surface->format;
+    const bool fourBytes = f->BytesPerPixel == 4;
     int pos = 0;
     uint16_t pixel = 0;
     bool coloured = false;
@@ -117,7 +119,16 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                            x, y, surface->w, surface->h);
                     continue;
                 }
-                writeRawPixel(surface, x, y, SDL_MapRGB(surface->format, block[pos], block[pos + 1], block[pos + 2]));
+                const uint8_t* c = block + pos;
+                if (fourBytes) {
+                    // SDL_MapRGB for 32-bit formats: opaque alpha included.
+                    uint32_t v = (static_cast<uint32_t>(c[0] >> f->Rloss) << f->Rshift) |
+                                 (static_cast<uint32_t>(c[1] >> f->Gloss) << f->Gshift) |
+                                 (static_cast<uint32_t>(c[2] >> f->Bloss) << f->Bshift) | f->Amask;
+                    memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, &v, 4);
+                } else {
+                    writeRawPixel(surface, x, y, SDL_MapRGB(f, c[0], c[1], c[2]));
+                }
             }
         }
         pixel = static_cast<uint16_t>(pixel + count);

@@ -40,34 +40,38 @@ void SprImage::fillRect(int x, int y, int w, int h, uint32_t rgb)
 
 void appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out)
 {
-    size_t sizeAt = out.size();
-    putU16(out, 0);
-    size_t start = out.size();
-    size_t i = 0;
+    // Worst case: every pixel a run of its own (2 + 2 + 3 bytes each), plus the size field.
+    uint8_t block[2 + 32 * 32 * 7];
+    uint8_t* p = block + 2;
+    const uint32_t* px = image.pixels.data();
     const size_t n = image.pixels.size();
+    size_t i = 0;
     while (i < n) {
-        size_t clear = 0;
-        while (i + clear < n && image.pixels[i + clear] == SPR_CLEAR)
+        size_t clear = i;
+        while (clear < n && px[clear] == SPR_CLEAR)
             ++clear;
-        if (i + clear == n)
+        if (clear == n)
             break;  // the closing transparent run is not written
-        putU16(out, static_cast<uint32_t>(clear));
-        i += clear;
-        size_t coloured = 0;
-        while (i + coloured < n && image.pixels[i + coloured] != SPR_CLEAR)
-            ++coloured;
-        putU16(out, static_cast<uint32_t>(coloured));
-        for (size_t k = 0; k < coloured; ++k) {
-            uint32_t p = image.pixels[i + k];
-            out.push_back(static_cast<uint8_t>(p >> 16));
-            out.push_back(static_cast<uint8_t>(p >> 8));
-            out.push_back(static_cast<uint8_t>(p));
+        size_t runClear = clear - i;
+        *p++ = static_cast<uint8_t>(runClear);
+        *p++ = static_cast<uint8_t>(runClear >> 8);
+        i = clear;
+        size_t end = i;
+        while (end < n && px[end] != SPR_CLEAR)
+            ++end;
+        size_t coloured = end - i;
+        *p++ = static_cast<uint8_t>(coloured);
+        *p++ = static_cast<uint8_t>(coloured >> 8);
+        for (; i < end; ++i) {
+            *p++ = static_cast<uint8_t>(px[i] >> 16);
+            *p++ = static_cast<uint8_t>(px[i] >> 8);
+            *p++ = static_cast<uint8_t>(px[i]);
         }
-        i += coloured;
     }
-    size_t size = out.size() - start;
-    out[sizeAt] = static_cast<uint8_t>(size);
-    out[sizeAt + 1] = static_cast<uint8_t>(size >> 8);
+    size_t size = static_cast<size_t>(p - block) - 2;
+    block[0] = static_cast<uint8_t>(size);
+    block[1] = static_cast<uint8_t>(size >> 8);
+    out.insert(out.end(), block, p);
 }
 
 std::vector<uint8_t> encodePixelRuns(const SprImage& image)
