@@ -196,6 +196,8 @@ void runClient(ClientRun& run)
         dup2(fd, 1);
         dup2(fd, 2);
         unsetenv("SDL_VIDEODRIVER");
+        // SDL would centre the window; the engine moves it to the top-left corner.
+        setenv("SDL_VIDEO_CENTERED", "1", 1);
         // X11's own allocations are not the client's to free.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(ZUNT_BINARY_PATH, ZUNT_BINARY_PATH, static_cast<char*>(nullptr));
