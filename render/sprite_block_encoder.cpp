@@ -1,0 +1,86 @@
+#include "render/sprite_block_encoder.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A pixel of the surface, or nothing (with a warning) outside it.
+bool readPixel(SDL_Surface* s, int x, int y, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h || !s->pixels) {
+        printf("Warning: Trying to access a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w, s->h);
+        r = g = b = 0;
+        return false;
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    uint32_t v = 0;
+    switch (s->format->BytesPerPixel) {
+    case 1: v = *p; break;
+    case 2: v = static_cast<uint32_t>(p[0] | (p[1] << 8)); break;
+    case 3: v = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)); break;
+    default: memcpy(&v, p, 4); break;
+    }
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return true;
+}
+
+void putU16(std::vector<uint8_t>& out, size_t at, unsigned v)
+{
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+template <typename IsClear>
+int encode(FILE* file, SDL_Surface* surface, int x0, int y0, IsClear isClear, bool exact)
+{
+    std::vector<uint8_t> out(2, 0);
+    bool coloured = false;
+    size_t countAt = out.size();
+    out.resize(out.size() + 2);
+    unsigned count = 0;
+    size_t closingClear = 0;
+    for (int n = 0; n < 32 * 32; ++n) {
+        uint8_t r, g, b;
+        if (!readPixel(surface, x0 + n % 32, y0 + n / 32, r, g, b) && exact)
+            printf("%d\n", n);
+        bool clear = isClear(r, g, b);
+        if (clear == coloured) {
+            // The run ends: store its count and start the other kind.
+            putU16(out, countAt, count);
+            coloured = !coloured;
+            countAt = out.size();
+            out.resize(out.size() + 2);
+            count = 0;
+        }
+        if (!clear)
+            out.insert(out.end(), {r, g, b});
+        ++count;
+    }
+    putU16(out, countAt, count);
+    if (!coloured)
+        closingClear = 2;
+    size_t size = out.size() - 2 - (exact ? 0 : closingClear);
+    putU16(out, 0, static_cast<unsigned>(size));
+    if (file)
+        fwrite(out.data(), 1, out.size(), file);
+    return static_cast<int>(size);
+}
+
+}  // namespace
+
+int writeSpriteBlock(FILE* file, SDL_Surface* surface, int x0, int y0)
+{
+    return encode(file, surface, x0, y0, [](uint8_t r, uint8_t g, uint8_t b) { return r >= 252 && g <= 3 && b >= 252; },
+                  false);
+}
+
+int writeSpriteBlockExactKey(FILE* file, SDL_Surface* surface, int x0, int y0)
+{
+    return encode(file, surface, x0, y0,
+                  [](uint8_t r, uint8_t g, uint8_t b) {
+                      return (r == 255 && g == 0 && b == 255) || (r == 254 && g == 0 && b == 254);
+                  },
+                  true);
+}
