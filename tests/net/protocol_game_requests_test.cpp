@@ -53,6 +53,14 @@ struct Request {
 
 const Position A(10, 20, 7);
 const Position B(11, 21, 6);
+std::string repeatHex(const std::string& hex, size_t times)
+{
+    std::string s;
+    for (size_t i = 0; i < times; ++i)
+        s += hex;
+    return s;
+}
+
 // Position A and B on the wire.
 const std::string PA = "0a00" "1400" "07";
 const std::string PB = "0b00" "1500" "06";
@@ -63,6 +71,9 @@ std::vector<Request> requests()
         {"logout", [](ProtocolGame& p) { p.sendLogout(); }, "14", {}},
         {"auto walk", [](ProtocolGame& p) { p.sendAutoWalk({0, 1, 7}); }, "6403000107", {}},
         {"auto walk, empty", [](ProtocolGame& p) { p.sendAutoWalk({}); }, "6400", {}},
+        // The count byte cannot name more than 255 steps: only those are sent.
+        {"auto walk, 300 steps", [](ProtocolGame& p) { p.sendAutoWalk(std::vector<uint8_t>(300, 2)); },
+         "64ff" + repeatHex("02", 255), {}},
         {"opcode 69", [](ProtocolGame& p) { p.sendOpcode69(); }, "69", {}},
     };
     const char* const moves[] = {"65", "66", "67", "68", "6a", "6d", "6b", "6c"};
@@ -92,6 +103,15 @@ std::vector<Request> requests()
              containers->clear();
          },
          "82" + PA + "d70b00" "02", {}},
+        {"use item with every container open",
+         [](ProtocolGame& p) {
+             ContainerRegistry* containers = ContainerRegistry::getInstance();
+             for (int i = 0; i < ContainerRegistry::CONTAINER_COUNT; ++i)
+                 containers->newContainer(i);
+             p.sendUseItem(A, 3031, 0);
+             containers->clear();
+         },
+         "82" + PA + "d70b00" "0e", {}},
         {"use item with", [](ProtocolGame& p) { p.sendUseItemWith(A, 100, 1, B, 200, 2); },
          "83" + PA + "640001" + PB + "c80002", {}},
         {"use on creature", [](ProtocolGame& p) { p.sendUseOnCreature(A, 100, 1, 0x40000002); },

@@ -380,8 +380,11 @@ TEST_F(ProtocolGameTest, OverlongLoginIsRefusedBeforeSending)
         // With the account as text and the challenge: 18 + 11 + 8 + 5 + (2 + n) = 128 at n = 84.
         {850, 84, true},
         {850, 85, false},
-        // Without an RSA block only the message limit applies.
+        // Without an RSA block only the message limit applies: 22 bytes before the password,
+        // whose String must end below index 16352 of the buffer.
         {740, 200, true},
+        {740, 16327, true},
+        {740, 16328, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.passwordLength));
