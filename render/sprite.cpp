@@ -356,7 +356,9 @@ void Sprite::finishLoad(SDL_Surface* image, const std::string& name, int index)
     if (m_colored)
         SDL_FillRect(m_colored, nullptr, 0);
     SDL_SetColorKey(m_image, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
-    SDL_Surface* converted = SDL_DisplayFormatAlpha(m_image);
+    // Without a video surface (SDL video down, or no mode set yet) there is no display format:
+    // SDL_DisplayFormatAlpha would dereference the missing video device.
+    SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image) : nullptr;
     if (converted) {
         SDL_FreeSurface(m_image);
         m_image = converted;

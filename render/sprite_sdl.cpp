@@ -4,6 +4,29 @@
 #include "app/options.h"
 #include "render/engine.h"
 
+namespace {
+
+// Truncated and held within SDL's 16-bit rectangle fields, so far-off positions stay off screen.
+Sint16 toPosition(float v)
+{
+    if (!(v > -32768.0f))
+        return -32768;
+    if (v > 32767.0f)
+        return 32767;
+    return static_cast<Sint16>(static_cast<int>(v));
+}
+
+Uint16 toExtent(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v > 65535.0f)
+        return 65535;
+    return static_cast<Uint16>(static_cast<int>(v));
+}
+
+}  // namespace
+
 SpriteSDL::SpriteSDL(const std::string& fileName, int index) : Sprite(fileName, index) {}
 
 SpriteSDL::SpriteSDL(int width, int height, float red, float green, float blue, float alpha)
@@ -20,13 +43,13 @@ int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, floa
             return -1;
         SDL_Surface* source = m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored : m_image);
         SDL_Rect src;
-        src.x = static_cast<Sint16>(sx);
-        src.y = static_cast<Sint16>(sy);
-        src.w = static_cast<Uint16>(w);
-        src.h = static_cast<Uint16>(h);
+        src.x = toPosition(sx);
+        src.y = toPosition(sy);
+        src.w = toExtent(w);
+        src.h = toExtent(h);
         SDL_Rect dst;
-        dst.x = static_cast<Sint16>(dx);
-        dst.y = static_cast<Sint16>(dy);
+        dst.x = toPosition(dx);
+        dst.y = toPosition(dy);
         dst.w = 0;
         dst.h = 0;
         int result = SDL_BlitSurface(source, &src, currentEngine->m_screen, &dst);

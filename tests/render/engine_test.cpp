@@ -322,6 +322,21 @@ TEST_F(EngineTest, CentredLinesUseGamefontWidths)
     EXPECT_LT(r.y + r.h, 52);
 }
 
+TEST_F(EngineTest, SpritesFarOutsideTheWindowDrawNothing)
+{
+    Sprite* s = engine->createBlankSprite(8, 8, 255, 255, 255, 255);
+    ASSERT_TRUE(s->hasImage());
+    s->blit(10, 10, 0, 0, 8, 8);
+    EXPECT_EQ(at(12, 12), (Rgba{255, 255, 255, 255}));
+    clear();
+    // Beyond the 16-bit range of SDL's rectangles: no overflowing conversion, nothing on screen.
+    s->blit(40000, 70000, 0, 0, 8, 8);
+    s->blit(-40000, 10, 0, 0, 8, 8);
+    s->stretchBlit(10, 10, 40000, 0, 8, 8, 16, 16);
+    EXPECT_EQ(inked().w, 0);
+    delete s;
+}
+
 TEST_F(EngineTest, ReloadSkinReplacesTheSheet)
 {
     engine->reloadSkin();

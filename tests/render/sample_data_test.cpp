@@ -9,6 +9,8 @@
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
 #include "tests/support/dat_writer.h"
+#include "world/object_type.h"
+#include "world/object_type_registry.h"
 #include "toolkit/tovel_font_registry.h"
 
 using namespace render_test;
@@ -60,10 +62,21 @@ TEST_F(SampleDataTest, SignaturesPicturesAndIconOutfit)
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    // Outfit 58 lists sprites 2..9: per direction the figure, then its colour template; the
-    // window icon takes the third direction (sprites 6 and 7).
-    SpriteSDL icon("Lumeth.spr", 6);
-    SpriteSDL templ("Lumeth.spr", 7);
+    // The data file is recognised by its signatures, and the window icon takes the first sprite
+    // of outfit 58's third direction and the colour template after it.
+    options.protocol = 0;
+    testing::internal::CaptureStdout();
+    ObjectTypeRegistry* registry = ObjectTypeRegistry::getInstance();
+    bool loaded = registry->loadDataFile("Lumeth.dat");
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+    const ObjectType* outfit = registry->getOutfitType(58);
+    ASSERT_NE(outfit, nullptr);
+    const size_t position = 2u * outfit->width * outfit->height * outfit->layers;
+    ASSERT_LT(position + 1, outfit->spriteIds.size());
+    SpriteSDL icon("Lumeth.spr", outfit->spriteIds[position]);
+    SpriteSDL templ("Lumeth.spr", outfit->spriteIds[position + 1]);
+    ObjectTypeRegistry::destroyInstance();
     ASSERT_TRUE(icon.hasImage());
     ASSERT_TRUE(templ.hasImage());
     icon.colorizeFromTemplate(&templ, 79, 94, 88, 82);
@@ -72,6 +85,11 @@ TEST_F(SampleDataTest, SignaturesPicturesAndIconOutfit)
     EXPECT_GT(body.r, 100);
     EXPECT_EQ(body.g, 0);
     EXPECT_EQ(body.b, 0);
+    // The head (yellow) takes colour 79, FFFF00: the figure's skin tone loses its blue.
+    Rgba head = pixelAt(icon.getSurface(), 15, 5);
+    EXPECT_GT(head.r, 100);
+    EXPECT_GT(head.g, 100);
+    EXPECT_EQ(head.b, 0);
 }
 
 TEST_F(SampleDataTest, GlyphSheetsGiveReadableMetrics)

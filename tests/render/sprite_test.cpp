@@ -413,3 +413,28 @@ TEST_F(SpriteTest, PixelAccessOutsideTheSurface)
     EXPECT_NE(out.find("Trying to read a pixel out of boundaries - 4, 0 on a 4x4 image"), std::string::npos);
     EXPECT_NE(out.find("Trying to write a pixel out of boundaries - -1, 0 on a 4x4 image"), std::string::npos);
 }
+
+// Sprites made while SDL video is down (or before any video mode) keep the image they loaded.
+TEST(SpriteWithoutVideo, LoadsWithoutADisplayFormat)
+{
+    TempDir dir;
+    SprFile spr;
+    spr.add(SprImage::solid(0x336699));
+    ASSERT_TRUE(writeSprFile(dir.file("n.spr"), spr));
+    const std::string path = dir.file("n.spr");
+    for (bool videoUp : {false, true}) {
+        EXPECT_EXIT(
+            {
+                SDL_Quit();
+                if (videoUp && SDL_Init(SDL_INIT_VIDEO) != 0)
+                    exit(3);
+                ProbeSprite blank(12, 34, 10, 20, 30, 255);
+                ProbeSprite sprite(path, 1);
+                bool ok = blank.hasImage() && blank.getWidth() == 12 && blank.getHeight() == 34 &&
+                          pixelAt(blank.image(), 11, 33) == (Rgba{10, 20, 30, 255}) && sprite.hasImage() &&
+                          pixelAt(sprite.image(), 3, 3) == rgbOf(0x336699);
+                exit(ok ? 0 : 2);
+            },
+            testing::ExitedWithCode(0), "") << (videoUp ? "video up, no mode" : "video down");
+    }
+}
