@@ -78,9 +78,9 @@ def rsa_decipher(block, key):
 
 
 class Session:
-    def __init__(self, sock, spec, keys, out):
+    def __init__(self, sock, plan, keys, out):
         self.sock = sock
-        self.checksum = bool(spec.get('checksum', False))
+        self.checksum = bool(plan.get('checksum', False))
         self.xtea = None
         self.keys = keys
         self.out = out
@@ -232,7 +232,7 @@ def main():
     listener.bind(('127.0.0.1', 0))
     listener.listen(8)
     print('PORT %d' % listener.getsockname()[1], flush=True)
-    for i, spec in enumerate(script.get('connections', [])):
+    for i, plan in enumerate(script.get('connections', [])):
         out.write('conn %d\n' % i)
         out.flush()
         listener.settimeout(script.get('accept_timeout', 10))
@@ -242,9 +242,9 @@ def main():
             out.write('error no connection\n')
             break
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        session = Session(sock, spec, keys, out)
+        session = Session(sock, plan, keys, out)
         try:
-            for st in spec.get('steps', []):
+            for st in plan.get('steps', []):
                 if not session.step(st):
                     break
                 out.flush()
