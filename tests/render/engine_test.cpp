@@ -390,6 +390,36 @@ TEST(EngineFonts, NameAlreadyRegisteredIsReportedAndSkipped)
     EXPECT_EQ(tovelLookupFont("system"), nullptr);
 }
 
+TEST(EngineWithoutPictures, MissingPictureFileIsReportedAndDrawsNothing)
+{
+    TempDir dir(true);
+    startVideo();
+    options.width = 656;
+    options.height = 520;
+    options.bpp = 32;
+    testing::internal::CaptureStdout();
+    EngineSDL* e = new EngineSDL();
+    currentEngine = e;
+    SDL_FillRect(e->m_screen, nullptr, 0);
+    e->drawText("abc", "system", 10, 10, 180);
+    e->drawTextCentered("a\nb", "gamefont", 100, 10, 215);
+    LightVertex v = {0, 0, 255, 0, 0, 0, 1};
+    e->drawLightmap(&v, LIGHT_SIMPLE, 1, 1, 1);
+    e->reloadSkin();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[E] [Sprite::loadSurfaceFromFile] Picture file Lumeth.pic not found\n"), std::string::npos);
+    EXPECT_NE(out.find("[E] [ZUNTFont::ZUNTFont] glyph sheet 4 of Lumeth.pic is missing or too small.\n"),
+              std::string::npos);
+    EXPECT_EQ(e->measureText("abc", "system"), 3.0f);
+    ASSERT_NE(e->m_uiSheet, nullptr);
+    EXPECT_FALSE(e->m_uiSheet->hasImage());
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(pixelAt(e->m_screen, x, y), (Rgba{0, 0, 0, 255})) << x << "," << y;
+    currentEngine = nullptr;
+    delete e;
+}
+
 TEST(EngineSDLFailure, VideoModeFailureEndsTheProcess)
 {
     TempDir dir(true);

@@ -147,6 +147,38 @@ TEST_F(SpriteTest, BlockAndRunLimits)
         ASSERT_EQ(pixelAt(s.image(), n % 32, n / 32).a, n < 40 ? 255 : 0) << n;
 }
 
+TEST_F(SpriteTest, WritersRefuseBlocksTheReadersWouldRefuse)
+{
+    // Alternate clear and coloured pixels: 512 runs of each kind need 3584 bytes.
+    SprImage checker;
+    for (int n = 0; n < 1024; n += 2)
+        checker.set(n % 32, n / 32, 0x808080);
+    SprImage dense = checker;
+    for (int n = 600; n < 1024; ++n)
+        dense.set(n % 32, n / 32, 0x808080);  // fewer runs: within the limit
+
+    testing::internal::CaptureStderr();
+    SprFile bad;
+    bad.add(checker);
+    EXPECT_FALSE(writeSprFile(dir.file("bad.spr"), bad));
+    PicImage badPicture(2, 1);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            badPicture.set(32 + x, y, checker.at(x, y));
+    PicFile badPic;
+    badPic.add(badPicture);
+    EXPECT_FALSE(writePicFile(dir.file("bad.pic"), badPic));
+    testing::internal::GetCapturedStderr();
+
+    SprFile good;
+    good.add(dense);
+    ASSERT_LE(encodePixelRuns(dense).size() - 2, SPR_MAX_BLOCK_SIZE);
+    ASSERT_TRUE(writeSprFile(dir.file("good.spr"), good));
+    ProbeSprite s(dir.file("good.spr"), 1);
+    ASSERT_TRUE(s.hasImage());
+    expectImage(s.image(), 0, 0, dense);
+}
+
 TEST_F(SpriteTest, ShortFilesFailCleanly)
 {
     SprFile spr;

@@ -1,5 +1,7 @@
 #include "tests/support/pic_writer.h"
 
+#include <cstdio>
+
 namespace {
 
 void putU16(std::vector<uint8_t>& out, uint32_t v)
@@ -57,8 +59,12 @@ int PicFile::add(const PicImage& image)
 {
     Picture p{image.tilesWide, image.tilesHigh, {}};
     for (int row = 0; row < image.tilesHigh; ++row)
-        for (int column = 0; column < image.tilesWide; ++column)
-            p.blocks.push_back(internBlock(encodePixelRuns(image.tile(column, row))));
+        for (int column = 0; column < image.tilesWide; ++column) {
+            std::vector<uint8_t> block;
+            if (!appendPixelRuns(image.tile(column, row), block))
+                m_blocksValid = false;
+            p.blocks.push_back(internBlock(block));
+        }
     m_pictures.push_back(std::move(p));
     return count() - 1;
 }
@@ -102,5 +108,10 @@ std::vector<uint8_t> PicFile::bytes() const
 
 bool writePicFile(const std::string& path, const PicFile& pic)
 {
+    if (!pic.blocksValid()) {
+        fprintf(stderr, "writePicFile: a tile of %s needs a block above %zu bytes\n", path.c_str(),
+                SPR_MAX_BLOCK_SIZE);
+        return false;
+    }
     return writeBytes(path, pic.bytes());
 }

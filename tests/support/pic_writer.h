@@ -38,7 +38,8 @@ class PicFile {
 public:
     explicit PicFile(uint32_t signature = 0) : m_signature(signature) {}
 
-    // Adds a picture and returns its index.
+    // Adds a picture and returns its index. A tile whose block is too large for the readers
+    // makes the file refuse to write (writePicFile answers false).
     int add(const PicImage& image);
     // A picture whose tile offsets point at these raw blocks (one per tile, row by row).
     int addRaw(int tilesWide, int tilesHigh, const std::vector<std::vector<uint8_t>>& blocks);
@@ -46,6 +47,8 @@ public:
     void setHeaderCount(int count) { m_headerCount = count; }
 
     std::vector<uint8_t> bytes() const;
+    // False when a tile added with add() made a block the readers refuse.
+    bool blocksValid() const { return m_blocksValid; }
 
 private:
     struct Picture {
@@ -57,6 +60,7 @@ private:
 
     uint32_t m_signature;
     int m_headerCount = -1;
+    bool m_blocksValid = true;
     std::vector<Picture> m_pictures;
     std::vector<std::vector<uint8_t>> m_blocks;
     std::map<std::vector<uint8_t>, size_t> m_blockIndex;

@@ -38,7 +38,7 @@ void SprImage::fillRect(int x, int y, int w, int h, uint32_t rgb)
             set(i, j, rgb);
 }
 
-void appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out)
+bool appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out)
 {
     // Worst case: every pixel a run of its own (2 + 2 + 3 bytes each), plus the size field.
     uint8_t block[2 + 32 * 32 * 7];
@@ -72,6 +72,7 @@ void appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out)
     block[0] = static_cast<uint8_t>(size);
     block[1] = static_cast<uint8_t>(size >> 8);
     out.insert(out.end(), block, p);
+    return size <= SPR_MAX_BLOCK_SIZE;
 }
 
 std::vector<uint8_t> encodePixelRuns(const SprImage& image)
@@ -85,7 +86,8 @@ int SprFile::add(const SprImage& image)
 {
     m_offsets.push_back(static_cast<int64_t>(m_data.size()));
     m_data.insert(m_data.end(), {0xFF, 0x00, 0xFF});
-    appendPixelRuns(image, m_data);
+    if (!appendPixelRuns(image, m_data))
+        m_blocksValid = false;
     return count();
 }
 
@@ -127,5 +129,10 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 
 bool writeSprFile(const std::string& path, const SprFile& spr)
 {
+    if (!spr.blocksValid()) {
+        fprintf(stderr, "writeSprFile: a sprite of %s needs a block above %zu bytes\n", path.c_str(),
+                SPR_MAX_BLOCK_SIZE);
+        return false;
+    }
     return writeBytes(path, spr.bytes());
 }

@@ -11,6 +11,7 @@
 //   writeSprFile(dir + "/Lumeth.spr", spr);
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,14 +32,18 @@ struct SprImage {
 
 // One pixel-run block: u16 size, then alternating transparent and coloured runs (a coloured run
 // is a u16 count and that many RGB triples). A closing transparent run is left out.
+// The readers refuse a block of more than 3444 bytes (an image that changes between clear and
+// coloured too often, such as a checkerboard); appendPixelRuns answers false for one.
+constexpr size_t SPR_MAX_BLOCK_SIZE = 3444;
 std::vector<uint8_t> encodePixelRuns(const SprImage& image);
-void appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out);
+bool appendPixelRuns(const SprImage& image, std::vector<uint8_t>& out);
 
 class SprFile {
 public:
     explicit SprFile(uint32_t signature = 0) : m_signature(signature) {}
 
-    // Adds a sprite and returns its id.
+    // Adds a sprite and returns its id. An image whose block is too large for the readers is
+    // still added, but the file no longer writes (writeSprFile answers false).
     int add(const SprImage& image);
     // A sprite with offset 0.
     int addEmpty();
@@ -50,10 +55,13 @@ public:
     void setHeaderCount(int count) { m_headerCount = count; }
 
     std::vector<uint8_t> bytes() const;
+    // False when an image added with add() made a block the readers refuse.
+    bool blocksValid() const { return m_blocksValid; }
 
 private:
     uint32_t m_signature;
     int m_headerCount = -1;
+    bool m_blocksValid = true;
     // Offsets relative to the start of m_data; -1 means offset 0.
     std::vector<int64_t> m_offsets;
     std::vector<uint8_t> m_data;
