@@ -470,3 +470,17 @@ TEST(SpriteWithoutVideo, LoadsWithoutADisplayFormat)
             testing::ExitedWithCode(0), "") << (videoUp ? "video up, no mode" : "video down");
     }
 }
+
+TEST_F(SpriteTest, WindowIconWithoutImageIsReported)
+{
+    ProbeSprite missing("missing.spr", 3);
+    testing::internal::CaptureStderr();
+    missing.setAsWindowIcon();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Did not find source image for setting the icon. Probably ZUNT did not find 'missing.spr'.\n");
+
+    ProbeSprite blank(16, 16, 1, 2, 3, 255);
+    testing::internal::CaptureStderr();
+    blank.setAsWindowIcon();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
