@@ -1,6 +1,7 @@
 #include "app/hotkey_entry.h"
 
 #include "app/config_file.h"
+#include "app/text_number.h"
 
 #include <cctype>
 
@@ -74,21 +75,6 @@ private:
     bool m_failed = false;
 };
 
-// atoi's reading (blanks, one sign, digits), saturated instead of overflowing.
-bool isOne(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        if (v < 10)
-            v = v * 10 + (text[i] - '0');
-    return !negative && v == 1;
-}
-
 }  // namespace
 
 std::string HotkeyEntry::keyName(int index) {
@@ -100,7 +86,7 @@ void HotkeyEntry::load(const ConfigFile& config, int index) {
     const std::string key = keyName(index);
     const std::string companion = key + "_istext";
     if (config.keyExists(SECTION, companion))
-        is_text = isOne(config.getValue(SECTION, companion));
+        is_text = atoiSaturated(config.getValue(SECTION, companion)) == 1;
     if (!config.keyExists(SECTION, key))
         return;
     const std::string value = config.getValue(SECTION, key);

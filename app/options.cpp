@@ -1,10 +1,10 @@
 #include "app/options.h"
 
 #include "app/config_file.h"
+#include "app/text_number.h"
 #include "platform/secret_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 Options options;
@@ -12,27 +12,6 @@ Options options;
 const char* const Options::FILE_NAME = "zunt.cfg";
 
 namespace {
-
-// atoi's reading (leading blanks, one sign, digits up to the first other character, no digits
-// give 0), saturated to the int32 range instead of overflowing.
-int32_t toInt(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    int64_t v = 0;
-    const int64_t limit = int64_t(INT32_MAX) + 1;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > limit)
-            v = limit;
-    }
-    if (negative)
-        return int32_t(-v);  // -limit is INT32_MIN
-    return v > INT32_MAX ? INT32_MAX : int32_t(v);
-}
 
 bool isProtocolVersion(int32_t v) {
     static const int32_t versions[] = {740, 760, 780, 800, 810, 811, 820, 821, 822,
@@ -60,7 +39,7 @@ void Options::load() {
 
     auto text = [&](const char* section, const char* key) { return cfg.getValue(section, key); };
     auto integer = [&](const char* section, const char* key) {
-        return toInt(cfg.getValue(section, key));
+        return atoiSaturated(cfg.getValue(section, key));
     };
     auto boolean = [&](const char* section, const char* key) { return integer(section, key) == 1; };
     auto panelHeight = [&](const char* key, int32_t& member) {
