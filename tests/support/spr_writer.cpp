@@ -2,21 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-void putU16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-}  // namespace
+#include "tests/support/little_endian_bytes.h"
 
 SprImage SprImage::solid(uint32_t rgb)
 {
