@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "net/connection.h"
-#include "net/protocol_settings.h"
 
 std::string ProtocolGame74::getName() const
 {
@@ -19,23 +18,13 @@ void ProtocolGame74::sendLogin(NetworkMessage* challenge)
 {
     (void)challenge;
     printf("Logging into gameworld server\n");
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
     // Without an RSA block the texts only have to fit the message.
-    size_t used = 6 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 +
-                  m_password.size();
+    size_t used = 5 + loginFieldsSize();
     if (used >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
         refuseLogin(LOGIN_TOO_LONG_TEXT);
         return;
     }
-    NetworkMessage& m = m_outgoing;
-    m.reset();
-    m.addU8(0x0A);
-    m.addU16(settings->m_os);
-    m.addU16(settings->getSentVersion());
-    m.addU8(m_gmFlag);
-    addAccount(m);
-    m.addString(m_characterName);
-    m.addString(m_password);
+    addLoginFields(beginLoginPacket());
     sendOutgoing();
 
     m_accountNumber = 0;

@@ -73,6 +73,30 @@ void ProtocolGame::addAccount(NetworkMessage& message)
         message.addU32(m_accountNumber);
 }
 
+NetworkMessage& ProtocolGame::beginLoginPacket()
+{
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    NetworkMessage& m = m_outgoing;
+    m.reset();
+    m.addU8(0x0A);
+    m.addU16(settings->m_os);
+    m.addU16(settings->getSentVersion());
+    return m;
+}
+
+void ProtocolGame::addLoginFields(NetworkMessage& message)
+{
+    message.addU8(m_gmFlag);
+    addAccount(message);
+    message.addString(m_characterName);
+    message.addString(m_password);
+}
+
+size_t ProtocolGame::loginFieldsSize() const
+{
+    return 1 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 + m_password.size();
+}
+
 void ProtocolGame::forgetLoginData()
 {
     m_password.clear();
@@ -97,7 +121,6 @@ void ProtocolGame::refuseLogin(const char* reason)
 void ProtocolGame::sendLogin(NetworkMessage* challenge)
 {
     printf("Logging into gameworld server\n");
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
 
     uint32_t stamp = 0;
     uint8_t random = 0;
@@ -110,8 +133,7 @@ void ProtocolGame::sendLogin(NetworkMessage* challenge)
     }
 
     // Everything from the block's first byte to the challenge must fit into the RSA block.
-    size_t used = 1 + 16 + 1 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 +
-                  m_password.size() + (challenge ? 5 : 0);
+    size_t used = 1 + 16 + loginFieldsSize() + (challenge ? 5 : 0);
     if (used > size_t(RSA_BLOCK_SIZE)) {
         refuseLogin(LOGIN_TOO_LONG_TEXT);
         return;
@@ -122,18 +144,11 @@ void ProtocolGame::sendLogin(NetworkMessage* challenge)
         return;
     }
 
-    NetworkMessage& m = m_outgoing;
-    m.reset();
-    m.addU8(0x0A);
-    m.addU16(settings->m_os);
-    m.addU16(settings->getSentVersion());
+    NetworkMessage& m = beginLoginPacket();
     const int blockStart = m.getHeaderStart() + m.getSize();
     m.addU8(0);
     m.addBytes(key, sizeof key);
-    m.addU8(m_gmFlag);
-    addAccount(m);
-    m.addString(m_characterName);
-    m.addString(m_password);
+    addLoginFields(m);
     if (challenge) {
         m.addU32(stamp);
         m.addU8(random);

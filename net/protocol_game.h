@@ -202,6 +202,12 @@ protected:
     void sendOutgoing();
     // The account field of the login packets: a String or the U32 account number.
     void addAccount(NetworkMessage& message);
+    // Starts the login packet in the outgoing message: 0x0A, the OS and the version sent.
+    NetworkMessage& beginLoginPacket();
+    // The login fields every layout carries: GM flag, account, character name, password.
+    void addLoginFields(NetworkMessage& message);
+    // Their size in bytes.
+    size_t loginFieldsSize() const;
     // Clears what the login packet carried.
     void forgetLoginData();
     // The login of 8.41 and later waits for the server's challenge.
