@@ -128,9 +128,12 @@ ProtocolGame* makeGameProtocol(int version, const std::string& account,
     return newProtocolGameForVersion(version, account, password, character, gm);
 }
 
-void openLoginConnection(const std::string& account, const std::string& password) {
+namespace {
+
+// Makes the current connection to the configured server for the protocol; from 8.30 with the
+// checksum and the account sent as text.
+void openCurrentConnection(Protocol* protocol) {
     ProtocolSettings* settings = ProtocolSettings::getInstance();
-    ProtocolLogin* protocol = new ProtocolLogin(account, password);
     Connection* connection =
         new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
     currentConnection = connection;
@@ -138,23 +141,23 @@ void openLoginConnection(const std::string& account, const std::string& password
         connection->setChecksumEnabled(true);
         protocol->setAccountAsText(true);
     }
-    if (settings->m_clientVersion >= 850)
+}
+
+}  // namespace
+
+void openLoginConnection(const std::string& account, const std::string& password) {
+    ProtocolLogin* protocol = new ProtocolLogin(account, password);
+    openCurrentConnection(protocol);
+    if (ProtocolSettings::getInstance()->m_clientVersion >= 850)
         protocol->setSystemBlock(true);
 }
 
 ProtocolGame* openGameConnection(const std::string& account, const std::string& password,
                                  const std::string& character, bool gm) {
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
-    ProtocolGame* protocol =
-        makeGameProtocol(settings->m_clientVersion, account, password, character, gm);
+    ProtocolGame* protocol = makeGameProtocol(ProtocolSettings::getInstance()->m_clientVersion, account,
+                                              password, character, gm);
     if (protocol == nullptr)
         return nullptr;
-    Connection* connection =
-        new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
-    currentConnection = connection;
-    if (settings->m_clientVersion >= 830) {
-        connection->setChecksumEnabled(true);
-        protocol->setAccountAsText(true);
-    }
+    openCurrentConnection(protocol);
     return protocol;
 }
