@@ -33,6 +33,15 @@ struct SurfaceFree {
 };
 using SurfaceHolder = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// Opens a data file for reading; a missing one is logged with its kind ("Sprite", "Picture").
+FileHolder openDataFile(const std::string& name, const char* kind)
+{
+    FileHolder file(zunt_fopen(name, "rb"));
+    if (!file)
+        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] %s file %s not found\n", kind, name.c_str());
+    return file;
+}
+
 SDL_Surface* makeSurface(int width, int height, uint32_t flags)
 {
     return SDL_CreateRGBSurface(flags, width, height, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK);
@@ -221,11 +230,9 @@ bool Sprite::loadBmp(const std::string& name)
 
 bool Sprite::loadSpr(const std::string& name, int index)
 {
-    FileHolder file(zunt_fopen(name, "rb"));
-    if (!file) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Sprite file %s not found\n", name.c_str());
+    FileHolder file = openDataFile(name, "Sprite");
+    if (!file)
         return false;
-    }
     if (index < 1) {
         if (index < 0)
             logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
@@ -269,11 +276,9 @@ bool Sprite::loadSpr(const std::string& name, int index)
 
 bool Sprite::loadPic(const std::string& name, int index)
 {
-    FileHolder file(zunt_fopen(name, "rb"));
-    if (!file) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s not found\n", name.c_str());
+    FileHolder file = openDataFile(name, "Picture");
+    if (!file)
         return false;
-    }
     DataFileReader in(file.get());
     in.u32();
     int count = in.u16();
