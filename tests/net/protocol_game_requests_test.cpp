@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/globals.h"
 #include "net/connection.h"
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
+#include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
 #include "world/container_registry.h"
@@ -195,46 +194,18 @@ std::vector<Request> requests()
     return r;
 }
 
-class ProtocolGameRequestsTest : public ::testing::Test {
+class ProtocolGameRequestsTest : public GameConnectionTest {
 protected:
-    RecordingGameMode mode;
-    std::string savedRecord;
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
-
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        currentGameMode = &mode;
-        savedRecord = recordFileName;
-        recordFileName.clear();
-        settings->m_host = "127.0.0.1";
-        settings->m_os = 2;
-        settings->m_versionOverride = 0;
-        settings->setRSAKey(2);
+        GameConnectionTest::SetUp();
         ContainerRegistry::getInstance()->clear();
     }
     void TearDown() override
     {
-        delete currentConnection;
-        currentConnection = nullptr;
-        currentGameMode = nullptr;
-        recordFileName = savedRecord;
-        settings->m_clientVersion = 830;
-        settings->m_host = "localhost";
-        settings->m_port = 7171;
+        GameConnectionTest::TearDown();
         PlayerGlobals::getInstance()->attackTargetId = 0;
         PlayerGlobals::getInstance()->followTargetId = 0;
-    }
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            currentConnection->executeNetwork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 };
 
@@ -251,10 +222,7 @@ TEST_F(ProtocolGameRequestsTest, EveryRequestInEveryVersion)
                 sent.push_back(&r);
 
         ServerScript script;
-        script.connection(version >= 830);
-        if (version >= 841)
-            script.send("1f1122334455");
-        script.recv(version >= 780 ? 5 : -1, "key2", version >= 780);
+        scriptGameLogin(script, version, "1122334455");
         for (size_t i = 0; i < sent.size(); ++i)
             script.recv();
         script.quiet(0.2).close();

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/globals.h"
@@ -13,20 +10,13 @@
 #include "net/enc_xtea.h"
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
+#include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
 
 using namespace testsupport;
 
 namespace {
-
-// A protocol string: U16 length, then the bytes.
-std::string str(const std::string& text)
-{
-    char len[5];
-    snprintf(len, sizeof len, "%02x%02x", unsigned(text.size() & 0xFF), unsigned(text.size() >> 8));
-    return len + toHex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
 
 std::string u16(unsigned v)
 {
@@ -49,34 +39,8 @@ const char* const CHARACTER = "Knight";
 const char* const PASSWORD = "secret";
 const char* const CHALLENGE = "1122334455";
 
-class ProtocolGameTest : public ::testing::Test {
+class ProtocolGameTest : public GameConnectionTest {
 protected:
-    RecordingGameMode mode;
-    std::string savedRecord;
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
-
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        currentGameMode = &mode;
-        savedRecord = recordFileName;
-        recordFileName.clear();
-        settings->m_host = "127.0.0.1";
-        settings->m_os = 2;
-        settings->m_versionOverride = 0;
-        settings->setRSAKey(2);
-    }
-    void TearDown() override
-    {
-        dropConnection();
-        currentGameMode = nullptr;
-        recordFileName = savedRecord;
-        settings->m_clientVersion = 830;
-        settings->m_versionOverride = 0;
-        settings->m_host = "localhost";
-        settings->m_port = 7171;
-    }
-
     void dropConnection()
     {
         delete currentConnection;
@@ -87,23 +51,6 @@ protected:
         settings->m_clientVersion = version;
         settings->m_port = port;
         return openGameConnection(ACCOUNT, PASSWORD, CHARACTER, gm);
-    }
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            currentConnection->executeNetwork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool pumpToEnd()
-    {
-        return pumpUntil([&] {
-            return currentConnection->getState() == STATE_CLOSED || currentConnection->getState() == STATE_ERROR;
-        });
     }
 };
 
@@ -136,10 +83,7 @@ TEST_F(ProtocolGameTest, LoginPacketAndPingOfEveryVersion)
         const int sent = c.override ? c.override : c.version;
 
         ServerScript script;
-        script.connection(checksum);
-        if (challenge)
-            script.send(std::string("1f") + CHALLENGE);
-        script.recv(rsa ? 5 : -1, "key2", rsa).send("1e").recv().quiet(0.2).close();
+        scriptGameLogin(script, c.version, CHALLENGE).send("1e").recv().quiet(0.2).close();
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
 
@@ -261,10 +205,7 @@ TEST_F(ProtocolGameTest, UnknownOpcodeEndsTheConnectionWithItsReport)
         SCOPED_TRACE(c.version);
         mode.clear();
         ServerScript script;
-        script.connection(c.version >= 830);
-        if (c.version >= 841)
-            script.send(std::string("1f") + CHALLENGE);
-        script.recv(c.version >= 780 ? 5 : -1, "key2", c.version >= 780).send("1e011e").recv().quiet(2);
+        scriptGameLogin(script, c.version, CHALLENGE).send("1e011e").recv().quiet(2);
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
 

@@ -1,29 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/globals.h"
 #include "net/connection.h"
 #include "net/protocol_login.h"
 #include "net/protocol_settings.h"
+#include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
 
 using namespace testsupport;
 
 namespace {
-
-// A protocol string: U16 length, then the bytes.
-std::string str(const std::string& text)
-{
-    std::string hex = toHex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    char len[5];
-    snprintf(len, sizeof len, "%02x%02x", unsigned(text.size() & 0xFF), unsigned(text.size() >> 8));
-    return len + hex;
-}
 
 const char* const SIGNATURES = "44332211" "88776655" "ccbbaa99";
 const char* const SYSTEM_BLOCK = "2c555341fe1f045e084010003936353000000000001144060906092200000034383030205345524900"
@@ -32,33 +22,18 @@ const std::string PASSWORD = str("secret");
 const std::string ACCOUNT_NUMBER = "0c000000"; // "12abc" read as a number
 const std::string ACCOUNT_TEXT = str("12abc");
 
-class ProtocolLoginTest : public ::testing::Test {
+class ProtocolLoginTest : public CurrentConnectionTest {
 protected:
-    RecordingGameMode mode;
-    std::string savedRecord;
-    ProtocolSettings* settings = ProtocolSettings::getInstance();
-
     void SetUp() override
     {
-        currentGameMode = &mode;
-        savedRecord = recordFileName;
-        recordFileName.clear();
+        CurrentConnectionTest::SetUp();
         settings->m_datSignature = 0x11223344;
         settings->m_sprSignature = 0x55667788;
         settings->m_picSignature = 0x99aabbcc;
-        settings->m_host = "127.0.0.1";
-        settings->m_os = 2;
     }
     void TearDown() override
     {
-        delete currentConnection;
-        currentConnection = nullptr;
-        currentGameMode = nullptr;
-        recordFileName = savedRecord;
-        settings->m_clientVersion = 830;
-        settings->m_versionOverride = 0;
-        settings->m_host = "localhost";
-        settings->m_port = 7171;
+        CurrentConnectionTest::TearDown();
         settings->setRSAKey(2);
     }
 
@@ -71,24 +46,6 @@ protected:
         openLoginConnection(account, password);
     }
     ProtocolLogin* protocol() { return static_cast<ProtocolLogin*>(currentConnection->getProtocol()); }
-
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            currentConnection->executeNetwork();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool pumpToEnd()
-    {
-        return pumpUntil([&] {
-            return currentConnection->getState() == STATE_CLOSED || currentConnection->getState() == STATE_ERROR;
-        });
-    }
 };
 
 // The login packet of each layout, byte for byte; the RSA block as the server's private key
