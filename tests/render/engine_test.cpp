@@ -13,26 +13,15 @@ using namespace render_test;
 
 namespace {
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public SdlEngineTest {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_TRUE(writeEnginePictures(dir.file("Lumeth.pic")));
-        options.width = 656;
-        options.height = 520;
-        options.consoleh = 168;
-        options.bpp = 32;
-        options.fullscreen = false;
-        engine = new EngineSDL();
-        currentEngine = engine;
+        SdlEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         screen = engine->m_screen;
         clear();
-    }
-    void TearDown() override
-    {
-        currentEngine = nullptr;
-        delete engine;
     }
     void clear()
     {
@@ -63,8 +52,6 @@ protected:
     }
     ZUNTFont* font(const char* name) { return static_cast<ZUNTFont*>(tovelLookupFont(name)->m_param); }
 
-    TempDir dir{true};
-    EngineSDL* engine = nullptr;
     SDL_Surface* screen = nullptr;
 };
 

@@ -12,7 +12,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/globals.h"
+#include "app/options.h"
+#include "render/engine_sdl.h"
 #include "render/sprite_sdl.h"
+#include "tests/render/engine_fixture.h"
 
 namespace render_test {
 
@@ -105,6 +109,32 @@ inline Rgba rgbOf(uint32_t rgb, int a = 255)
 {
     return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF), a};
 }
+
+// An SDL engine of 656 x 520 (console 168, 32 bits, windowed) on the engine picture file, in a
+// temporary working folder; it is the current engine until TearDown deletes it.
+class SdlEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startVideo();
+        ASSERT_TRUE(writeEnginePictures(dir.file("Lumeth.pic")));
+        options.width = 656;
+        options.height = 520;
+        options.consoleh = 168;
+        options.bpp = 32;
+        options.fullscreen = false;
+        engine = new EngineSDL();
+        currentEngine = engine;
+    }
+    void TearDown() override
+    {
+        currentEngine = nullptr;
+        delete engine;
+    }
+
+    TempDir dir{true};
+    EngineSDL* engine = nullptr;
+};
 
 }  // namespace render_test
 

@@ -12,24 +12,14 @@ using namespace render_test;
 
 namespace {
 
-class FontTest : public ::testing::Test {
+class FontTest : public SdlEngineTest {
 protected:
     void SetUp() override
     {
-        startVideo();
-        ASSERT_TRUE(writeEnginePictures(dir.file("Lumeth.pic")));
-        options.width = 656;
-        options.height = 520;
-        options.consoleh = 168;
-        options.bpp = 32;
-        engine = new EngineSDL();
-        currentEngine = engine;
+        SdlEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
         SDL_FillRect(engine->m_screen, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        currentEngine = nullptr;
-        delete engine;
     }
     ZUNTFont* make(int picture) { return new ZUNTFont("Lumeth.pic", picture, new SpriteSDL("Lumeth.pic", picture)); }
     // Top-left corner of the ink inside a screen rectangle, or (-1, -1).
@@ -41,9 +31,6 @@ protected:
                     return {x, y};
         return {-1, -1};
     }
-
-    TempDir dir{true};
-    EngineSDL* engine = nullptr;
 };
 
 }  // namespace
