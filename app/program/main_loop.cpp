@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/program/key_translation.h"
+#include "app/program/quit_signals.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
 #include "platform/sleep.h"
@@ -53,6 +54,11 @@ void runMainLoopIteration()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         dispatchEvent(event);
+    if (takeQuitSignal()) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        dispatchEvent(quit);
+    }
 
     frameTime = SDL_GetTicks() - frameTick;
     frameTick = SDL_GetTicks();

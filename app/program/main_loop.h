@@ -6,7 +6,7 @@
 // Hands one SDL event to currentGameMode (and currentEngine for resizes), both read afresh.
 void dispatchEvent(const SDL_Event& event);
 
-// One frame: frame-rate caption, event drain, frame clock, frame-rate delay, network step,
+// One frame: frame-rate caption, event drain (a quit signal counts as a quit event), frame clock, frame-rate delay, network step,
 // drawing (or a 100 ms sleep while minimised) and the frame counter.
 void runMainLoopIteration();
 

@@ -16,6 +16,7 @@
 #include "app/program/data_files.h"
 #include "app/program/default_cursor.h"
 #include "app/program/main_loop.h"
+#include "app/program/quit_signals.h"
 #include "app/program/window_icon.h"
 #include "modes/gm_main_menu.h"
 #include "net/connection_replay.h"
@@ -102,6 +103,7 @@ void startUp(int argc, char* argv[])
     logPrintf(0, -1, "All graphics files were found.\n");
 
     logPrintf(0, -1, "Initializing windowing...\n");
+    installQuitSignalHandlers();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::string text = std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n";
         logPrintf(0, -2, "%s", text.c_str());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/options.h"
 #include "app/program/default_cursor.h"
 #include "app/program/main_loop.h"
+#include "app/program/quit_signals.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
 #include "tests/support/recording_engine.h"
@@ -340,6 +343,48 @@ TEST(DefaultCursor, ANewSdlStartDoesNotGetTheCursorOfTheLastOne)
     SDL_FreeCursor(other);
     SDL_Quit();
     forgetDefaultCursor();
+}
+
+}
+
+namespace {
+
+// SDL's own SIGTERM handler pushes its quit event from inside the handler and deadlocked when
+// the signal landed during an event poll; the program's handlers are installed first and kept.
+TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
+{
+    Log log;
+    LoopMode mode(&log);
+    installQuitSignalHandlers();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(656, 520, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
+    currentGameMode = &mode;
+    maxFps = 0;
+
+    runMainLoopIteration();
+    EXPECT_TRUE(log.empty() || log.back() != "mode: onQuitRequest");
+
+    struct sigaction current {};
+    sigaction(SIGTERM, nullptr, &current);
+    EXPECT_NE(current.sa_handler, SIG_DFL) << "SDL replaced the handler";
+
+    for (int signal : {SIGTERM, SIGINT}) {
+        log.clear();
+        programRunning = true;
+        raise(signal);
+        raise(signal);  // two before the drain still ask once
+        // The handler itself leaves SDL's queue alone (SDL's would push its event from there).
+        SDL_Event peeked;
+        EXPECT_EQ(SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_QUITMASK), 0) << signal;
+        runMainLoopIteration();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "mode: onQuitRequest"), 1) << signal;
+        EXPECT_FALSE(programRunning);
+        EXPECT_FALSE(takeQuitSignal());
+    }
+
+    currentGameMode = nullptr;
+    SDL_Quit();
 }
 
 }
