@@ -12,27 +12,26 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    export DISPLAY=":$n"
-    break
-  done
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  if [ ! -s "$tmp/display" ]; then
+    echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
+  fi
+  export DISPLAY=":$(head -n 1 "$tmp/display")"
 fi
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ "${ZUNT_PRIVATE_DBUS:-1}" = 1 ]; then
-  export HOME="$tmp/home"; mkdir -p "$HOME"
-  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$tmp/run"
-  mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-  eval "$(dbus-launch --sh-syntax)"
-  export DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
-  # The daemon creates the login keyring in the private home and unlocks it with this
-  # throw-away password; it leaves the session when the private bus goes away.
-  keyring_out=$(printf 'zunt-test\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null || true)
-  eval "$(printf '%s\n' "$keyring_out" | grep -E '^[A-Z_]+=' | sed 's/^/export /')"
-  keyring_pid=${GNOME_KEYRING_PID:-}
-fi
+# Always a private session bus and home, so the user's own keyring is never touched.
+export HOME="$tmp/home"; mkdir -p "$HOME"
+export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$tmp/run"
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+eval "$(dbus-launch --sh-syntax)"
+export DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
+# The daemon creates the login keyring in the private home and unlocks it with this
+# throw-away password; it leaves the session when the private bus goes away.
+keyring_out=$(printf 'zunt-test\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null || true)
+eval "$(printf '%s\n' "$keyring_out" | grep -E '^[A-Z_]+=' | sed 's/^/export /')"
+keyring_pid=${GNOME_KEYRING_PID:-}
 
 "$@"
