@@ -11,16 +11,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-  # Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  if [ ! -s "$tmp/display" ]; then
-    echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
-  fi
-  export DISPLAY=":$(head -n 1 "$tmp/display")"
+# Always a private X server, so tests never touch the user's screen or clipboard.
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+if [ ! -s "$tmp/display" ]; then
+  echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
 fi
+export DISPLAY=":$(head -n 1 "$tmp/display")"
 
 # Always a private session bus and home, so the user's own keyring is never touched.
 export HOME="$tmp/home"; mkdir -p "$HOME"
