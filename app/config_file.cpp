@@ -13,19 +13,20 @@
 
 namespace {
 
-const char HEADER[] =
-    "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
-    "# Do not edit unless you know what you are doing!\r\n"
-    "\r\n";
+const char HEADER[] = "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
+                      "# Do not edit unless you know what you are doing!\r\n"
+                      "\r\n";
 
 // Every line break a value may hold (CR LF, CR, LF) becomes "<br>", so no value can end its line.
-std::string escapeValue(const std::string& value) {
+std::string escapeValue(const std::string& value)
+{
     std::string out = replace_all("\r\n", "<br>", value);
     out = replace_all("\r", "<br>", out);
     return replace_all("\n", "<br>", out);
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, const std::string& data)
+{
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -42,7 +43,8 @@ bool writeAll(int fd, const std::string& data) {
 // The file a write through the search path replaces: the path itself when it is readable,
 // else the first readable copy in a search directory, else a new file at the plain path.
 // A link is followed, so the file it points to is the one replaced, as a write in place would.
-std::string writeTarget(const std::string& path) {
+std::string writeTarget(const std::string& path)
+{
     std::string target = path;
     if (!file_readable(path)) {
         std::string found = zunt_fopen_resolve(path);
@@ -59,22 +61,31 @@ std::string writeTarget(const std::string& path) {
 
 }  // namespace
 
-void ConfigSection::addKey(const std::string& key, const std::string& value) {
+void ConfigSection::addKey(const std::string& key, const std::string& value)
+{
     entries.push_back(ConfigEntry{key, value});
 }
 
 ConfigFile::ConfigFile() = default;
 
-ConfigFile::~ConfigFile() { clear(); }
+ConfigFile::~ConfigFile()
+{
+    clear();
+}
 
-void ConfigFile::clear() { m_sections.clear(); }
+void ConfigFile::clear()
+{
+    m_sections.clear();
+}
 
-ConfigSection* ConfigFile::addSection(const std::string& name) {
+ConfigSection* ConfigFile::addSection(const std::string& name)
+{
     m_sections.push_back(std::make_unique<ConfigSection>(name));
     return m_sections.back().get();
 }
 
-bool ConfigFile::load(const std::string& path) {
+bool ConfigFile::load(const std::string& path)
+{
     FILE* f = zunt_fopen(path, "rb");
     if (f == nullptr)
         return false;
@@ -88,7 +99,8 @@ bool ConfigFile::load(const std::string& path) {
     return true;
 }
 
-void ConfigFile::parse(const std::string& text) {
+void ConfigFile::parse(const std::string& text)
+{
     int current = -1;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -106,7 +118,8 @@ void ConfigFile::parse(const std::string& text) {
     }
 }
 
-bool ConfigFile::parseSectionLine(const std::string& line, int& current) {
+bool ConfigFile::parseSectionLine(const std::string& line, int& current)
+{
     // Only a line that begins with "[" names a section: values may hold brackets.
     if (line.empty() || line[0] != '[')
         return false;
@@ -118,7 +131,8 @@ bool ConfigFile::parseSectionLine(const std::string& line, int& current) {
     return true;
 }
 
-void ConfigFile::parseKeyLine(const std::string& line, int current) {
+void ConfigFile::parseKeyLine(const std::string& line, int current)
+{
     size_t eq = line.find('=');
     if (eq == std::string::npos)
         return;
@@ -131,7 +145,8 @@ void ConfigFile::parseKeyLine(const std::string& line, int current) {
     m_sections[size_t(current)]->addKey(line.substr(0, eq), value);
 }
 
-std::string ConfigFile::serialise() const {
+std::string ConfigFile::serialise() const
+{
     std::string out = HEADER;
     for (const auto& section : m_sections) {
         out += "[" + section->name + "]\r\n";
@@ -142,7 +157,8 @@ std::string ConfigFile::serialise() const {
     return out;
 }
 
-bool ConfigFile::save(const std::string& path) {
+bool ConfigFile::save(const std::string& path)
+{
     std::string data = serialise();
     clear();
 
@@ -175,14 +191,14 @@ bool ConfigFile::save(const std::string& path) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        logPrintf(0, -2, "Could not save the configuration to %s: %s\n", target.c_str(),
-                  std::strerror(err));
+        logPrintf(0, -2, "Could not save the configuration to %s: %s\n", target.c_str(), std::strerror(err));
         return false;
     }
     return true;
 }
 
-const ConfigEntry* ConfigFile::find(const std::string& section, const std::string& key) const {
+const ConfigEntry* ConfigFile::find(const std::string& section, const std::string& key) const
+{
     for (const auto& s : m_sections) {
         if (s->name != section)
             continue;
@@ -193,11 +209,13 @@ const ConfigEntry* ConfigFile::find(const std::string& section, const std::strin
     return nullptr;
 }
 
-std::string ConfigFile::getValue(const std::string& section, const std::string& key) const {
+std::string ConfigFile::getValue(const std::string& section, const std::string& key) const
+{
     const ConfigEntry* entry = find(section, key);
     return entry != nullptr ? entry->value : std::string();
 }
 
-bool ConfigFile::keyExists(const std::string& section, const std::string& key) const {
+bool ConfigFile::keyExists(const std::string& section, const std::string& key) const
+{
     return find(section, key) != nullptr;
 }

@@ -12,7 +12,7 @@ bool isFolder(FILE* file)
     return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}
+}  // namespace
 
 bool file_readable(const std::string& path)
 {

@@ -25,7 +25,8 @@ public:
     explicit FieldReader(const std::string& text) : m_text(text) {}
 
     // An integer that must be 0 or 1.
-    bool flag(bool& out) {
+    bool flag(bool& out)
+    {
         long long v;
         if (!number(true, 1, v) || (v != 0 && v != 1))
             return fail();
@@ -34,7 +35,8 @@ public:
     }
 
     // An unsigned number that fits 16 bits.
-    bool u16(uint16_t& out) {
+    bool u16(uint16_t& out)
+    {
         long long v;
         if (!number(false, 0xFFFF, v))
             return fail();
@@ -43,13 +45,15 @@ public:
     }
 
 private:
-    bool fail() {
+    bool fail()
+    {
         m_failed = true;
         return false;
     }
 
     // Digits are accumulated only up to just past `limit`, so no length overflows.
-    bool number(bool allowSign, long long limit, long long& out) {
+    bool number(bool allowSign, long long limit, long long& out)
+    {
         if (m_failed)
             return false;
         while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
@@ -77,12 +81,14 @@ private:
 
 }  // namespace
 
-std::string HotkeyEntry::keyName(int index) {
+std::string HotkeyEntry::keyName(int index)
+{
     static const char* const suffix[3] = {"", "_shift", "_ctrl"};
     return "f" + std::to_string(index % 12 + 1) + suffix[(index / 12) % 3];
 }
 
-void HotkeyEntry::load(const ConfigFile& config, int index) {
+void HotkeyEntry::load(const ConfigFile& config, int index)
+{
     const std::string key = keyName(index);
     const std::string companion = key + "_istext";
     if (config.keyExists(SECTION, companion))
@@ -100,15 +106,15 @@ void HotkeyEntry::load(const ConfigFile& config, int index) {
     }
 }
 
-void HotkeyEntry::save(ConfigSection& section, int index) const {
+void HotkeyEntry::save(ConfigSection& section, int index) const
+{
     const std::string key = keyName(index);
     if (is_text && !text.empty()) {
         section.addKey(key, std::string(send_automatically ? "1" : "0") + " " + text);
         section.addKey(key + "_istext", "1");
     } else if (!is_text && item_id != 0) {
         section.addKey(key, std::to_string(item_id) + " " + (use_on_self ? "1" : "0") + " " +
-                                (use_on_target ? "1" : "0") + " " +
-                                (use_with_crosshair ? "1" : "0"));
+                                (use_on_target ? "1" : "0") + " " + (use_with_crosshair ? "1" : "0"));
         section.addKey(key + "_istext", "0");
     }
 }

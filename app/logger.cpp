@@ -30,8 +30,6 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
         printf("[E] %s", buffer);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
-    default:
-        fputs(buffer, stdout);
-        break;
+    default: fputs(buffer, stdout); break;
     }
 }

@@ -13,7 +13,8 @@ const char* const Options::FILE_NAME = "zunt.cfg";
 
 namespace {
 
-bool isProtocolVersion(int32_t v) {
+bool isProtocolVersion(int32_t v)
+{
     static const int32_t versions[] = {740, 760, 780, 800, 810, 811, 820, 821, 822,
                                        830, 831, 840, 841, 842, 850, 853, 854};
     for (int32_t known : versions)
@@ -22,9 +23,15 @@ bool isProtocolVersion(int32_t v) {
     return false;
 }
 
-const char* flag(bool v) { return v ? "1" : "0"; }
+const char* flag(bool v)
+{
+    return v ? "1" : "0";
+}
 
-std::string number(int32_t v) { return std::to_string(v); }
+std::string number(int32_t v)
+{
+    return std::to_string(v);
+}
 
 }  // namespace
 
@@ -32,7 +39,8 @@ Options::Options() : m_config(std::make_unique<ConfigFile>()) {}
 
 Options::~Options() = default;
 
-void Options::load() {
+void Options::load()
+{
     ConfigFile& cfg = *m_config;
     if (!cfg.load(FILE_NAME))
         return;
@@ -132,7 +140,8 @@ void Options::load() {
     cfg.clear();
 }
 
-void Options::syncSecretStore() {
+void Options::syncSecretStore()
+{
     bool changed = !m_storeKnown || saveaccount != m_storedSave ||
                    (saveaccount && (account != m_storedAccount || password != m_storedPassword));
     if (!changed)
@@ -150,7 +159,8 @@ void Options::syncSecretStore() {
     m_storedPassword = password;
 }
 
-void Options::save() {
+void Options::save()
+{
     ConfigFile& cfg = *m_config;
     cfg.clear();
 

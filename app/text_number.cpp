@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-int32_t atoiSaturated(const std::string& text) {
+int32_t atoiSaturated(const std::string& text)
+{
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;

@@ -85,8 +85,8 @@ void BM_DeframeXteaChecksum(benchmark::State& state)
             in.setSize(static_cast<int>(f.size()));
             in.getU16();
             uint32_t sum = in.getU32();
-            bool ok = adler32(in.getBuffer() + in.getReadPos(), static_cast<size_t>(in.getSize() - in.getReadPos())) ==
-                          sum &&
+            bool ok = adler32(in.getBuffer() + in.getReadPos(),
+                              static_cast<size_t>(in.getSize() - in.getReadPos())) == sum &&
                       cipher.decrypt(in);
             benchmark::DoNotOptimize(ok);
         }
@@ -96,4 +96,4 @@ void BM_DeframeXteaChecksum(benchmark::State& state)
 }
 BENCHMARK(BM_DeframeXteaChecksum);
 
-} // namespace
+}  // namespace

@@ -28,17 +28,41 @@ public:
     virtual void redrawScene() {}
     virtual void mouseEvent(const SDL_Event& event) { (void)event; }
     virtual void keyPress(int key) { (void)key; }
-    virtual bool onSpecialKey(const SDL_keysym& key) { (void)key; return false; }
-    virtual void onResize(float width, float height) { (void)width; (void)height; }
+    virtual bool onSpecialKey(const SDL_keysym& key)
+    {
+        (void)key;
+        return false;
+    }
+    virtual void onResize(float width, float height)
+    {
+        (void)width;
+        (void)height;
+    }
     virtual void onQuitRequest() {}
     virtual void beginSelectObject() {}
     virtual winOptionsMenu_t* getOptionsWindows() { return nullptr; }
 
-    virtual void onConnectionError(int code, const std::string& text) { (void)code; (void)text; }
+    virtual void onConnectionError(int code, const std::string& text)
+    {
+        (void)code;
+        (void)text;
+    }
     virtual void onConnectionClosed() {}
-    virtual void showMotd(int number, const std::string& text) { (void)number; (void)text; }
-    virtual void showMessage(int kind, const std::string& text) { (void)kind; (void)text; }
-    virtual void openCharlist(const CharacterList& list, uint16_t premiumDays) { (void)list; (void)premiumDays; }
+    virtual void showMotd(int number, const std::string& text)
+    {
+        (void)number;
+        (void)text;
+    }
+    virtual void showMessage(int kind, const std::string& text)
+    {
+        (void)kind;
+        (void)text;
+    }
+    virtual void openCharlist(const CharacterList& list, uint16_t premiumDays)
+    {
+        (void)list;
+        (void)premiumDays;
+    }
     virtual void onEnterGame() {}
     virtual void onStepAccepted() {}
     virtual void onCancelWalk() {}
@@ -46,25 +70,45 @@ public:
     virtual void onPublicSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
                                const Position& pos, const std::string& text)
     {
-        (void)cls; (void)statementId; (void)name; (void)level; (void)pos; (void)text;
+        (void)cls;
+        (void)statementId;
+        (void)name;
+        (void)level;
+        (void)pos;
+        (void)text;
     }
     virtual void onChannelSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
                                 uint16_t channelId, const std::string& text)
     {
-        (void)cls; (void)statementId; (void)name; (void)level; (void)channelId; (void)text;
+        (void)cls;
+        (void)statementId;
+        (void)name;
+        (void)level;
+        (void)channelId;
+        (void)text;
     }
     virtual void onPrivateSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
                                 const std::string& text)
     {
-        (void)cls; (void)statementId; (void)name; (void)level; (void)text;
+        (void)cls;
+        (void)statementId;
+        (void)name;
+        (void)level;
+        (void)text;
     }
     virtual void onPlayerMoney(uint32_t money) { (void)money; }
     virtual void onCreatureAppear(uint32_t id) { (void)id; }
     virtual void onCreatureDisappear(uint32_t id) { (void)id; }
-    virtual void onCreatureChange(uint32_t id, int health) { (void)id; (void)health; }
+    virtual void onCreatureChange(uint32_t id, int health)
+    {
+        (void)id;
+        (void)health;
+    }
     virtual void onCreatureMove(uint32_t id, const Position& oldPos, const Position& newPos)
     {
-        (void)id; (void)oldPos; (void)newPos;
+        (void)id;
+        (void)oldPos;
+        (void)newPos;
     }
     virtual void onSkillsChange() {}
     virtual void onStatsChange() {}
@@ -74,18 +118,32 @@ public:
     virtual void closeShop() {}
     virtual void openTrade(bool ownOffer) { (void)ownOffer; }
     virtual void closeTrade() {}
-    virtual void openTextWindow(uint32_t windowId, uint16_t itemId, uint16_t maxLength, const std::string& text,
-                                const std::string& writer, const std::string& date)
+    virtual void openTextWindow(uint32_t windowId, uint16_t itemId, uint16_t maxLength,
+                                const std::string& text, const std::string& writer, const std::string& date)
     {
-        (void)windowId; (void)itemId; (void)maxLength; (void)text; (void)writer; (void)date;
+        (void)windowId;
+        (void)itemId;
+        (void)maxLength;
+        (void)text;
+        (void)writer;
+        (void)date;
     }
-    virtual void openOutfitWindow(const Outfit& current, const OutfitList& outfits) { (void)current; (void)outfits; }
+    virtual void openOutfitWindow(const Outfit& current, const OutfitList& outfits)
+    {
+        (void)current;
+        (void)outfits;
+    }
     virtual void showTutorialHint(uint8_t hintId) { (void)hintId; }
     virtual void onDeath() {}
     virtual void onTileUpdate(const Position& pos) { (void)pos; }
     virtual void onVipLogin(uint32_t id) { (void)id; }
     virtual void onVipLogout(uint32_t id) { (void)id; }
-    virtual void onVipState(uint32_t id, const std::string& name, bool online) { (void)id; (void)name; (void)online; }
+    virtual void onVipState(uint32_t id, const std::string& name, bool online)
+    {
+        (void)id;
+        (void)name;
+        (void)online;
+    }
 
     // Root of every window, panel and message box of this mode; it never deletes its children.
     tovelContainer m_desktop;

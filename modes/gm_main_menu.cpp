@@ -29,11 +29,8 @@ struct ButtonLook {
 };
 
 const ButtonLook BUTTONS[] = {
-    {"Enter Game", 16, 16},
-    {"Network Options", 16, 46},
-    {"Options", 16, 76},
-    {"Info", 16, 106},
-    {"Exit Game", 16, 136},
+    {"Enter Game", 16, 16}, {"Network Options", 16, 46}, {"Options", 16, 76},
+    {"Info", 16, 106},      {"Exit Game", 16, 136},
 };
 
 ZUNTFont* fontObject(const char* name)

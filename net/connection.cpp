@@ -29,26 +29,11 @@ static FILE* openRecordFile(const std::string& name)
 }
 
 Connection::Connection(const std::string& host, uint16_t port, Encryption* cipher, Protocol* protocol)
-    : m_cipher(cipher),
-      m_protocol(protocol),
-      m_incoming(NetworkMessage::READABLE),
-      m_host(host),
-      m_address(0),
-      m_port(port),
-      m_bytesSent(0),
-      m_bytesReceived(0),
-      m_recordFile(nullptr),
-      m_recordStart(0),
-      m_cipherEnabled(false),
-      m_checksumEnabled(false),
-      m_state(STATE_INIT),
-      m_readPhase(0),
-      m_expectedLength(0),
-      m_socket(platform::INVALID_SOCKET_HANDLE),
-      m_connectStart(0),
-      m_receivedChecksum(0),
-      m_pendingError(0),
-      m_sendQueueHead(0)
+    : m_cipher(cipher), m_protocol(protocol), m_incoming(NetworkMessage::READABLE), m_host(host),
+      m_address(0), m_port(port), m_bytesSent(0), m_bytesReceived(0), m_recordFile(nullptr), m_recordStart(0),
+      m_cipherEnabled(false), m_checksumEnabled(false), m_state(STATE_INIT), m_readPhase(0),
+      m_expectedLength(0), m_socket(platform::INVALID_SOCKET_HANDLE), m_connectStart(0),
+      m_receivedChecksum(0), m_pendingError(0), m_sendQueueHead(0)
 {
     if (m_protocol)
         m_protocol->setConnection(this);
@@ -131,17 +116,10 @@ void Connection::executeNetwork()
         return;
     }
     switch (m_state) {
-    case STATE_INIT:
-        code = stepInit();
-        break;
-    case STATE_CONNECTING:
-        code = stepConnecting();
-        break;
-    case STATE_CONNECTED:
-        code = stepConnected();
-        break;
-    default:
-        return;
+    case STATE_INIT: code = stepInit(); break;
+    case STATE_CONNECTING: code = stepConnecting(); break;
+    case STATE_CONNECTED: code = stepConnected(); break;
+    default: return;
     }
     if (!code)
         code = m_pendingError;
@@ -174,10 +152,8 @@ int Connection::stepInit()
         m_state = STATE_CONNECTING;
         m_connectStart = now();
         return 0;
-    case platform::CONNECT_DONE:
-        return onSocketConnected();
-    default:
-        return 5;
+    case platform::CONNECT_DONE: return onSocketConnected();
+    default: return 5;
     }
 }
 
@@ -390,7 +366,8 @@ void Connection::writeRecord()
     int n = m_incoming.getSize() - m_incoming.getReadPos();
     if (n < 0)
         n = 0;
-    uint8_t head[6] = {uint8_t(t), uint8_t(t >> 8), uint8_t(t >> 16), uint8_t(t >> 24), uint8_t(n), uint8_t(n >> 8)};
+    uint8_t head[6] = {uint8_t(t),       uint8_t(t >> 8), uint8_t(t >> 16),
+                       uint8_t(t >> 24), uint8_t(n),      uint8_t(n >> 8)};
     fwrite(head, 1, sizeof head, m_recordFile);
     if (n > 0)
         fwrite(m_incoming.getBuffer() + m_incoming.getReadPos(), 1, static_cast<size_t>(n), m_recordFile);
@@ -454,7 +431,8 @@ int Connection::flushSendQueue()
             return 17;
         // A backlog may never drain fully: let go of the sent front once it is most of the queue.
         if (m_sendQueueHead >= m_sendQueue.size() / 2) {
-            m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendQueueHead));
+            m_sendQueue.erase(m_sendQueue.begin(),
+                              m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendQueueHead));
             m_sendQueueHead = 0;
         }
         return 0;

@@ -12,13 +12,7 @@
 class Encryption;
 class Protocol;
 
-enum {
-    STATE_INIT = 0,
-    STATE_CONNECTING = 1,
-    STATE_CONNECTED = 2,
-    STATE_CLOSED = 3,
-    STATE_ERROR = 4
-};
+enum { STATE_INIT = 0, STATE_CONNECTING = 1, STATE_CONNECTED = 2, STATE_CLOSED = 3, STATE_ERROR = 4 };
 
 // One TCP connection to a login or game server: non-blocking connect, framing with optional
 // Adler-32 checksum and cipher, session recording, and delivery of each complete message to the

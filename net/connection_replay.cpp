@@ -23,6 +23,4 @@ void ConnectionReplay::sendMessage(NetworkMessage& message)
     (void)message;
 }
 
-void ConnectionReplay::checkPeerClosed()
-{
-}
+void ConnectionReplay::checkPeerClosed() {}

@@ -18,8 +18,8 @@ public:
     // U8 look type, no addons.
     void sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet,
                        uint8_t addons) override;
-    void sendOpcodeE7(const std::string& text1, uint8_t byte1, const std::string& text2, const std::string& text3,
-                      uint8_t byte2, bool flag) override;
+    void sendOpcodeE7(const std::string& text1, uint8_t byte1, const std::string& text2,
+                      const std::string& text3, uint8_t byte2, bool flag) override;
 };
 
 #endif

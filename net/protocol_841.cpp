@@ -17,6 +17,6 @@ void ProtocolGame841::onConnect()
 
 bool ProtocolGame841::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
-    return parsePacketWithChallenge(
-        "virtual bool ProtocolGame841::parsePacket(uint8_t, NetworkMessage&)", opcode, message);
+    return parsePacketWithChallenge("virtual bool ProtocolGame841::parsePacket(uint8_t, NetworkMessage&)",
+                                    opcode, message);
 }

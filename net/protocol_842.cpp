@@ -17,6 +17,6 @@ void ProtocolGame842::onConnect()
 
 bool ProtocolGame842::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
-    return parsePacketWithChallenge(
-        "virtual bool ProtocolGame842::parsePacket(uint8_t, NetworkMessage&)", opcode, message);
+    return parsePacketWithChallenge("virtual bool ProtocolGame842::parsePacket(uint8_t, NetworkMessage&)",
+                                    opcode, message);
 }

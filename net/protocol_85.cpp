@@ -17,6 +17,6 @@ void ProtocolGame85::onConnect()
 
 bool ProtocolGame85::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
-    return parsePacketWithChallenge(
-        "virtual bool ProtocolGame85::parsePacket(uint8_t, NetworkMessage&)", opcode, message);
+    return parsePacketWithChallenge("virtual bool ProtocolGame85::parsePacket(uint8_t, NetworkMessage&)",
+                                    opcode, message);
 }

@@ -17,6 +17,6 @@ void ProtocolGame853::onConnect()
 
 bool ProtocolGame853::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
-    return parsePacketWithChallenge(
-        "virtual bool ProtocolGame853::parsePacket(uint8_t, NetworkMessage&)", opcode, message);
+    return parsePacketWithChallenge("virtual bool ProtocolGame853::parsePacket(uint8_t, NetworkMessage&)",
+                                    opcode, message);
 }

@@ -17,6 +17,6 @@ void ProtocolGame854::onConnect()
 
 bool ProtocolGame854::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
-    return parsePacketWithChallenge(
-        "virtual bool ProtocolGame854::parsePacket(uint8_t, NetworkMessage&)", opcode, message);
+    return parsePacketWithChallenge("virtual bool ProtocolGame854::parsePacket(uint8_t, NetworkMessage&)",
+                                    opcode, message);
 }

@@ -281,14 +281,15 @@ void onVipState(uint32_t id, const std::string& name, uint8_t online)
         currentGameMode->onVipState(id, name, online != 0);
 }
 
-} // namespace ProtocolEvents
+}  // namespace ProtocolEvents
 
 static const char STARS[] = "********************************************************";
 
 void protocolErrorReport(bool error)
 {
     Protocol* protocol = currentConnection ? currentConnection->getProtocol() : nullptr;
-    std::string line = protocol ? protocol->getName() + ": " + protocol->getErrorText() : std::string("(no protocol)");
+    std::string line =
+        protocol ? protocol->getName() + ": " + protocol->getErrorText() : std::string("(no protocol)");
 
     logPrintf(0, -1, "\n%s\n", STARS);
     logPrintf(0, -1, error ? "PROTOCOL ERROR: %s\n" : "PROTOCOL WARNING: %s\n", line.c_str());
@@ -329,7 +330,8 @@ void protocolErrorReport(bool error)
     }
     logPrintf(0, -1, "%s\n", STARS);
 
-    std::string box = std::string(error ? "There was a protocol error: " : "There was a protocol warning: ") + line +
+    std::string box = std::string(error ? "There was a protocol error: " : "There was a protocol warning: ") +
+                      line +
                       "\n"
                       "\n"
                       "You use Windows version: please see stdout.txt for more information.\n"

@@ -57,7 +57,7 @@ void onVipLogin(uint32_t id);
 void onVipLogout(uint32_t id);
 void onVipState(uint32_t id, const std::string& name, uint8_t online);
 
-} // namespace ProtocolEvents
+}  // namespace ProtocolEvents
 
 // Logs the protocol error (or, with error false, warning) report of the current connection's
 // protocol with a dump of its current message, and shows it in an error box.

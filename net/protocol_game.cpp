@@ -25,12 +25,8 @@ uint32_t accountNumberFromText(const std::string& account)
 
 ProtocolGame::ProtocolGame(const std::string& account, const std::string& password,
                            const std::string& characterName, bool gm)
-    : m_tileSkip(0),
-      m_account(account),
-      m_password(password),
-      m_characterName(characterName),
-      m_accountNumber(accountNumberFromText(account)),
-      m_gmFlag(gm ? 1 : 0),
+    : m_tileSkip(0), m_account(account), m_password(password), m_characterName(characterName),
+      m_accountNumber(accountNumberFromText(account)), m_gmFlag(gm ? 1 : 0),
       m_outgoing(NetworkMessage::WRITABLE)
 {
 }
@@ -94,7 +90,8 @@ void ProtocolGame::addLoginFields(NetworkMessage& message)
 
 size_t ProtocolGame::loginFieldsSize() const
 {
-    return 1 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 + m_password.size();
+    return 1 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_characterName.size() + 2 +
+           m_password.size();
 }
 
 void ProtocolGame::forgetLoginData()
@@ -271,11 +268,11 @@ bool ProtocolGame::parsePing(NetworkMessage& message)
 }
 
 // Messages whose parser is not built yet end the message like an unknown opcode.
-#define ZUNT_PARSER_NOT_BUILT(name)                                                                                    \
-    bool ProtocolGame::name(NetworkMessage& message)                                                                   \
-    {                                                                                                                  \
-        (void)message;                                                                                                 \
-        return false;                                                                                                  \
+#define ZUNT_PARSER_NOT_BUILT(name)                                                                          \
+    bool ProtocolGame::name(NetworkMessage& message)                                                         \
+    {                                                                                                        \
+        (void)message;                                                                                       \
+        return false;                                                                                        \
     }
 
 ZUNT_PARSER_NOT_BUILT(parseEnterGame)
@@ -414,7 +411,8 @@ void ProtocolGame::sendMoveThing(const Position& from, uint16_t itemId, uint8_t 
     sendOutgoing();
 }
 
-void ProtocolGame::sendRequestTrade(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId)
+void ProtocolGame::sendRequestTrade(const Position& pos, uint16_t itemId, uint8_t stackPos,
+                                    uint32_t creatureId)
 {
     m_outgoing.reset();
     m_outgoing.addU8(0x7D);
@@ -473,7 +471,8 @@ void ProtocolGame::sendUseItemWith(const Position& from, uint16_t fromItemId, ui
     sendOutgoing();
 }
 
-void ProtocolGame::sendUseOnCreature(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId)
+void ProtocolGame::sendUseOnCreature(const Position& pos, uint16_t itemId, uint8_t stackPos,
+                                     uint32_t creatureId)
 {
     m_outgoing.reset();
     m_outgoing.addU8(0x84);
@@ -826,8 +825,8 @@ void ProtocolGame::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount,
     sendShopBuyRequest(itemId, subtype, amount, getVersion() >= 830, flag1, flag2);
 }
 
-void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags, bool flag1,
-                                      bool flag2)
+void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags,
+                                      bool flag1, bool flag2)
 {
     m_outgoing.reset();
     m_outgoing.addU8(0x7A);

@@ -119,15 +119,17 @@ public:
     virtual void sendTurn(int direction);
     virtual void sendMoveThing(const Position& from, uint16_t itemId, uint8_t stackPos, const Position& to,
                                uint8_t count);
-    virtual void sendRequestTrade(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId);
+    virtual void sendRequestTrade(const Position& pos, uint16_t itemId, uint8_t stackPos,
+                                  uint32_t creatureId);
     virtual void sendLookInTrade(bool ownOffer, uint8_t index);
     virtual void sendAcceptTrade();
     virtual void sendRejectTrade();
     // Adds the container index the opened container will get: the registry's first free one.
     virtual void sendUseItem(const Position& pos, uint16_t itemId, uint8_t stackPos);
-    virtual void sendUseItemWith(const Position& from, uint16_t fromItemId, uint8_t fromStackPos, const Position& to,
-                                 uint16_t toItemId, uint8_t toStackPos);
-    virtual void sendUseOnCreature(const Position& pos, uint16_t itemId, uint8_t stackPos, uint32_t creatureId);
+    virtual void sendUseItemWith(const Position& from, uint16_t fromItemId, uint8_t fromStackPos,
+                                 const Position& to, uint16_t toItemId, uint8_t toStackPos);
+    virtual void sendUseOnCreature(const Position& pos, uint16_t itemId, uint8_t stackPos,
+                                   uint32_t creatureId);
     virtual void sendOpcode85(const Position& pos, uint16_t itemId, uint8_t stackPos);
     virtual void sendCloseContainer(uint8_t index);
     virtual void sendOpcode88(uint8_t value);

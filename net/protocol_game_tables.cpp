@@ -5,13 +5,13 @@ namespace protocol_tables {
 namespace {
 
 const ClassPair SPEAK_820[] = {
-    {1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 20},  {9, 21},
-    {10, 22}, {11, 9},  {12, 10}, {13, 11}, {14, 12}, {16, 14}, {18, 16}, {19, 17},
+    {1, 1},   {2, 2},  {3, 3},   {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 20},  {9, 21},
+    {10, 22}, {11, 9}, {12, 10}, {13, 11}, {14, 12}, {16, 14}, {18, 16}, {19, 17},
 };
 
 const ClassPair SPEAK_840[] = {
-    {1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 23},  {9, 20},
-    {10, 21}, {11, 22}, {12, 9},  {13, 10}, {14, 11}, {15, 12}, {17, 14}, {19, 16}, {20, 17},
+    {1, 1},   {2, 2},   {3, 3},  {4, 18},  {5, 19},  {6, 4},   {7, 5},   {8, 23},  {9, 20},
+    {10, 21}, {11, 22}, {12, 9}, {13, 10}, {14, 11}, {15, 12}, {17, 14}, {19, 16}, {20, 17},
 };
 
 // Wire 18 and 22 both give 20.
@@ -25,12 +25,13 @@ const ClassPair TEXT_840[] = {
     {23, 20}, {24, 21}, {25, 22}, {26, 23}, {27, 24},
 };
 
-template <size_t N> constexpr ClassTable tableOf(const ClassPair (&pairs)[N])
+template <size_t N>
+constexpr ClassTable tableOf(const ClassPair (&pairs)[N])
 {
     return ClassTable{pairs, N};
 }
 
-} // namespace
+}  // namespace
 
 constexpr ClassTable SPEAK_CLASSES_820 = tableOf(SPEAK_820);
 constexpr ClassTable SPEAK_CLASSES_840 = tableOf(SPEAK_840);
@@ -59,4 +60,4 @@ bool internalToWire(const ClassTable& table, int internal, uint8_t& out)
     return false;
 }
 
-} // namespace protocol_tables
+}  // namespace protocol_tables

@@ -30,6 +30,6 @@ extern const ClassTable TEXT_CLASSES_840;
 bool wireToInternal(const ClassTable& table, uint8_t wire, int& out);
 bool internalToWire(const ClassTable& table, int internal, uint8_t& out);
 
-} // namespace protocol_tables
+}  // namespace protocol_tables
 
 #endif

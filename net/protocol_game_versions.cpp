@@ -27,7 +27,7 @@ ProtocolGame* make(const std::string& account, const std::string& password, cons
     return new T(account, password, characterName, gm);
 }
 
-} // namespace
+}  // namespace
 
 ProtocolGame* newProtocolGameForVersion(int version, const std::string& account, const std::string& password,
                                         const std::string& characterName, bool gm)

@@ -88,8 +88,8 @@ void ProtocolLogin::onConnect()
     message.addU32(settings->m_datSignature);
     message.addU32(settings->m_sprSignature);
     message.addU32(settings->m_picSignature);
-    logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v, settings->m_datSignature,
-              settings->m_sprSignature, settings->m_picSignature);
+    logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
+              settings->m_datSignature, settings->m_sprSignature, settings->m_picSignature);
 
     int blockStart = message.getSize();
     if (rsa) {
@@ -105,7 +105,8 @@ void ProtocolLogin::onConnect()
         addSystemInfo(message);
     if (rsa) {
         message.addPaddingBytes(RSA_BLOCK_SIZE - (message.getSize() - blockStart));
-        RSA::getInstance()->encrypt(message.getBuffer() + message.getHeaderStart() + blockStart, RSA_BLOCK_SIZE);
+        RSA::getInstance()->encrypt(message.getBuffer() + message.getHeaderStart() + blockStart,
+                                    RSA_BLOCK_SIZE);
     }
     if (m_connection)
         m_connection->sendMessage(message);
@@ -154,8 +155,7 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
         case 0x20:
             ProtocolEvents::showMessage(0, "Patching is not supported.");
             return fail("Patching is not supported.");
-        case 0x28:
-            break;
+        case 0x28: break;
         case 0x64: {
             uint8_t count;
             if (!message.getU8(count))
@@ -178,8 +178,7 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
             ProtocolEvents::openCharlist(list, premiumDays);
             break;
         }
-        default:
-            return fail("Unknown packet type.");
+        default: return fail("Unknown packet type.");
         }
     }
     return true;

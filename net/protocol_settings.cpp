@@ -6,9 +6,9 @@
 #include "net/connection.h"
 #include "net/enc_xtea.h"
 #include "net/protocol.h"
-#include "net/protocol_login.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
+#include "net/protocol_login.h"
 #include "net/rsa.h"
 
 #include <cstdio>
@@ -43,7 +43,8 @@ const SignatureRow SIGNATURES[] = {
     {0x4b28b89e, 0x4b1e2c87, 0x4ae5c3d3, false, 854},
 };
 
-int versionForSignatures(uint32_t dat, uint32_t spr, uint32_t pic) {
+int versionForSignatures(uint32_t dat, uint32_t spr, uint32_t pic)
+{
     for (const SignatureRow& row : SIGNATURES)
         if (row.dat == dat && (row.anySprPic || (row.spr == spr && row.pic == pic)))
             return row.version;
@@ -52,56 +53,71 @@ int versionForSignatures(uint32_t dat, uint32_t spr, uint32_t pic) {
 
 }  // namespace
 
-ProtocolSettings* ProtocolSettings::getInstance() {
+ProtocolSettings* ProtocolSettings::getInstance()
+{
     static ProtocolSettings instance;
     return &instance;
 }
 
-ProtocolSettings::ProtocolSettings() {
+ProtocolSettings::ProtocolSettings()
+{
     setVersion(2, 830);
     setRSAKey(2);
     setVersionOverride(0);
 }
 
-void ProtocolSettings::setVersion(uint16_t os, int version) {
+void ProtocolSettings::setVersion(uint16_t os, int version)
+{
     m_os = os;
     switch (version) {
-    case 0:
-        m_clientVersion = detectClientVersion();
-        break;
+    case 0: m_clientVersion = detectClientVersion(); break;
     case 740:
     case 760:
     case 780:
         show_error_box("Support for this client version is only experimental.", "Warning");
         m_clientVersion = version;
         break;
-    case 800: case 810: case 811: case 820: case 821: case 822: case 830:
-    case 831: case 840: case 841: case 842: case 850: case 853: case 854:
-        m_clientVersion = version;
-        break;
-    default:
-        show_error_box("This client version is not currently supported.", "Sorry");
-        return;
+    case 800:
+    case 810:
+    case 811:
+    case 820:
+    case 821:
+    case 822:
+    case 830:
+    case 831:
+    case 840:
+    case 841:
+    case 842:
+    case 850:
+    case 853:
+    case 854: m_clientVersion = version; break;
+    default: show_error_box("This client version is not currently supported.", "Sorry"); return;
     }
     m_datSignature = readDataFileSignature("Lumeth.dat");
     m_sprSignature = readDataFileSignature("Lumeth.spr");
     m_picSignature = readDataFileSignature("Lumeth.pic");
 }
 
-void ProtocolSettings::setRSAKey(int type) {
+void ProtocolSettings::setRSAKey(int type)
+{
     if (type == 1)
         RSA::getInstance()->setPublicKey(RSA_KEY1_MODULUS, "65537");
     else if (type == 2)
         RSA::getInstance()->setPublicKey(RSA_KEY2_MODULUS, "65537");
 }
 
-void ProtocolSettings::setVersionOverride(uint16_t version) { m_versionOverride = version; }
+void ProtocolSettings::setVersionOverride(uint16_t version)
+{
+    m_versionOverride = version;
+}
 
-uint16_t ProtocolSettings::getSentVersion() const {
+uint16_t ProtocolSettings::getSentVersion() const
+{
     return m_versionOverride != 0 ? m_versionOverride : uint16_t(m_clientVersion);
 }
 
-uint32_t readDataFileSignature(const char* path) {
+uint32_t readDataFileSignature(const char* path)
+{
     FILE* f = zunt_fopen(path, "rb");
     if (f == nullptr)
         return 0;
@@ -110,11 +126,11 @@ uint32_t readDataFileSignature(const char* path) {
     fclose(f);
     if (n != 4)
         return 0;
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-int detectClientVersion() {
+int detectClientVersion()
+{
     uint32_t dat = readDataFileSignature("Lumeth.dat");
     uint32_t spr = readDataFileSignature("Lumeth.spr");
     uint32_t pic = readDataFileSignature("Lumeth.pic");
@@ -122,9 +138,9 @@ int detectClientVersion() {
     return versionForSignatures(dat, spr, pic);
 }
 
-ProtocolGame* makeGameProtocol(int version, const std::string& account,
-                               const std::string& password, const std::string& character,
-                               bool gm) {
+ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
+                               const std::string& character, bool gm)
+{
     return newProtocolGameForVersion(version, account, password, character, gm);
 }
 
@@ -132,10 +148,10 @@ namespace {
 
 // Makes the current connection to the configured server for the protocol; from 8.30 with the
 // checksum and the account sent as text.
-void openCurrentConnection(Protocol* protocol) {
+void openCurrentConnection(Protocol* protocol)
+{
     ProtocolSettings* settings = ProtocolSettings::getInstance();
-    Connection* connection =
-        new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
+    Connection* connection = new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
     currentConnection = connection;
     if (settings->m_clientVersion >= 830) {
         connection->setChecksumEnabled(true);
@@ -145,7 +161,8 @@ void openCurrentConnection(Protocol* protocol) {
 
 }  // namespace
 
-void openLoginConnection(const std::string& account, const std::string& password) {
+void openLoginConnection(const std::string& account, const std::string& password)
+{
     ProtocolLogin* protocol = new ProtocolLogin(account, password);
     openCurrentConnection(protocol);
     if (ProtocolSettings::getInstance()->m_clientVersion >= 850)
@@ -153,9 +170,10 @@ void openLoginConnection(const std::string& account, const std::string& password
 }
 
 ProtocolGame* openGameConnection(const std::string& account, const std::string& password,
-                                 const std::string& character, bool gm) {
-    ProtocolGame* protocol = makeGameProtocol(ProtocolSettings::getInstance()->m_clientVersion, account,
-                                              password, character, gm);
+                                 const std::string& character, bool gm)
+{
+    ProtocolGame* protocol =
+        makeGameProtocol(ProtocolSettings::getInstance()->m_clientVersion, account, password, character, gm);
     if (protocol == nullptr)
         return nullptr;
     openCurrentConnection(protocol);

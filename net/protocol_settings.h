@@ -49,9 +49,8 @@ uint32_t readDataFileSignature(const char* path);
 int detectClientVersion();
 
 // A new game protocol of the version's class; null for a version without one.
-ProtocolGame* makeGameProtocol(int version, const std::string& account,
-                               const std::string& password, const std::string& character,
-                               bool gm);
+ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
+                               const std::string& character, bool gm);
 
 // Build a connection from the settings and store it in currentConnection; the caller has
 // deleted the previous one.

@@ -124,7 +124,8 @@ void answerRequest(Display* display, const XSelectionRequestEvent& request, Time
     const size_t maxBytes = size_t(maxRequest) * 4 - 64;
 
     bool answered = false;
-    const bool tooEarly = request.time != CurrentTime && ownedSince != CurrentTime && request.time < ownedSince;
+    const bool tooEarly =
+        request.time != CurrentTime && ownedSince != CurrentTime && request.time < ownedSince;
     if (!tooEarly) {
         if (request.target == targets) {
             const Atom list[3] = {targets, utf8String, XA_STRING};
@@ -235,7 +236,8 @@ Atom takeProperty(Display* display, Window window, Atom property, std::string& o
 
 // Asks the owner for the selection as the target; returns the type of the answer (None
 // when refused or not answered in time) and its bytes.
-Atom convertSelection(Display* display, Window window, Atom target, Clock::time_point deadline, std::string& out)
+Atom convertSelection(Display* display, Window window, Atom target, Clock::time_point deadline,
+                      std::string& out)
 {
     const Atom selection = XInternAtom(display, "CLIPBOARD", False);
     const Atom property = XInternAtom(display, "ZUNT_CLIPBOARD", False);
@@ -256,8 +258,8 @@ Atom convertSelection(Display* display, Window window, Atom target, Clock::time_
     Atom pieceType = None;
     XEvent event;
     while (nextEvent(display, event, deadline)) {
-        if (event.type != PropertyNotify || event.xproperty.window != window || event.xproperty.atom != property ||
-            event.xproperty.state != PropertyNewValue)
+        if (event.type != PropertyNotify || event.xproperty.window != window ||
+            event.xproperty.atom != property || event.xproperty.state != PropertyNewValue)
             continue;
         const size_t before = out.size();
         const Atom type2 = takeProperty(display, window, property, out);
@@ -299,8 +301,7 @@ bool copyToClipboard(const std::string& text)
         _exit(0);
     }
     close(pipeFds[1]);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
 
     char result = '0';
     pollfd fd = {pipeFds[0], POLLIN, 0};
@@ -345,4 +346,4 @@ std::string pasteFromClipboard()
     return text;
 }
 
-}
+}  // namespace platform

@@ -17,6 +17,6 @@ bool copyToClipboard(const std::string& text);
 // second for the owner to answer; an empty text when there is none.
 std::string pasteFromClipboard();
 
-}
+}  // namespace platform
 
 #endif

@@ -17,4 +17,4 @@ void setConsoleColour(ConsoleColour colour)
     }
 }
 
-}
+}  // namespace platform

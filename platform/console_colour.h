@@ -9,6 +9,6 @@ enum class ConsoleColour { Grey, Yellow, BrightRed };
 // standard output is a terminal, so captured output stays exact.
 void setConsoleColour(ConsoleColour colour);
 
-}
+}  // namespace platform
 
 #endif

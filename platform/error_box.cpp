@@ -57,7 +57,8 @@ public:
     {
         const int screen = DefaultScreen(display);
         m_font = XLoadQueryFont(display, "fixed");
-        m_fontInfo = m_font != nullptr ? m_font : XQueryFont(display, XGContextFromGC(DefaultGC(display, screen)));
+        m_fontInfo =
+            m_font != nullptr ? m_font : XQueryFont(display, XGContextFromGC(DefaultGC(display, screen)));
         m_lineHeight = m_fontInfo != nullptr ? m_fontInfo->ascent + m_fontInfo->descent : 14;
 
         int textWidth = 0;
@@ -167,8 +168,7 @@ public:
                 if (event.xclient.format == 32 && Atom(event.xclient.data.l[0]) == m_deleteWindow)
                     return;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
@@ -198,7 +198,8 @@ private:
 
     bool onButton(int x, int y) const
     {
-        return x >= m_buttonX && x < m_buttonX + BUTTON_WIDTH && y >= m_buttonY && y < m_buttonY + BUTTON_HEIGHT;
+        return x >= m_buttonX && x < m_buttonX + BUTTON_WIDTH && y >= m_buttonY &&
+               y < m_buttonY + BUTTON_HEIGHT;
     }
 
     void setTitle(const std::string& caption)
@@ -226,7 +227,8 @@ private:
         if (m_pressed)
             XFillRectangle(m_display, m_window, m_gc, m_buttonX, m_buttonY, BUTTON_WIDTH, BUTTON_HEIGHT);
         else
-            XDrawRectangle(m_display, m_window, m_gc, m_buttonX, m_buttonY, BUTTON_WIDTH - 1, BUTTON_HEIGHT - 1);
+            XDrawRectangle(m_display, m_window, m_gc, m_buttonX, m_buttonY, BUTTON_WIDTH - 1,
+                           BUTTON_HEIGHT - 1);
         const char label[] = "Ok";
         const int labelX = m_buttonX + (BUTTON_WIDTH - measure(label)) / 2;
         const int labelY = m_buttonY + (BUTTON_HEIGHT + ascent) / 2 - 1;
@@ -270,4 +272,4 @@ void showErrorBox(const std::string& text, const std::string& caption)
     XCloseDisplay(display);
 }
 
-}
+}  // namespace platform

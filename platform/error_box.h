@@ -12,6 +12,6 @@ namespace platform {
 // Texts are windows-1252.
 void showErrorBox(const std::string& text, const std::string& caption);
 
-}
+}  // namespace platform
 
 #endif

@@ -15,4 +15,4 @@ bool loadOptionalLibrary(const std::string& name)
     return true;
 }
 
-}
+}  // namespace platform

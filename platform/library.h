@@ -9,6 +9,6 @@ namespace platform {
 // for the life of the process. Returns whether it was found; nothing is logged either way.
 bool loadOptionalLibrary(const std::string& name);
 
-}
+}  // namespace platform
 
 #endif

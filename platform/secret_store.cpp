@@ -10,20 +10,28 @@
 
 namespace {
 
-std::string& schemaName() {
+std::string& schemaName()
+{
     static std::string name = "zunt.login";
     return name;
 }
 
-const SecretSchema* loginSchema() {
-    static SecretSchema schema = {
-        "zunt.login",
-        SECRET_SCHEMA_NONE,
-        {
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SecretSchemaAttributeType(0)},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema* loginSchema()
+{
+    static SecretSchema schema = {"zunt.login",
+                                  SECRET_SCHEMA_NONE,
+                                  {
+                                      {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                      {nullptr, SecretSchemaAttributeType(0)},
+                                  },
+                                  0,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
     schema.name = schemaName().c_str();
     return &schema;
 }
@@ -31,7 +39,8 @@ const SecretSchema* loginSchema() {
 bool warned = false;
 
 // One warning per process: saves are frequent, and the cause does not change between them.
-void warnOnce(const char* what, GError* error) {
+void warnOnce(const char* what, GError* error)
+{
     if (!warned) {
         warned = true;
         logPrintf(0, -3, "Secret store unavailable (%s: %s); no password is saved or restored.\n", what,
@@ -43,7 +52,8 @@ void warnOnce(const char* what, GError* error) {
 
 // Attribute values and labels travel as UTF-8 D-Bus strings; the program's texts are single
 // bytes, so each byte is carried as the code point of the same number (a reversible mapping).
-std::string toUtf8(const std::string& bytes) {
+std::string toUtf8(const std::string& bytes)
+{
     std::string out;
     for (unsigned char c : bytes) {
         if (c < 0x80) {
@@ -57,7 +67,8 @@ std::string toUtf8(const std::string& bytes) {
 }
 
 // An attribute table for one account, or for every entry of the schema when account is null.
-GHashTable* attributesFor(const std::string* account) {
+GHashTable* attributesFor(const std::string* account)
+{
     GHashTable* attributes = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
     if (account != nullptr)
         g_hash_table_insert(attributes, g_strdup("account"), g_strdup(toUtf8(*account).c_str()));
@@ -66,9 +77,13 @@ GHashTable* attributesFor(const std::string* account) {
 
 }  // namespace
 
-void SecretStore::setSchemaName(const std::string& name) { schemaName() = name; }
+void SecretStore::setSchemaName(const std::string& name)
+{
+    schemaName() = name;
+}
 
-bool SecretStore::reachable() {
+bool SecretStore::reachable()
+{
     // Without an address GDBus would try to autolaunch a bus; a missing session means no store.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address != nullptr && address[0] != '\0')
@@ -80,7 +95,8 @@ bool SecretStore::reachable() {
     return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-bool SecretStore::clear() {
+bool SecretStore::clear()
+{
     // Without a store there is no entry to remove: nothing worth a warning.
     if (!reachable())
         return false;
@@ -95,7 +111,8 @@ bool SecretStore::clear() {
     return true;
 }
 
-bool SecretStore::store(const std::string& account, const std::string& password) {
+bool SecretStore::store(const std::string& account, const std::string& password)
+{
     // Only one entry: drop one saved for another account first.
     if (!clear())
         return false;
@@ -103,11 +120,10 @@ bool SecretStore::store(const std::string& account, const std::string& password)
     GHashTable* attributes = attributesFor(&account);
     std::string label = "ZUNT login password for account " + toUtf8(account);
     // Stored as bytes: a single-byte password need not be valid UTF-8.
-    SecretValue* value = secret_value_new(password.data(), gssize(password.size()),
-                                          "application/octet-stream");
-    gboolean ok = secret_password_storev_binary_sync(loginSchema(), attributes,
-                                                     SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                     value, nullptr, &error);
+    SecretValue* value =
+        secret_value_new(password.data(), gssize(password.size()), "application/octet-stream");
+    gboolean ok = secret_password_storev_binary_sync(loginSchema(), attributes, SECRET_COLLECTION_DEFAULT,
+                                                     label.c_str(), value, nullptr, &error);
     secret_value_unref(value);
     g_hash_table_unref(attributes);
     if (error != nullptr || !ok) {
@@ -117,15 +133,15 @@ bool SecretStore::store(const std::string& account, const std::string& password)
     return true;
 }
 
-bool SecretStore::lookup(const std::string& account, std::string& password) {
+bool SecretStore::lookup(const std::string& account, std::string& password)
+{
     if (!reachable()) {
         warnOnce("lookup", nullptr);
         return false;
     }
     GError* error = nullptr;
     GHashTable* attributes = attributesFor(&account);
-    SecretValue* found = secret_password_lookupv_binary_sync(loginSchema(), attributes, nullptr,
-                                                             &error);
+    SecretValue* found = secret_password_lookupv_binary_sync(loginSchema(), attributes, nullptr, &error);
     g_hash_table_unref(attributes);
     if (error != nullptr) {
         warnOnce("lookup", error);

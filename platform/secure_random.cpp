@@ -22,4 +22,4 @@ bool secureRandomBytes(void* out, size_t n)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -9,6 +9,6 @@ namespace platform {
 // False when the source cannot deliver; out is then unusable.
 bool secureRandomBytes(void* out, size_t n);
 
-} // namespace platform
+}  // namespace platform
 
 #endif

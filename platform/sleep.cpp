@@ -11,8 +11,7 @@ void sleepMilliseconds(unsigned int milliseconds)
     left.tv_sec = milliseconds / 1000;
     left.tv_nsec = long(milliseconds % 1000) * 1000000L;
     // A signal cuts nanosleep short; sleep on for what is left.
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
-}
+}  // namespace platform

@@ -6,6 +6,6 @@ namespace platform {
 // Blocks the calling thread for at least the given number of milliseconds.
 void sleepMilliseconds(unsigned int milliseconds);
 
-}
+}  // namespace platform
 
 #endif

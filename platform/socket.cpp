@@ -87,9 +87,15 @@ static int selectOne(SocketHandle s, bool write)
     return select(s + 1, write ? nullptr : &set, write ? &set : nullptr, nullptr, &zero);
 }
 
-int socketSelectReadable(SocketHandle s) { return selectOne(s, false); }
+int socketSelectReadable(SocketHandle s)
+{
+    return selectOne(s, false);
+}
 
-int socketSelectWritable(SocketHandle s) { return selectOne(s, true); }
+int socketSelectWritable(SocketHandle s)
+{
+    return selectOne(s, true);
+}
 
 bool socketPendingError(SocketHandle s, int& error)
 {
@@ -125,12 +131,24 @@ long socketRecv(SocketHandle s, void* data, size_t n)
     return static_cast<long>(r);
 }
 
-int socketLastError() { return errno; }
+int socketLastError()
+{
+    return errno;
+}
 
-bool socketErrorWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool socketErrorWouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
 
-void socketShutdown(SocketHandle s) { shutdown(s, SHUT_RDWR); }
+void socketShutdown(SocketHandle s)
+{
+    shutdown(s, SHUT_RDWR);
+}
 
-void socketClose(SocketHandle s) { ::close(s); }
+void socketClose(SocketHandle s)
+{
+    ::close(s);
+}
 
-} // namespace platform
+}  // namespace platform

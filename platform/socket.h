@@ -44,6 +44,6 @@ bool socketErrorWouldBlock(int error);
 void socketShutdown(SocketHandle s);
 void socketClose(SocketHandle s);
 
-} // namespace platform
+}  // namespace platform
 
 #endif

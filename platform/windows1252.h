@@ -16,6 +16,6 @@ std::string utf8ToWindows1252(const std::string& text);
 std::string windows1252ToLatin1(const std::string& text);
 std::string latin1ToWindows1252(const std::string& text);
 
-}
+}  // namespace platform
 
 #endif

@@ -58,7 +58,8 @@ void EffectUI::blit(int x, int y, float scale, int map_x, int map_y)
             for (int k = 0; k < type->width; ++k, ++index) {
                 Sprite* s = type->getSprite(index);
                 if (s)
-                    s->stretchBlit(x - 32 * scale * k, y - 32 * scale * j, 0, 0, 32, 32, 32 * scale, 32 * scale);
+                    s->stretchBlit(x - 32 * scale * k, y - 32 * scale * j, 0, 0, 32, 32, 32 * scale,
+                                   32 * scale);
             }
         }
     }

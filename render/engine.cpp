@@ -52,18 +52,19 @@ void engine_paint_rect(float left, float right, float top, float bottom, tovelCo
 {
     if (!currentEngine || !colour)
         return;
-    currentEngine->drawRectangle(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                                 static_cast<int>(bottom - top), colour->r * 255, colour->g * 255, colour->b * 255,
-                                 colour->a * 255);
+    currentEngine->drawRectangle(static_cast<int>(left), static_cast<int>(top),
+                                 static_cast<int>(right - left), static_cast<int>(bottom - top),
+                                 colour->r * 255, colour->g * 255, colour->b * 255, colour->a * 255);
 }
 
 void engine_paint_rect_lines(float left, float right, float top, float bottom, tovelColor* colour)
 {
     if (!currentEngine || !colour)
         return;
-    currentEngine->drawRectangleOutline(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                                        static_cast<int>(bottom - top), colour->r * 255, colour->g * 255,
-                                        colour->b * 255, colour->a * 255, 1);
+    currentEngine->drawRectangleOutline(static_cast<int>(left), static_cast<int>(top),
+                                        static_cast<int>(right - left), static_cast<int>(bottom - top),
+                                        colour->r * 255, colour->g * 255, colour->b * 255, colour->a * 255,
+                                        1);
 }
 
 Engine::Engine()
@@ -251,7 +252,8 @@ void drawCentredLines(const char* text, const char* font, int x, int y)
 
 }  // namespace
 
-void Engine::drawTextCenteredRGB(const char* text, const char* font, int x, int y, float red, float green, float blue)
+void Engine::drawTextCenteredRGB(const char* text, const char* font, int x, int y, float red, float green,
+                                 float blue)
 {
     selectColourRGB(font, red, green, blue);
     drawCentredLines(text, font, x, y);
@@ -266,7 +268,8 @@ void Engine::drawTextCentered(const char* text, const char* font, int x, int y, 
     drawCentredLines(text, font, x, y);
 }
 
-void Engine::drawTextClamped(const char* text, const char* font, int x, int y, float red, float green, float blue)
+void Engine::drawTextClamped(const char* text, const char* font, int x, int y, float red, float green,
+                             float blue)
 {
     x = std::max(x, 1);
     x = std::min(x, m_width - static_cast<int>(measureText(text, font)) - 176);
@@ -283,7 +286,8 @@ void Engine::setClipping(int, int, int, int)
     if (warned)
         return;
     warned = true;
-    printf("warning: engine %s did not redefine %s\n", getName(), "virtual void Engine::setClipping(int, int, int, int)");
+    printf("warning: engine %s did not redefine %s\n", getName(),
+           "virtual void Engine::setClipping(int, int, int, int)");
 }
 
 const char* Engine::getName()

@@ -27,21 +27,22 @@ public:
     // Clamps to at least 656 x (consoleh + 352) and writes the size back.
     virtual void resize(int& width, int& height);
     // Components 0..255; alpha 255 is opaque.
-    virtual void drawRectangle(float x, float y, float width, float height,
-                               float red, float green, float blue, float alpha) = 0;
-    virtual void drawRectangleOutline(float x, float y, float width, float height,
-                                      float red, float green, float blue, float alpha, float thickness);
+    virtual void drawRectangle(float x, float y, float width, float height, float red, float green,
+                               float blue, float alpha) = 0;
+    virtual void drawRectangleOutline(float x, float y, float width, float height, float red, float green,
+                                      float blue, float alpha, float thickness);
     virtual void drawText(const char* text, const char* font, int x, int y, uint8_t colour);
-    virtual void drawTextCenteredRGB(const char* text, const char* font, int x, int y,
-                                     float red, float green, float blue);
+    virtual void drawTextCenteredRGB(const char* text, const char* font, int x, int y, float red, float green,
+                                     float blue);
     virtual void drawTextCentered(const char* text, const char* font, int x, int y, uint8_t colour);
-    virtual void drawTextClamped(const char* text, const char* font, int x, int y,
-                                 float red, float green, float blue);
+    virtual void drawTextClamped(const char* text, const char* font, int x, int y, float red, float green,
+                                 float blue);
     virtual float measureText(const char* text, const char* font);
     // New sprite of this engine's class; the caller owns it.
     virtual Sprite* createSprite(const std::string& file, int index) = 0;
     // New blank sprite of this engine's class (components 0..255); the caller owns it.
-    virtual Sprite* createBlankSprite(int width, int height, float red, float green, float blue, float alpha) = 0;
+    virtual Sprite* createBlankSprite(int width, int height, float red, float green, float blue,
+                                      float alpha) = 0;
     virtual void flip() = 0;
     virtual void resetClipping();
     virtual void setClipping(int x, int y, int width, int height);

@@ -58,7 +58,8 @@ void EngineSDL::resize(int& width, int& height)
     m_screen = SDL_SetVideoMode(m_width, m_height, m_bpp, m_videoFlags);
     if (!m_screen) {
         char text[512];
-        snprintf(text, sizeof text, "Could not set %dx%d video mode: %s\n", m_width, m_height, SDL_GetError());
+        snprintf(text, sizeof text, "Could not set %dx%d video mode: %s\n", m_width, m_height,
+                 SDL_GetError());
         show_error_box(text, "ZUNT SDL Engine Failed");
         exit(1);
     }
@@ -95,12 +96,12 @@ void EngineSDL::drawRectangle(float x, float y, float width, float height, float
         return;
     }
     boxRGBA(m_screen, static_cast<Sint16>(static_cast<int>(x)), static_cast<Sint16>(static_cast<int>(y)),
-            static_cast<Sint16>(static_cast<int>(x + width)), static_cast<Sint16>(static_cast<int>(y + height)), cr, cg,
-            cb, ca);
+            static_cast<Sint16>(static_cast<int>(x + width)),
+            static_cast<Sint16>(static_cast<int>(y + height)), cr, cg, cb, ca);
 }
 
-void EngineSDL::drawRectangleOutline(float x, float y, float width, float height, float red, float green, float blue,
-                                     float alpha, float thickness)
+void EngineSDL::drawRectangleOutline(float x, float y, float width, float height, float red, float green,
+                                     float blue, float alpha, float thickness)
 {
     const SDL_VideoInfo* videoInfo = SDL_GetVideoInfo();
     if (!m_screen || !videoInfo)

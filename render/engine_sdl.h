@@ -11,12 +11,13 @@ public:
 
     bool isSupported() override;
     void resize(int& width, int& height) override;
-    void drawRectangle(float x, float y, float width, float height,
-                       float red, float green, float blue, float alpha) override;
-    void drawRectangleOutline(float x, float y, float width, float height,
-                              float red, float green, float blue, float alpha, float thickness) override;
+    void drawRectangle(float x, float y, float width, float height, float red, float green, float blue,
+                       float alpha) override;
+    void drawRectangleOutline(float x, float y, float width, float height, float red, float green, float blue,
+                              float alpha, float thickness) override;
     Sprite* createSprite(const std::string& file, int index) override;
-    Sprite* createBlankSprite(int width, int height, float red, float green, float blue, float alpha) override;
+    Sprite* createBlankSprite(int width, int height, float red, float green, float blue,
+                              float alpha) override;
     void flip() override;
     void resetClipping() override;
     void setClipping(int x, int y, int width, int height) override;

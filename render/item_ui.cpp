@@ -25,12 +25,18 @@ void drawSprite(ObjectType* type, uint32_t index, float x, float y, float scale)
 
 int stackSprite(uint8_t count)
 {
-    if (count == 0) return 0;
-    if (count <= 4) return count - 1;
-    if (count <= 9) return 4;
-    if (count <= 24) return 5;
-    if (count <= 49) return 6;
-    if (count <= 100) return 7;
+    if (count == 0)
+        return 0;
+    if (count <= 4)
+        return count - 1;
+    if (count <= 9)
+        return 4;
+    if (count <= 24)
+        return 5;
+    if (count <= 49)
+        return 6;
+    if (count <= 100)
+        return 7;
     return 0;
 }
 
@@ -97,8 +103,9 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
         } else if (type->fixedPattern) {
             index = 0;
         } else {
-            index = spriteSize * (type->xdiv * ((map_y % type->ydiv) + type->ydiv * (animationTime % type->animcount)) +
-                                  (map_x % type->xdiv));
+            index = spriteSize *
+                    (type->xdiv * ((map_y % type->ydiv) + type->ydiv * (animationTime % type->animcount)) +
+                     (map_x % type->xdiv));
         }
         for (int l = 0; l < type->layers; ++l) {
             for (int j = 0; j < type->height; ++j) {
@@ -107,18 +114,21 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
                         drawSprite(type, index, x - 32 * scale * k, y - 32 * scale * j, scale);
                         ++index;
                     } else {
-                        printf("warning: active: %d out of %d (itemid %d)\n", int(index), int(type->spriteCount),
-                               int(m_itemId));
+                        printf("warning: active: %d out of %d (itemid %d)\n", int(index),
+                               int(type->spriteCount), int(m_itemId));
                         int xPart = map_x % type->xdiv;
                         int yPart = map_y % type->ydiv;
                         int animPart = int(animationTime % type->animcount);
-                        printf("generated from: \n(map_x[%d] %% obj->xdiv[%d] + (map_y[%d] %% obj->ydiv[%d])[%d]*obj->xdiv[%d]"
-                               "   [%d] + \n(animationTime[%d] %% obj->animcount[%d])[%d]*obj->xdiv*obj->ydiv[%d])  [%d]* "
+                        printf("generated from: \n(map_x[%d] %% obj->xdiv[%d] + (map_y[%d] %% "
+                               "obj->ydiv[%d])[%d]*obj->xdiv[%d]"
+                               "   [%d] + \n(animationTime[%d] %% "
+                               "obj->animcount[%d])[%d]*obj->xdiv*obj->ydiv[%d])  [%d]* "
                                "\nspriteSize[%d];\n",
                                map_x, int(type->xdiv), map_y, int(type->ydiv), yPart, int(type->xdiv),
                                yPart * type->xdiv, int(animationTime), int(type->animcount), animPart,
                                animPart * type->xdiv * type->ydiv,
-                               xPart + yPart * type->xdiv + animPart * type->xdiv * type->ydiv, int(spriteSize));
+                               xPart + yPart * type->xdiv + animPart * type->xdiv * type->ydiv,
+                               int(spriteSize));
                         printf("Sizeof fluidcolormap: %d\n", int(sizeof(fluidcolormap)));
                         printf("Count: %d\n", int(count));
                     }

@@ -44,7 +44,8 @@ FileHolder openDataFile(const std::string& name, const char* kind)
 
 SDL_Surface* makeSurface(int width, int height, uint32_t flags)
 {
-    return SDL_CreateRGBSurface(flags, width, height, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK);
+    return SDL_CreateRGBSurface(flags, width, height, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK,
+                                SPRITE_AMASK);
 }
 
 void writeRawPixel(SDL_Surface* s, int x, int y, uint32_t value)
@@ -52,7 +53,10 @@ void writeRawPixel(SDL_Surface* s, int x, int y, uint32_t value)
     uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
     case 1: *p = static_cast<uint8_t>(value); break;
-    case 2: p[0] = static_cast<uint8_t>(value); p[1] = static_cast<uint8_t>(value >> 8); break;
+    case 2:
+        p[0] = static_cast<uint8_t>(value);
+        p[1] = static_cast<uint8_t>(value >> 8);
+        break;
     case 3:
         p[0] = static_cast<uint8_t>(value);
         p[1] = static_cast<uint8_t>(value >> 8);
@@ -177,7 +181,8 @@ Sprite::Sprite(const std::string& fileName, int index) : m_fileName(fileName), m
 Sprite::Sprite(int width, int height, float red, float green, float blue, float alpha)
 {
     char description[256];
-    snprintf(description, sizeof description, "%d %d %g %g %g %g.blank", width, height, red, green, blue, alpha);
+    snprintf(description, sizeof description, "%d %d %g %g %g %g.blank", width, height, red, green, blue,
+             alpha);
     m_fileName = description;
     m_index = 0;
     loadSurfaceFromFile(m_fileName, 0);
@@ -242,7 +247,8 @@ bool Sprite::loadSpr(const std::string& name, int index)
     in.u32();
     int count = in.u16();
     if (index > count) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
+        logPrintf(0, -2,
+                  "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
                   index, count);
         return false;
     }
@@ -261,7 +267,8 @@ bool Sprite::loadSpr(const std::string& name, int index)
     SDL_LockSurface(surface.get());
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
     if (offset != 0) {
-        bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlock(in, surface.get(), 0, 0) == 0;
+        bool ok =
+            in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlock(in, surface.get(), 0, 0) == 0;
         if (!ok) {
             logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
             SDL_UnlockSurface(surface.get());
@@ -301,7 +308,8 @@ bool Sprite::loadPic(const std::string& name, int index)
         return false;
     }
 
-    SurfaceHolder surface(width > 0 && height > 0 ? makeSurface(width * 32, height * 32, SDL_SWSURFACE) : nullptr);
+    SurfaceHolder surface(width > 0 && height > 0 ? makeSurface(width * 32, height * 32, SDL_SWSURFACE)
+                                                  : nullptr);
     if (!surface) {
         logPrintf(0, -2, "Failed to create surface of size %dx%d\n", width * 32, height * 32);
         return false;
@@ -434,7 +442,8 @@ void Sprite::applyOutfitColor(int index, uint8_t& r, uint8_t& g, uint8_t& b)
     b = static_cast<uint8_t>(b * pb);
 }
 
-void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet)
+void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs,
+                                  uint8_t feet)
 {
     if (!templateSprite) {
         printf("!templatespr\n");
@@ -507,7 +516,8 @@ uint32_t Sprite::getPixel(int x, int y, SDL_Surface* surface)
     if (!s || !s->pixels)
         return 0;
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
-        logPrintf(0, -3, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w, s->h);
+        logPrintf(0, -3, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
+                  s->h);
         return 0;
     }
     return readRawPixel(s, x, y);
@@ -519,7 +529,8 @@ void Sprite::putPixel(int x, int y, uint32_t value, SDL_Surface* surface)
     if (!s || !s->pixels)
         return;
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
-        logPrintf(0, -3, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w, s->h);
+        logPrintf(0, -3, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
+                  s->h);
         return;
     }
     writeRawPixel(s, x, y, value);
@@ -541,7 +552,8 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
         m_zoomed = nullptr;
         // A copy made earlier for this size serves again.
         for (const ZoomEntry& e : m_zoomCaches) {
-            if (e.smooth == m_smooth && std::fabs(e.surface->w - width) < 2 && std::fabs(e.surface->h - height) < 2) {
+            if (e.smooth == m_smooth && std::fabs(e.surface->w - width) < 2 &&
+                std::fabs(e.surface->h - height) < 2) {
                 m_zoomed = e.surface;
                 return;
             }
@@ -552,7 +564,8 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
     if (width <= 0 || height <= 0 || source->w <= 0 || source->h <= 0)
         return;
 
-    SDL_Surface* zoomed = zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF);
+    SDL_Surface* zoomed =
+        zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF);
     if (!zoomed)
         return;
     ++g_zoomBuilds;

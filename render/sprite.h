@@ -27,12 +27,14 @@ public:
     virtual float getWidth() const;
     virtual float getHeight() const;
     virtual void blit(float dx, float dy, float sx, float sy, float w, float h) = 0;
-    virtual void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) = 0;
+    virtual void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw,
+                             float dh) = 0;
     // Colour factors 0..1 (kept at most 1.0); builds the tinted copy.
     virtual void setColor(float red, float green, float blue);
     virtual void resetColor();
     // Colours the image with the outfit palette, deciding each pixel by the template's pixel.
-    virtual void colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs, uint8_t feet);
+    virtual void colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs,
+                                      uint8_t feet);
     virtual void rebuildTexture();
     virtual SDL_Surface* getSurface();
     virtual SDL_Surface* lockSurface();

@@ -10,7 +10,8 @@ namespace {
 bool readPixel(SDL_Surface* s, int x, int y, uint8_t& r, uint8_t& g, uint8_t& b)
 {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h || !s->pixels) {
-        printf("Warning: Trying to access a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w, s->h);
+        printf("Warning: Trying to access a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
+               s->h);
         r = g = b = 0;
         return false;
     }
@@ -72,15 +73,17 @@ int encode(FILE* file, SDL_Surface* surface, int x0, int y0, IsClear isClear, bo
 
 int writeSpriteBlock(FILE* file, SDL_Surface* surface, int x0, int y0)
 {
-    return encode(file, surface, x0, y0, [](uint8_t r, uint8_t g, uint8_t b) { return r >= 252 && g <= 3 && b >= 252; },
-                  false);
+    return encode(
+        file, surface, x0, y0, [](uint8_t r, uint8_t g, uint8_t b) { return r >= 252 && g <= 3 && b >= 252; },
+        false);
 }
 
 int writeSpriteBlockExactKey(FILE* file, SDL_Surface* surface, int x0, int y0)
 {
-    return encode(file, surface, x0, y0,
-                  [](uint8_t r, uint8_t g, uint8_t b) {
-                      return (r == 255 && g == 0 && b == 255) || (r == 254 && g == 0 && b == 254);
-                  },
-                  true);
+    return encode(
+        file, surface, x0, y0,
+        [](uint8_t r, uint8_t g, uint8_t b) {
+            return (r == 255 && g == 0 && b == 255) || (r == 254 && g == 0 && b == 254);
+        },
+        true);
 }

@@ -32,11 +32,10 @@ ZUNTFont::ZUNTFont(const std::string& file, int pictureIndex, Sprite* sheet)
         cellHeight = 8;
         rowsPerPixel = 0.125;
         break;
-    default:
-        logPrintf(0, -2, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex);
-        return;
+    default: logPrintf(0, -2, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex); return;
     }
-    if (!sheet || !sheet->hasImage() || sheet->getHeight() < cellHeight || sheet->getWidth() < 32 * cellWidth) {
+    if (!sheet || !sheet->hasImage() || sheet->getHeight() < cellHeight ||
+        sheet->getWidth() < 32 * cellWidth) {
         logPrintf(0, -2, "[ZUNTFont::ZUNTFont] glyph sheet %d of %s is missing or too small.\n", pictureIndex,
                   file.c_str());
         return;
@@ -159,10 +158,10 @@ void zuntfont_render(const char* text, void* param, float size, float x, float y
             continue;
         }
         if (font->m_currentSprite)
-            font->m_currentSprite->blit(static_cast<float>(static_cast<int>(px)), static_cast<float>(static_cast<int>(py)),
-                                        static_cast<float>(font->m_glyphX[c]), static_cast<float>(font->m_glyphY[c]),
-                                        static_cast<float>(font->m_glyphWidth[c]),
-                                        static_cast<float>(font->m_glyphHeight[c]));
+            font->m_currentSprite->blit(
+                static_cast<float>(static_cast<int>(px)), static_cast<float>(static_cast<int>(py)),
+                static_cast<float>(font->m_glyphX[c]), static_cast<float>(font->m_glyphY[c]),
+                static_cast<float>(font->m_glyphWidth[c]), static_cast<float>(font->m_glyphHeight[c]));
         px += font->m_glyphWidth[c] + spacing;
         advance += font->m_glyphWidth[c] + spacing;
     }

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   libsdl1.2-dev libsdl-gfx1.2-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   gettext libgmp-dev libx11-dev

@@ -73,32 +73,11 @@ bool isAncestorOrSelf(tovelContainer* ancestor, tovelContainer* widget)
 }  // namespace
 
 tovelContainer::tovelContainer()
-    : m_height(32),
-      m_width(32),
-      m_x(0),
-      m_y(0),
-      m_leftInset(0),
-      m_topInset(0),
-      m_visible(true),
-      m_enabled(true),
-      m_parent(nullptr),
-      m_guid(std::rand()),
-      m_onClick(nullptr),
-      m_onMouseDown(nullptr),
-      m_onMouseUp(nullptr),
-      m_onPaint(nullptr),
-      m_textColor(1, 1, 1, 1),
-      m_focusable(false),
-      m_contentWidth(0),
-      m_contentHeight(0),
-      m_tabNext(nullptr),
-      m_tabPrevious(nullptr),
-      m_fontName("system"),
-      m_fontSize(10),
-      m_userData(nullptr),
-      m_draggedChild(nullptr),
-      m_beingDragged(false),
-      m_draggable(false)
+    : m_height(32), m_width(32), m_x(0), m_y(0), m_leftInset(0), m_topInset(0), m_visible(true),
+      m_enabled(true), m_parent(nullptr), m_guid(std::rand()), m_onClick(nullptr), m_onMouseDown(nullptr),
+      m_onMouseUp(nullptr), m_onPaint(nullptr), m_textColor(1, 1, 1, 1), m_focusable(false),
+      m_contentWidth(0), m_contentHeight(0), m_tabNext(nullptr), m_tabPrevious(nullptr), m_fontName("system"),
+      m_fontSize(10), m_userData(nullptr), m_draggedChild(nullptr), m_beingDragged(false), m_draggable(false)
 {
     std::memset(m_kind, 0, sizeof(m_kind));
     std::strcpy(m_kind, "Container");
@@ -116,9 +95,11 @@ tovelContainer::~tovelContainer()
     // Leave no pointer to this widget behind in the parent.
     if (m_parent) {
         tovelContainer* p = m_parent;
-        p->m_children.erase(std::remove(p->m_children.begin(), p->m_children.end(), this), p->m_children.end());
-        p->m_pendingRemovals.erase(std::remove(p->m_pendingRemovals.begin(), p->m_pendingRemovals.end(), this),
-                                   p->m_pendingRemovals.end());
+        p->m_children.erase(std::remove(p->m_children.begin(), p->m_children.end(), this),
+                            p->m_children.end());
+        p->m_pendingRemovals.erase(
+            std::remove(p->m_pendingRemovals.begin(), p->m_pendingRemovals.end(), this),
+            p->m_pendingRemovals.end());
         if (p->m_draggedChild == this)
             p->StopDrag();
         m_parent = nullptr;
@@ -269,8 +250,7 @@ bool tovelContainer::DispatchEvent(int type, void* data, void* caller, void* ext
         }
         return std::strcmp(m_kind, "Container") != 0;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

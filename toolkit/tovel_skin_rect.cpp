@@ -45,12 +45,18 @@ void tovelSkinRect::SetBind(int part, tovelSkinBindCallback function, void* user
     }
 }
 
-#define TOVEL_SKIN_SETTERS(Name, Part)                                                                   \
-    void tovelSkinRect::Set##Name(tovelImage* image) { SetImage(Part, image); }                          \
-    void tovelSkinRect::Set##Name(uint32_t texture, tovelPoint* size) { SetTexture(Part, texture, size); } \
-    void tovelSkinRect::Set##Name(tovelSkinBindCallback function, void* userData, tovelPoint* size)      \
-    {                                                                                                    \
-        SetBind(Part, function, userData, size);                                                         \
+#define TOVEL_SKIN_SETTERS(Name, Part)                                                                       \
+    void tovelSkinRect::Set##Name(tovelImage* image)                                                         \
+    {                                                                                                        \
+        SetImage(Part, image);                                                                               \
+    }                                                                                                        \
+    void tovelSkinRect::Set##Name(uint32_t texture, tovelPoint* size)                                        \
+    {                                                                                                        \
+        SetTexture(Part, texture, size);                                                                     \
+    }                                                                                                        \
+    void tovelSkinRect::Set##Name(tovelSkinBindCallback function, void* userData, tovelPoint* size)          \
+    {                                                                                                        \
+        SetBind(Part, function, userData, size);                                                             \
     }
 
 TOVEL_SKIN_SETTERS(TopLeft, TOP_LEFT)

@@ -112,7 +112,8 @@ bool loadConsoleFont(const std::string& name, ConsoleFont& font)
     if (charSize == 0 || count > 4096 || pos + count * charSize > d.size())
         return false;
     for (size_t i = 0; i < count; ++i, pos += charSize)
-        font.glyphs.emplace_back(d.begin() + static_cast<long>(pos), d.begin() + static_cast<long>(pos + charSize));
+        font.glyphs.emplace_back(d.begin() + static_cast<long>(pos),
+                                 d.begin() + static_cast<long>(pos + charSize));
     if (!hasTable)
         return true;
     for (size_t glyph = 0; glyph < count && pos < d.size(); ++glyph) {
@@ -155,8 +156,9 @@ bool loadConsoleFont(const std::string& name, ConsoleFont& font)
 
 // windows-1252 bytes 0x80..0x9F; 0 where the code page has no character.
 const uint16_t CP1252_HIGH[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 uint32_t unicodeOf(int code)
@@ -222,10 +224,22 @@ void arrow(PicImage& p, int x, int y, int dir, uint32_t colour)
         int a = 2 + i, len = 8 - 2 * i;
         for (int j = 0; j < len; ++j) {
             int px = x + 2 + i + j, py = y + a;
-            if (dir == 0) { px = x + 2 + i + j; py = y + 7 - i; }
-            if (dir == 1) { px = x + 2 + i + j; py = y + 4 + i; }
-            if (dir == 2) { px = x + 7 - i; py = y + 2 + i + j; }
-            if (dir == 3) { px = x + 4 + i; py = y + 2 + i + j; }
+            if (dir == 0) {
+                px = x + 2 + i + j;
+                py = y + 7 - i;
+            }
+            if (dir == 1) {
+                px = x + 2 + i + j;
+                py = y + 4 + i;
+            }
+            if (dir == 2) {
+                px = x + 7 - i;
+                py = y + 2 + i + j;
+            }
+            if (dir == 3) {
+                px = x + 4 + i;
+                py = y + 2 + i + j;
+            }
             p.set(px, py, colour);
         }
     }
@@ -390,7 +404,8 @@ int main(int argc, char* argv[])
     const DatSignatureRow& row = datSignatureRowAt(16);  // 8.54
 
     ConsoleFont vga16, terminus16, vga8;
-    if (!loadConsoleFont("Lat15-VGA16.psf.gz", vga16) || !loadConsoleFont("Lat15-Terminus16.psf.gz", terminus16) ||
+    if (!loadConsoleFont("Lat15-VGA16.psf.gz", vga16) ||
+        !loadConsoleFont("Lat15-Terminus16.psf.gz", terminus16) ||
         !loadConsoleFont("Lat15-VGA8.psf.gz", vga8))
         return 1;
 
@@ -426,14 +441,14 @@ int main(int argc, char* argv[])
     dat.addMissile().spriteIds = {static_cast<uint16_t>(empty)};
 
     PicFile pic(row.pic);
-    pic.add(background());                                                   // 0 main menu background
-    pic.add(PicImage(1, 1, 0x000000));                                       // 1 not used
-    pic.add(glyphSheet(vga16, 8, 16, 4, false, 0xFFFFFF));                   // 2 "system"
-    pic.add(uiSheet());                                                      // 3 UI sheet
-    pic.add(glyphSheet(vga16, 16, 16, 4, true, 0xF0F0F0));                   // 4 "gamefont"
-    pic.add(glyphSheet(vga8, 8, 8, 2, false, 0xFFFFFF));                     // 5 "minifont"
-    pic.add(lightFrames());                                                  // 6 light frames
-    pic.add(glyphSheet(terminus16, 8, 16, 4, false, 0xFFFFFF));              // 7 "aafont"
+    pic.add(background());  // 0 main menu background
+    pic.add(PicImage(1, 1, 0x000000));  // 1 not used
+    pic.add(glyphSheet(vga16, 8, 16, 4, false, 0xFFFFFF));  // 2 "system"
+    pic.add(uiSheet());  // 3 UI sheet
+    pic.add(glyphSheet(vga16, 16, 16, 4, true, 0xF0F0F0));  // 4 "gamefont"
+    pic.add(glyphSheet(vga8, 8, 8, 2, false, 0xFFFFFF));  // 5 "minifont"
+    pic.add(lightFrames());  // 6 light frames
+    pic.add(glyphSheet(terminus16, 8, 16, 4, false, 0xFFFFFF));  // 7 "aafont"
 
     if (!writeDatFile(dir + "/Lumeth.dat", dat) || !writeSprFile(dir + "/Lumeth.spr", spr) ||
         !writePicFile(dir + "/Lumeth.pic", pic)) {

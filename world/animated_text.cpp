@@ -7,4 +7,7 @@ AnimatedText::AnimatedText(const Position& pos, int color, const std::string& te
 {
 }
 
-bool AnimatedText::isExpired() const { return frameTick - m_start > 1000u; }
+bool AnimatedText::isExpired() const
+{
+    return frameTick - m_start > 1000u;
+}

@@ -13,7 +13,7 @@ namespace {
 // Magic effect that shows a creature with neither look type nor look item.
 const uint16_t kNoLookEffect = 13;
 
-} // namespace
+}  // namespace
 
 Creature::Creature() {}
 
@@ -91,9 +91,9 @@ void Creature::loadOutfit()
         if (sprite && i + layerSize < ids.size()) {
             std::unique_ptr<Sprite> mask(currentEngine->createSprite("Lumeth.spr", ids[i + layerSize]));
             if (mask)
-                sprite->colorizeFromTemplate(mask.get(), static_cast<uint8_t>(outfit.head),
-                                             static_cast<uint8_t>(outfit.body), static_cast<uint8_t>(outfit.legs),
-                                             static_cast<uint8_t>(outfit.feet));
+                sprite->colorizeFromTemplate(
+                    mask.get(), static_cast<uint8_t>(outfit.head), static_cast<uint8_t>(outfit.body),
+                    static_cast<uint8_t>(outfit.legs), static_cast<uint8_t>(outfit.feet));
         }
         m_sprites.push_back(std::move(sprite));
     }

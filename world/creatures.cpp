@@ -10,7 +10,7 @@ namespace {
 // Made at program start, destroyed at exit; never deleted one by one.
 Creature g_slots[Creatures::SLOT_COUNT];
 
-} // namespace
+}  // namespace
 
 Creatures* Creatures::s_instance = nullptr;
 

@@ -9,7 +9,7 @@ namespace {
 // A speech line holds at most this many characters.
 const size_t kSpeechLineLength = 39;
 
-} // namespace
+}  // namespace
 
 Map* Map::getInstance()
 {

@@ -4,16 +4,8 @@
 
 MapSpeechText::MapSpeechText(int colour_, const std::string& text_, const std::string& speaker_,
                              const Position& pos, bool showSpeaker_, int lineCount_)
-    : start(frameTick),
-      colour(colour_),
-      text(text_),
-      speaker(speaker_),
-      x(pos.x),
-      y(pos.y),
-      z(pos.z),
-      showSpeaker(showSpeaker_),
-      lineCount(lineCount_),
-      shown(false)
+    : start(frameTick), colour(colour_), text(text_), speaker(speaker_), x(pos.x), y(pos.y), z(pos.z),
+      showSpeaker(showSpeaker_), lineCount(lineCount_), shown(false)
 {
 }
 

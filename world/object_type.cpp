@@ -6,7 +6,10 @@
 
 ObjectType::ObjectType(uint32_t typeId) : id(typeId) {}
 
-ObjectType::~ObjectType() { unloadGfx(); }
+ObjectType::~ObjectType()
+{
+    unloadGfx();
+}
 
 void ObjectType::loadGfx()
 {
@@ -27,7 +30,10 @@ void ObjectType::unloadGfx()
     sprites.shrink_to_fit();
 }
 
-bool ObjectType::isGfxLoaded() const { return !sprites.empty() && spriteCount != 0; }
+bool ObjectType::isGfxLoaded() const
+{
+    return !sprites.empty() && spriteCount != 0;
+}
 
 Sprite* ObjectType::getSprite(uint32_t index) const
 {

@@ -21,7 +21,10 @@ const size_t TABLE_GROWTH = 1024;
 const uint32_t FIRST_ITEM_ID = 100;
 
 // Reads one u16 of flag data; the caller checks the reader's error flag.
-uint16_t data16(DataFileReader& r) { return r.u16(); }
+uint16_t data16(DataFileReader& r)
+{
+    return r.u16();
+}
 
 // The attribute flags of a record up to its end byte, in the 7.40 layout.
 bool readFlags740(DataFileReader& r, ObjectType& t)
@@ -32,33 +35,52 @@ bool readFlags740(DataFileReader& r, ObjectType& t)
             return false;
         switch (flag) {
         case 0xFF: return true;
-        case 0x00: t.isGround = true; t.groundSpeed = data16(r); t.stackOrder = 0; break;
+        case 0x00:
+            t.isGround = true;
+            t.groundSpeed = data16(r);
+            t.stackOrder = 0;
+            break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
         case 0x03: t.isContainer = true; break;
         case 0x04: t.isStackable = true; break;
         case 0x05: t.isMultiUse = true; break;
         case 0x06: t.useFirst = true; break;
-        case 0x07: case 0x08: data16(r); break;
+        case 0x07:
+        case 0x08: data16(r); break;
         case 0x09: t.isFluidContainer = true; break;
         case 0x0A: t.isSplash = true; break;
         case 0x0B: t.blocksWalk = true; break;
-        case 0x0C: case 0x0D: break;
+        case 0x0C:
+        case 0x0D: break;
         case 0x0E: t.blocksPath = true; break;
         case 0x0F: break;
-        case 0x10: t.lightLevel = data16(r); t.lightColor = data16(r); break;
-        case 0x11: case 0x12: break;
-        case 0x13: data16(r); t.hasElevation = true; break;
-        case 0x14: t.offsetX = 8; t.offsetY = 8; break;
+        case 0x10:
+            t.lightLevel = data16(r);
+            t.lightColor = data16(r);
+            break;
+        case 0x11:
+        case 0x12: break;
+        case 0x13:
+            data16(r);
+            t.hasElevation = true;
+            break;
+        case 0x14:
+            t.offsetX = 8;
+            t.offsetY = 8;
+            break;
         case 0x16: t.minimapColor = data16(r); break;
-        case 0x17: case 0x18: break;
+        case 0x17:
+        case 0x18: break;
         case 0x19: t.fixedPattern = true; break;
-        case 0x1A: case 0x1B: break;
+        case 0x1A:
+        case 0x1B: break;
         case 0x1C: t.animateAlways = true; break;
-        case 0x1D: r.u8(); r.u8(); break;
-        default:
-            printf(gettext("unknown byte: %d\n"), int(flag));
-            return false;
+        case 0x1D:
+            r.u8();
+            r.u8();
+            break;
+        default: printf(gettext("unknown byte: %d\n"), int(flag)); return false;
         }
     }
 }
@@ -72,29 +94,55 @@ bool readFlags755(DataFileReader& r, ObjectType& t)
             return false;
         switch (flag) {
         case 0xFF: return true;
-        case 0x00: t.isGround = true; t.groundSpeed = data16(r); t.stackOrder = 0; break;
+        case 0x00:
+            t.isGround = true;
+            t.groundSpeed = data16(r);
+            t.stackOrder = 0;
+            break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
         case 0x03: t.stackOrder = 3; break;
-        case 0x04: t.isContainer = true; t.isMultiUse = true; break;
+        case 0x04:
+            t.isContainer = true;
+            t.isMultiUse = true;
+            break;
         case 0x05: t.isStackable = true; break;
-        case 0x06: case 0x07: t.isMultiUse = true; break;
-        case 0x08: case 0x09: data16(r); break;
+        case 0x06:
+        case 0x07: t.isMultiUse = true; break;
+        case 0x08:
+        case 0x09: data16(r); break;
         case 0x0A: t.isFluidContainer = true; break;
         case 0x0B: t.isSplash = true; break;
         case 0x0C: t.blocksWalk = true; break;
-        case 0x0D: case 0x0E: break;
+        case 0x0D:
+        case 0x0E: break;
         case 0x0F: t.blocksPath = true; break;
         case 0x10: break;
         case 0x11: t.fixedPattern = true; break;
-        case 0x12: case 0x13: case 0x14: break;
-        case 0x15: t.lightLevel = data16(r); t.lightColor = data16(r); break;
+        case 0x12:
+        case 0x13:
+        case 0x14: break;
+        case 0x15:
+            t.lightLevel = data16(r);
+            t.lightColor = data16(r);
+            break;
         case 0x17: break;
-        case 0x18: t.offsetX = data16(r); t.offsetY = data16(r); break;
-        case 0x19: data16(r); t.hasElevation = true; break;
-        case 0x1A: case 0x1B: break;
+        case 0x18:
+            t.offsetX = data16(r);
+            t.offsetY = data16(r);
+            break;
+        case 0x19:
+            data16(r);
+            t.hasElevation = true;
+            break;
+        case 0x1A:
+        case 0x1B: break;
         case 0x1C: t.minimapColor = data16(r); break;
-        case 0x1D: r.u8(); r.u8(); t.isMultiUse = true; break;
+        case 0x1D:
+            r.u8();
+            r.u8();
+            t.isMultiUse = true;
+            break;
         case 0x1E: break;
         default: return false;
         }
@@ -110,7 +158,11 @@ bool readFlags780(DataFileReader& r, ObjectType& t)
             return false;
         switch (flag) {
         case 0xFF: return true;
-        case 0x00: t.isGround = true; t.groundSpeed = data16(r); t.stackOrder = 0; break;
+        case 0x00:
+            t.isGround = true;
+            t.groundSpeed = data16(r);
+            t.stackOrder = 0;
+            break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
         case 0x03: t.stackOrder = 3; break;
@@ -119,27 +171,43 @@ bool readFlags780(DataFileReader& r, ObjectType& t)
         case 0x06: t.useFirst = true; break;
         case 0x07: t.isMultiUse = true; break;
         case 0x08: t.hasCharges = true; break;
-        case 0x09: case 0x0A: data16(r); break;
+        case 0x09:
+        case 0x0A: data16(r); break;
         case 0x0B: t.isFluidContainer = true; break;
         case 0x0C: t.isSplash = true; break;
         case 0x0D: t.blocksWalk = true; break;
-        case 0x0E: case 0x0F: break;
+        case 0x0E:
+        case 0x0F: break;
         case 0x10: t.blocksPath = true; break;
         case 0x11: break;
         case 0x12: t.fixedPattern = true; break;
-        case 0x13: case 0x14: case 0x15: break;
-        case 0x16: t.lightLevel = data16(r); t.lightColor = data16(r); break;
-        case 0x17: case 0x18: break;
-        case 0x19: t.offsetX = data16(r); t.offsetY = data16(r); break;
-        case 0x1A: data16(r); t.hasElevation = true; break;
+        case 0x13:
+        case 0x14:
+        case 0x15: break;
+        case 0x16:
+            t.lightLevel = data16(r);
+            t.lightColor = data16(r);
+            break;
+        case 0x17:
+        case 0x18: break;
+        case 0x19:
+            t.offsetX = data16(r);
+            t.offsetY = data16(r);
+            break;
+        case 0x1A:
+            data16(r);
+            t.hasElevation = true;
+            break;
         case 0x1B: break;
         case 0x1C: t.animateAlways = true; break;
         case 0x1D: t.minimapColor = data16(r); break;
-        case 0x1E: r.u8(); r.u8(); break;
-        case 0x1F: case 0x20: break;
-        default:
-            printf(gettext("unknown byte: %d\n"), int(flag));
-            return false;
+        case 0x1E:
+            r.u8();
+            r.u8();
+            break;
+        case 0x1F:
+        case 0x20: break;
+        default: printf(gettext("unknown byte: %d\n"), int(flag)); return false;
         }
     }
 }
@@ -186,7 +254,10 @@ ObjectTypeRegistry::ObjectTypeRegistry()
 {
 }
 
-ObjectTypeRegistry::~ObjectTypeRegistry() { ++s_generation; }
+ObjectTypeRegistry::~ObjectTypeRegistry()
+{
+    ++s_generation;
+}
 
 ObjectTypeRegistry* ObjectTypeRegistry::getInstance()
 {
@@ -206,10 +277,22 @@ ObjectType* ObjectTypeRegistry::lookup(const Table& table, uint16_t id)
     return id < table.entries.size() ? table.entries[id].get() : nullptr;
 }
 
-ObjectType* ObjectTypeRegistry::getItemType(uint16_t id) const { return lookup(m_items, id); }
-ObjectType* ObjectTypeRegistry::getOutfitType(uint16_t id) const { return lookup(m_outfits, id); }
-ObjectType* ObjectTypeRegistry::getEffectType(uint16_t id) const { return lookup(m_effects, id); }
-ObjectType* ObjectTypeRegistry::getDistanceType(uint16_t id) const { return lookup(m_distances, id); }
+ObjectType* ObjectTypeRegistry::getItemType(uint16_t id) const
+{
+    return lookup(m_items, id);
+}
+ObjectType* ObjectTypeRegistry::getOutfitType(uint16_t id) const
+{
+    return lookup(m_outfits, id);
+}
+ObjectType* ObjectTypeRegistry::getEffectType(uint16_t id) const
+{
+    return lookup(m_effects, id);
+}
+ObjectType* ObjectTypeRegistry::getDistanceType(uint16_t id) const
+{
+    return lookup(m_distances, id);
+}
 
 void ObjectTypeRegistry::file(Table& table, uint32_t index, std::unique_ptr<ObjectType> type)
 {
@@ -252,8 +335,10 @@ bool ObjectTypeRegistry::loadDataFile(const std::string& path, int version)
     if (layoutForVersion(version) == 0) {
         std::string text = gettext(
             "Unrecognized data files.\n\n* Please install a supported version of data files, or override\n"
-            "  autodetection manually in configuration.\n\n* You may be attempting to use a too new version of data files.\n"
-            "  Check if a new version of $$PRODUCTSHORT$$ came out which\n  supports this version of data files.");
+            "  autodetection manually in configuration.\n\n* You may be attempting to use a too new version "
+            "of data files.\n"
+            "  Check if a new version of $$PRODUCTSHORT$$ came out which\n  supports this version of data "
+            "files.");
         text = replace_all("$$PRODUCTSHORT$$", "ZUNT", text);
         show_error_box(text, gettext("Data files not recognized"));
         return false;

@@ -22,7 +22,7 @@ const ObjectType* typeOf(const Thing* thing)
     return item ? item->getType() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Tile::Tile() {}
 

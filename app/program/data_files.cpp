@@ -21,7 +21,7 @@ std::string fillIn(const char* translated, const std::string& fileName)
     return replace_all("$$PRODUCTSHORT$$", PRODUCT_SHORT, text);
 }
 
-}
+}  // namespace
 
 std::string dataFileErrorTitle()
 {
@@ -63,8 +63,7 @@ bool runDataInstaller(const std::string& path, bool detached)
     if (detached)
         return true;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return true;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 bool remembered = false;
 SDL_Cursor* defaultCursor = nullptr;
-}
+}  // namespace
 
 void restoreDefaultCursor()
 {

@@ -12,15 +12,11 @@ KeyRoute routeOf(SDLKey sym)
     switch (sym) {
     case SDLK_UNKNOWN:
     case SDLK_RSHIFT:
-    case SDLK_LSHIFT:
-        return KeyRoute::Nothing;
+    case SDLK_LSHIFT: return KeyRoute::Nothing;
     case SDLK_LSUPER:
-    case SDLK_RSUPER:
-        return KeyRoute::WindowsKey;
-    case SDLK_ESCAPE:
-        return KeyRoute::Escape;
-    default:
-        break;
+    case SDLK_RSUPER: return KeyRoute::WindowsKey;
+    case SDLK_ESCAPE: return KeyRoute::Escape;
+    default: break;
     }
     if ((sym >= SDLK_UP && sym <= SDLK_LEFT) || (sym >= SDLK_HOME && sym <= SDLK_PAGEDOWN) ||
         (sym >= SDLK_F1 && sym <= SDLK_F12) || (sym >= SDLK_KP1 && sym <= SDLK_KP4) ||
@@ -52,17 +48,14 @@ void typeCharacter(const SDL_keysym& key)
         currentGameMode->keyPress(character);
 }
 
-}
+}  // namespace
 
 void handleKeyDown(const SDL_Event& event)
 {
     const SDL_keysym& key = event.key.keysym;
     switch (routeOf(key.sym)) {
-    case KeyRoute::Nothing:
-        return;
-    case KeyRoute::WindowsKey:
-        windowsKeyHeld = true;
-        return;
+    case KeyRoute::Nothing: return;
+    case KeyRoute::WindowsKey: windowsKeyHeld = true; return;
     case KeyRoute::Escape:
         if (currentGameMode)
             currentGameMode->onSpecialKey(key);
@@ -72,9 +65,7 @@ void handleKeyDown(const SDL_Event& event)
             return;
         typeCharacter(key);
         return;
-    case KeyRoute::Character:
-        typeCharacter(key);
-        return;
+    case KeyRoute::Character: typeCharacter(key); return;
     }
 }
 

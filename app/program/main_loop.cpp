@@ -11,12 +11,8 @@
 void dispatchEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_KEYDOWN:
-        handleKeyDown(event);
-        break;
-    case SDL_KEYUP:
-        handleKeyUp(event);
-        break;
+    case SDL_KEYDOWN: handleKeyDown(event); break;
+    case SDL_KEYUP: handleKeyUp(event); break;
     case SDL_MOUSEMOTION:
         pointerX = event.motion.x;
         pointerY = event.motion.y;
@@ -41,8 +37,7 @@ void dispatchEvent(const SDL_Event& event)
         if (currentGameMode)
             currentGameMode->onQuitRequest();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

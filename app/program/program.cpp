@@ -193,7 +193,7 @@ void shutDown()
     logPrintf(0, -1, "Thanks for playing!\n");
 }
 
-}
+}  // namespace
 
 int zunt_main(int argc, char* argv[])
 {

@@ -11,7 +11,7 @@ extern "C" void onQuitSignal(int)
     quitSignalled = 1;
 }
 
-}
+}  // namespace
 
 void installQuitSignalHandlers()
 {

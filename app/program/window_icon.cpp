@@ -15,7 +15,7 @@ const uint8_t ICON_BODY = 94;
 const uint8_t ICON_LEGS = 88;
 const uint8_t ICON_FEET = 82;
 
-}
+}  // namespace
 
 void setWindowIcon()
 {

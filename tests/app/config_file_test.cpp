@@ -10,10 +10,9 @@
 
 namespace {
 
-const char HEADER[] =
-    "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
-    "# Do not edit unless you know what you are doing!\r\n"
-    "\r\n";
+const char HEADER[] = "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
+                      "# Do not edit unless you know what you are doing!\r\n"
+                      "\r\n";
 
 struct ReadCase {
     const char* name;
@@ -24,11 +23,15 @@ struct ReadCase {
     std::string value;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConfigFileReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ConfigFileReadTest, FindsTheValue) {
+TEST_P(ConfigFileReadTest, FindsTheValue)
+{
     const ReadCase& c = GetParam();
     ConfigFile cfg;
     cfg.parse(c.text);
@@ -61,10 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SingleHashNotComment", "[s]\n#k=\"v\"\n", "s", "#k", true, "v"},
         ReadCase{"HeaderOnly", std::string(HEADER), "s", "k", false, ""},
         ReadCase{"RepeatedSectionSearchedOn",
-                 "[gui]\nskillsh=\"5\"\n[game]\nconsoleh=\"1\"\n[gui]\nconsoleh=\"200\"\n", "gui",
-                 "consoleh", true, "200"},
-        ReadCase{"RepeatedSectionFirstWins", "[gui]\nk=\"1\"\n[gui]\nk=\"2\"\n", "gui", "k", true,
-                 "1"},
+                 "[gui]\nskillsh=\"5\"\n[game]\nconsoleh=\"1\"\n[gui]\nconsoleh=\"200\"\n", "gui", "consoleh",
+                 true, "200"},
+        ReadCase{"RepeatedSectionFirstWins", "[gui]\nk=\"1\"\n[gui]\nk=\"2\"\n", "gui", "k", true, "1"},
         ReadCase{"RepeatedKeyFirstWins", "[s]\nk=\"1\"\nk=\"2\"\n", "s", "k", true, "1"},
         ReadCase{"LfOnly", "[s]\na=\"1\"\nk=\"v\"\n", "s", "k", true, "v"},
         ReadCase{"CrOnly", "[s]\ra=\"1\"\rk=\"v\"\r", "s", "k", true, "v"},
@@ -72,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoFinalLineEnd", "[s]\nk=\"v\"", "s", "k", true, "v"},
         ReadCase{"SectionNameStopsAtFirstClose", "[a]b]\nk=\"v\"\n", "a", "k", true, "v"},
         // A value holding brackets stays a value, and the keys after it stay in their section.
-        ReadCase{"BracketsInValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n", "hotkeys",
-                 "f1", true, "1 sell [sword]"},
-        ReadCase{"KeyAfterBracketValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n",
-                 "hotkeys", "f2", true, "0 x"},
-        ReadCase{"NoSectionFromBracketValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n",
-                 "sword", "f2", false, ""},
+        ReadCase{"BracketsInValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n", "hotkeys", "f1", true,
+                 "1 sell [sword]"},
+        ReadCase{"KeyAfterBracketValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n", "hotkeys", "f2",
+                 true, "0 x"},
+        ReadCase{"NoSectionFromBracketValue", "[hotkeys]\nf1=\"1 sell [sword]\"\nf2=\"0 x\"\n", "sword", "f2",
+                 false, ""},
         ReadCase{"IndentedBracketsNoSection", "[s]\n [t]\nk=\"v\"\n", "s", "k", true, "v"},
         ReadCase{"ReversedBracketsNoSection", "[s]\n]t[\nk=\"v\"\n", "s", "k", true, "v"},
         ReadCase{"OpenBracketOnlyIsKeyLine", "[s]\n[k=\"v\"\n", "s", "[k", true, "v"},
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyText", "", "s", "k", false, ""}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(ConfigFile, SectionsAndEntriesKeepOrderAndDuplicates) {
+TEST(ConfigFile, SectionsAndEntriesKeepOrderAndDuplicates)
+{
     ConfigFile cfg;
     cfg.parse("[a]\nx=\"1\"\nx=\"2\"\n[b]\n[a]\ny=\"3\"\n");
     const auto& sections = cfg.sections();
@@ -101,7 +104,8 @@ TEST(ConfigFile, SectionsAndEntriesKeepOrderAndDuplicates) {
     EXPECT_TRUE(cfg.sections().empty());
 }
 
-TEST(ConfigFile, HeaderOnlyFileLoadsAsNoSections) {
+TEST(ConfigFile, HeaderOnlyFileLoadsAsNoSections)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigTempDir::write("zunt.cfg", HEADER);
@@ -110,7 +114,8 @@ TEST(ConfigFile, HeaderOnlyFileLoadsAsNoSections) {
     EXPECT_TRUE(cfg.sections().empty());
 }
 
-TEST(ConfigFile, MissingFileLoadsNothing) {
+TEST(ConfigFile, MissingFileLoadsNothing)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigFile cfg;
@@ -119,7 +124,8 @@ TEST(ConfigFile, MissingFileLoadsNothing) {
     EXPECT_EQ(cfg.sections().size(), 1u);
 }
 
-TEST(ConfigFile, SaveWritesExactBytesAndEmptiesTheList) {
+TEST(ConfigFile, SaveWritesExactBytesAndEmptiesTheList)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigFile cfg;
@@ -130,15 +136,15 @@ TEST(ConfigFile, SaveWritesExactBytesAndEmptiesTheList) {
     ASSERT_TRUE(cfg.save("zunt.cfg"));
     EXPECT_TRUE(cfg.sections().empty());
     EXPECT_EQ(ConfigTempDir::read("zunt.cfg"),
-              std::string(HEADER) +
-                  "[window]\r\nengine=\"1\"\r\nmotd=\"line one<br>line two\"\r\n\r\n"
-                  "[empty]\r\n\r\n");
+              std::string(HEADER) + "[window]\r\nengine=\"1\"\r\nmotd=\"line one<br>line two\"\r\n\r\n"
+                                    "[empty]\r\n\r\n");
     EXPECT_FALSE(ConfigTempDir::exists("zunt.cfg.tmp"));
 }
 
 // Every CR, LF and CR LF inside a value is written as "<br>", so a value cannot end its line
 // and plant sections or keys of its own.
-TEST(ConfigFile, LineBreaksInValuesCannotStartNewLines) {
+TEST(ConfigFile, LineBreaksInValuesCannotStartNewLines)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string planted =
@@ -163,7 +169,8 @@ TEST(ConfigFile, LineBreaksInValuesCannotStartNewLines) {
     EXPECT_FALSE(cfg.keyExists("hotkeys", "f1"));
 }
 
-TEST(ConfigFile, RoundTripKeepsBracketsQuotesAndNewlines) {
+TEST(ConfigFile, RoundTripKeepsBracketsQuotesAndNewlines)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string values[] = {"[acc]", "sell [sword]", "]x[", "a=\"b\"", "x\ny", "", "#"};
@@ -181,7 +188,8 @@ TEST(ConfigFile, RoundTripKeepsBracketsQuotesAndNewlines) {
 }
 
 // A save that fails leaves the old file whole and logs an error line naming the file.
-TEST(ConfigFile, FailedSaveKeepsTheOldFile) {
+TEST(ConfigFile, FailedSaveKeepsTheOldFile)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string old = std::string(HEADER) + "[window]\r\nengine=\"1\"\r\n\r\n";
@@ -202,7 +210,8 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFile) {
 }
 
 // Replacing the file through a temporary must not loosen its permissions or break a link.
-TEST(ConfigFile, SaveKeepsPermissionsAndFollowsLinks) {
+TEST(ConfigFile, SaveKeepsPermissionsAndFollowsLinks)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) + "[a]\r\nk=\"old\"\r\n");
@@ -225,7 +234,8 @@ TEST(ConfigFile, SaveKeepsPermissionsAndFollowsLinks) {
     EXPECT_FALSE(ConfigTempDir::exists("dotfiles/zunt.cfg.tmp"));
 }
 
-TEST(ConfigFile, StaleTemporaryFromAnInterruptedSaveIsReplaced) {
+TEST(ConfigFile, StaleTemporaryFromAnInterruptedSaveIsReplaced)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigTempDir::write("zunt.cfg.tmp", "half a file");
@@ -237,7 +247,8 @@ TEST(ConfigFile, StaleTemporaryFromAnInterruptedSaveIsReplaced) {
     EXPECT_EQ(cfg.getValue("a", "k"), "v");
 }
 
-TEST(ConfigFile, SaveIntoMissingFolderFailsAndEmptiesTheList) {
+TEST(ConfigFile, SaveIntoMissingFolderFailsAndEmptiesTheList)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ConfigFile cfg;
@@ -254,7 +265,8 @@ namespace {
 
 // The file is found, and replaced, where the search path finds it: the working directory
 // first, then the search directories; a file found nowhere is made in the working directory.
-TEST(ConfigFile, SaveReplacesTheFileWhereTheSearchPathFindsIt) {
+TEST(ConfigFile, SaveReplacesTheFileWhereTheSearchPathFindsIt)
+{
     ConfigTempDir dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_EQ(mkdir("program", 0755), 0);

@@ -11,7 +11,8 @@
 // A fresh temporary folder made the working directory for the test's life, then removed.
 class ConfigTempDir {
 public:
-    ConfigTempDir() {
+    ConfigTempDir()
+    {
         char tmpl[] = "/tmp/zunt-config-XXXXXX";
         char* made = mkdtemp(tmpl);
         if (made != nullptr)
@@ -24,7 +25,8 @@ public:
         if (!m_path.empty() && chdir(m_path.c_str()) != 0)
             m_path.clear();
     }
-    ~ConfigTempDir() {
+    ~ConfigTempDir()
+    {
         if (!m_previous.empty() && chdir(m_previous.c_str()) != 0)
             return;
         if (!m_path.empty())
@@ -33,11 +35,13 @@ public:
     const std::string& path() const { return m_path; }
     bool ok() const { return !m_path.empty(); }
 
-    static void write(const std::string& name, const std::string& bytes) {
+    static void write(const std::string& name, const std::string& bytes)
+    {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    static std::string read(const std::string& name) {
+    static std::string read(const std::string& name)
+    {
         std::ifstream in(name, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();

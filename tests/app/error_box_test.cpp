@@ -22,4 +22,4 @@ TEST(ShowErrorBox, WritesCaptionAndTextToStandardErrorAndReturnsUnderTheDummyDri
     EXPECT_EQ(err, "What?!: Lumeth.dat suddenly disappeared during client's runtime.\n");
 }
 
-}
+}  // namespace

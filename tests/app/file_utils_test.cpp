@@ -60,7 +60,8 @@ std::string joined(const std::vector<std::string>& entries)
     return text;
 }
 
-const char GETENV_LINE[] = "Getenv() not supported; leaving searchpath empty. (Perhaps HAVE_GETENV isn't defined)\n";
+const char GETENV_LINE[] =
+    "Getenv() not supported; leaving searchpath empty. (Perhaps HAVE_GETENV isn't defined)\n";
 
 // A working folder and a search folder inside a fresh temporary folder; the test runs in
 // the working folder with an empty search path.
@@ -100,7 +101,10 @@ protected:
     }
 
     // The program as if started from the search folder.
-    void startFromSearchFolder() { captureStdout([&] { zunt_fopen_init((m_search + "/zunt").c_str()); }); }
+    void startFromSearchFolder()
+    {
+        captureStdout([&] { zunt_fopen_init((m_search + "/zunt").c_str()); });
+    }
 
     std::string fill(std::string text) const
     {
@@ -114,7 +118,11 @@ protected:
 
 TEST_F(CoreServicesTest, Cases)
 {
-    struct Case { const char* what; std::function<std::string()> run; std::string expected; };
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    };
     const Case cases[] = {
         // logger
         {"level above the verbosity prints nothing",
@@ -135,7 +143,9 @@ TEST_F(CoreServicesTest, Cases)
          [] { return captureStdout([] { zunt_fopen_init("/opt/games/zunt/zunt"); }) + joined(searchPath); },
          std::string(GETENV_LINE) + "Adding extra path /opt/games/zunt/\n[/opt/games/zunt/]"},
         {"program path with backslashes only adds nothing",
-         [] { return captureStdout([] { zunt_fopen_init("C:\\Games\\ZUNT\\zunt.exe"); }) + joined(searchPath); },
+         [] {
+             return captureStdout([] { zunt_fopen_init("C:\\Games\\ZUNT\\zunt.exe"); }) + joined(searchPath);
+         },
          GETENV_LINE},
         {"bare program name adds nothing",
          [] { return captureStdout([] { zunt_fopen_init("zunt"); }) + joined(searchPath); }, GETENV_LINE},
@@ -170,7 +180,8 @@ TEST_F(CoreServicesTest, Cases)
          [&] {
              startFromSearchFolder();
              return drain(zunt_fopen("Lumeth.pic", "rb")) + "|" + zunt_fopen_resolve("Lumeth.pic") + "|" +
-                    std::to_string(zunt_fopen_exists("Lumeth.pic")) + std::to_string(file_readable("Lumeth.pic"));
+                    std::to_string(zunt_fopen_exists("Lumeth.pic")) +
+                    std::to_string(file_readable("Lumeth.pic"));
          },
          "<null>||00"},
         {"write mode for a file that exists nowhere creates it at the plain path",
@@ -208,7 +219,8 @@ TEST_F(CoreServicesTest, Cases)
          [&] {
              mkdir("Lumeth.pic", 0700);
              startFromSearchFolder();
-             return drain(zunt_fopen("Lumeth.pic", "rb")) + "|" + std::to_string(zunt_fopen_exists("Lumeth.pic"));
+             return drain(zunt_fopen("Lumeth.pic", "rb")) + "|" +
+                    std::to_string(zunt_fopen_exists("Lumeth.pic"));
          },
          "<null>|0"},
         {"buffered reads and writes give the standard counts",
@@ -226,10 +238,10 @@ TEST_F(CoreServicesTest, Cases)
          "5|2"},
 
         // replace_all
-        {"a letter doubled, each occurrence once",
-         [] { return replace_all("a", "aa", "abca"); }, "aabcaa"},
+        {"a letter doubled, each occurrence once", [] { return replace_all("a", "aa", "abca"); }, "aabcaa"},
         {"placeholder absent leaves the text unchanged",
-         [] { return replace_all("$$FILENAME$$", "Lumeth.dat", "Nothing to fill in."); }, "Nothing to fill in."},
+         [] { return replace_all("$$FILENAME$$", "Lumeth.dat", "Nothing to fill in."); },
+         "Nothing to fill in."},
         {"every placeholder, also at the ends",
          [] { return replace_all("$$FILENAME$$", "Lumeth.spr", "$$FILENAME$$ or $$FILENAME$$"); },
          "Lumeth.spr or Lumeth.spr"},
@@ -244,4 +256,4 @@ TEST_F(CoreServicesTest, Cases)
     }
 }
 
-}
+}  // namespace

@@ -26,7 +26,8 @@ struct ReadCase {
     Expected expected;
 };
 
-HotkeyEntry objectEntry(uint16_t id, bool self, bool target, bool crosshair) {
+HotkeyEntry objectEntry(uint16_t id, bool self, bool target, bool crosshair)
+{
     HotkeyEntry e;
     e.is_text = false;
     e.item_id = id;
@@ -36,18 +37,23 @@ HotkeyEntry objectEntry(uint16_t id, bool self, bool target, bool crosshair) {
     return e;
 }
 
-HotkeyEntry textEntry(bool send, const std::string& text) {
+HotkeyEntry textEntry(bool send, const std::string& text)
+{
     HotkeyEntry e;
     e.send_automatically = send;
     e.text = text;
     return e;
 }
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HotkeyReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(HotkeyReadTest, ReadsTheEntry) {
+TEST_P(HotkeyReadTest, ReadsTheEntry)
+{
     const ReadCase& c = GetParam();
     ConfigFile cfg;
     cfg.parse("[hotkeys]\n" + c.lines);
@@ -67,53 +73,110 @@ TEST_P(HotkeyReadTest, ReadsTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, HotkeyReadTest,
     ::testing::Values(
-        ReadCase{"TextForm", 0, "f1=\"1 hi\"\nf1_istext=\"1\"\n", HotkeyEntry(),
+        ReadCase{"TextForm",
+                 0,
+                 "f1=\"1 hi\"\nf1_istext=\"1\"\n",
+                 HotkeyEntry(),
                  {true, true, "hi", 0, false, false, false}},
-        ReadCase{"ObjectForm", 13, "f2_shift=\"150 0 1 0\"\nf2_shift_istext=\"0\"\n",
-                 HotkeyEntry(), {false, false, "", 150, false, true, false}},
-        ReadCase{"ObjectFormAllFlags", 35, "f12_ctrl=\"65535 1 1 1\"\nf12_ctrl_istext=\"0\"\n",
-                 HotkeyEntry(), {false, false, "", 65535, true, true, true}},
-        ReadCase{"ObjectFormExtraBlanks", 24, "f1_ctrl=\"  200   1\t0 1\"\nf1_ctrl_istext=\"0\"\n",
-                 HotkeyEntry(), {false, false, "", 200, true, false, true}},
-        ReadCase{"OtherIndexIgnored", 1, "f1=\"1 hi\"\nf1_istext=\"1\"\n", HotkeyEntry(),
+        ReadCase{"ObjectForm",
+                 13,
+                 "f2_shift=\"150 0 1 0\"\nf2_shift_istext=\"0\"\n",
+                 HotkeyEntry(),
+                 {false, false, "", 150, false, true, false}},
+        ReadCase{"ObjectFormAllFlags",
+                 35,
+                 "f12_ctrl=\"65535 1 1 1\"\nf12_ctrl_istext=\"0\"\n",
+                 HotkeyEntry(),
+                 {false, false, "", 65535, true, true, true}},
+        ReadCase{"ObjectFormExtraBlanks",
+                 24,
+                 "f1_ctrl=\"  200   1\t0 1\"\nf1_ctrl_istext=\"0\"\n",
+                 HotkeyEntry(),
+                 {false, false, "", 200, true, false, true}},
+        ReadCase{"OtherIndexIgnored",
+                 1,
+                 "f1=\"1 hi\"\nf1_istext=\"1\"\n",
+                 HotkeyEntry(),
                  {true, false, "", 0, false, false, false}},
-        ReadCase{"NothingStored", 5, "", textEntry(true, "keep"),
-                 {true, true, "keep", 0, false, false, false}},
-        ReadCase{"MissingCompanionReadsTextForm", 2, "f3=\"1 hello\"\n", HotkeyEntry(),
+        ReadCase{
+            "NothingStored", 5, "", textEntry(true, "keep"), {true, true, "keep", 0, false, false, false}},
+        ReadCase{"MissingCompanionReadsTextForm",
+                 2,
+                 "f3=\"1 hello\"\n",
+                 HotkeyEntry(),
                  {true, true, "hello", 0, false, false, false}},
-        ReadCase{"CompanionAloneSetsKind", 2, "f3_istext=\"0\"\n", HotkeyEntry(),
+        ReadCase{"CompanionAloneSetsKind",
+                 2,
+                 "f3_istext=\"0\"\n",
+                 HotkeyEntry(),
                  {false, false, "", 0, false, false, false}},
-        ReadCase{"CompanionNotOneIsObject", 2, "f3=\"100 1 0 0\"\nf3_istext=\"2\"\n",
-                 HotkeyEntry(), {false, false, "", 100, true, false, false}},
-        ReadCase{"CompanionHugeIsObject", 2, "f3=\"100 1 0 0\"\nf3_istext=\"4294967297\"\n",
-                 HotkeyEntry(), {false, false, "", 100, true, false, false}},
-        ReadCase{"OneCharacterText", 0, "f1=\"1\"\n", HotkeyEntry(),
-                 {true, true, "", 0, false, false, false}},
-        ReadCase{"OnlyTwoCharactersRemoved", 0, "f1=\"0  x\"\n", textEntry(true, "old"),
+        ReadCase{"CompanionNotOneIsObject",
+                 2,
+                 "f3=\"100 1 0 0\"\nf3_istext=\"2\"\n",
+                 HotkeyEntry(),
+                 {false, false, "", 100, true, false, false}},
+        ReadCase{"CompanionHugeIsObject",
+                 2,
+                 "f3=\"100 1 0 0\"\nf3_istext=\"4294967297\"\n",
+                 HotkeyEntry(),
+                 {false, false, "", 100, true, false, false}},
+        ReadCase{
+            "OneCharacterText", 0, "f1=\"1\"\n", HotkeyEntry(), {true, true, "", 0, false, false, false}},
+        ReadCase{"OnlyTwoCharactersRemoved",
+                 0,
+                 "f1=\"0  x\"\n",
+                 textEntry(true, "old"),
                  {true, false, " x", 0, false, false, false}},
-        ReadCase{"BadFlagKeepsSendButTakesText", 0, "f1=\"5 abc\"\n", textEntry(true, "old"),
+        ReadCase{"BadFlagKeepsSendButTakesText",
+                 0,
+                 "f1=\"5 abc\"\n",
+                 textEntry(true, "old"),
                  {true, true, "abc", 0, false, false, false}},
-        ReadCase{"EmptyTextValue", 0, "f1=\"\"\n", textEntry(true, "old"),
+        ReadCase{"EmptyTextValue",
+                 0,
+                 "f1=\"\"\n",
+                 textEntry(true, "old"),
                  {true, true, "", 0, false, false, false}},
-        ReadCase{"TextWithBrackets", 0, "f1=\"1 sell [sword]\"\nf1_istext=\"1\"\n",
-                 HotkeyEntry(), {true, true, "sell [sword]", 0, false, false, false}},
+        ReadCase{"TextWithBrackets",
+                 0,
+                 "f1=\"1 sell [sword]\"\nf1_istext=\"1\"\n",
+                 HotkeyEntry(),
+                 {true, true, "sell [sword]", 0, false, false, false}},
         // Failed reads: the first field that cannot be read stops the rest.
-        ReadCase{"IdTooLargeChangesNothing", 0, "f1=\"65536 1 1 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, true, false), {false, false, "", 7, false, true, false}},
-        ReadCase{"IdHugeChangesNothing", 0,
+        ReadCase{"IdTooLargeChangesNothing",
+                 0,
+                 "f1=\"65536 1 1 1\"\nf1_istext=\"0\"\n",
+                 objectEntry(7, false, true, false),
+                 {false, false, "", 7, false, true, false}},
+        ReadCase{"IdHugeChangesNothing",
+                 0,
                  "f1=\"99999999999999999999999 1 1 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, true, false), {false, false, "", 7, false, true, false}},
-        ReadCase{"NegativeIdChangesNothing", 0, "f1=\"-5 1 1 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, true, false), {false, false, "", 7, false, true, false}},
-        ReadCase{"BadSecondFlagStopsThere", 0, "f1=\"300 1 2 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, true, false), {false, false, "", 300, true, true, false}},
-        ReadCase{"TruncatedObjectForm", 0, "f1=\"300 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, true, true), {false, false, "", 300, true, true, true}},
-        ReadCase{"WordInsteadOfId", 0, "f1=\"sword 1 1 1\"\nf1_istext=\"0\"\n",
-                 objectEntry(7, false, false, false), {false, false, "", 7, false, false, false}}),
+                 objectEntry(7, false, true, false),
+                 {false, false, "", 7, false, true, false}},
+        ReadCase{"NegativeIdChangesNothing",
+                 0,
+                 "f1=\"-5 1 1 1\"\nf1_istext=\"0\"\n",
+                 objectEntry(7, false, true, false),
+                 {false, false, "", 7, false, true, false}},
+        ReadCase{"BadSecondFlagStopsThere",
+                 0,
+                 "f1=\"300 1 2 1\"\nf1_istext=\"0\"\n",
+                 objectEntry(7, false, true, false),
+                 {false, false, "", 300, true, true, false}},
+        ReadCase{"TruncatedObjectForm",
+                 0,
+                 "f1=\"300 1\"\nf1_istext=\"0\"\n",
+                 objectEntry(7, false, true, true),
+                 {false, false, "", 300, true, true, true}},
+        ReadCase{"WordInsteadOfId",
+                 0,
+                 "f1=\"sword 1 1 1\"\nf1_istext=\"0\"\n",
+                 objectEntry(7, false, false, false),
+                 {false, false, "", 7, false, false, false}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(HotkeyEntry, KeyAndDisplayNames) {
+TEST(HotkeyEntry, KeyAndDisplayNames)
+{
     EXPECT_EQ(HotkeyEntry::keyName(0), "f1");
     EXPECT_EQ(HotkeyEntry::keyName(11), "f12");
     EXPECT_EQ(HotkeyEntry::keyName(12), "f1_shift");
@@ -128,7 +191,8 @@ TEST(HotkeyEntry, KeyAndDisplayNames) {
     EXPECT_STREQ(hotkeyKeyNames[35], "Control+F12");
 }
 
-std::string written(const HotkeyEntry& e, int index) {
+std::string written(const HotkeyEntry& e, int index)
+{
     ConfigSection s("hotkeys");
     e.save(s, index);
     std::string out;
@@ -137,13 +201,12 @@ std::string written(const HotkeyEntry& e, int index) {
     return out;
 }
 
-TEST(HotkeyEntry, WrittenForms) {
+TEST(HotkeyEntry, WrittenForms)
+{
     EXPECT_EQ(written(textEntry(true, "hi"), 0), "f1=1 hi;f1_istext=1;");
     EXPECT_EQ(written(textEntry(false, "sell [sword]"), 11), "f12=0 sell [sword];f12_istext=1;");
-    EXPECT_EQ(written(objectEntry(150, false, true, false), 13),
-              "f2_shift=150 0 1 0;f2_shift_istext=0;");
-    EXPECT_EQ(written(objectEntry(3031, true, false, true), 35),
-              "f12_ctrl=3031 1 0 1;f12_ctrl_istext=0;");
+    EXPECT_EQ(written(objectEntry(150, false, true, false), 13), "f2_shift=150 0 1 0;f2_shift_istext=0;");
+    EXPECT_EQ(written(objectEntry(3031, true, false, true), 35), "f12_ctrl=3031 1 0 1;f12_ctrl_istext=0;");
     // Nothing to keep: written as nothing, whatever the other members hold.
     HotkeyEntry emptyText = textEntry(true, "");
     emptyText.item_id = 150;
@@ -152,7 +215,8 @@ TEST(HotkeyEntry, WrittenForms) {
     EXPECT_EQ(written(HotkeyEntry(), 0), "");
 }
 
-TEST(HotkeyEntry, WrittenEntriesReadBack) {
+TEST(HotkeyEntry, WrittenEntriesReadBack)
+{
     const HotkeyEntry entries[] = {textEntry(true, "hi"), textEntry(false, " two  blanks "),
                                    objectEntry(150, false, true, false),
                                    objectEntry(65535, true, true, true)};

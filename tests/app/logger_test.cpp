@@ -21,13 +21,15 @@ std::string capture(signed char level, signed char type, const char* text)
 
 TEST(Logger, LevelsAndTypes)
 {
-    struct Case { signed char level; signed char type; const char* in; const char* out; };
+    struct Case {
+        signed char level;
+        signed char type;
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {1, -1, "hidden\n", ""},
-        {0, -1, "plain\n", "plain\n"},
-        {-2, 0, "flagged", "<*!*> flagged"},
-        {0, -3, "warn\n", "[W] warn\n"},
-        {0, -2, "err\n", "[E] err\n"},
+        {1, -1, "hidden\n", ""},         {0, -1, "plain\n", "plain\n"}, {-2, 0, "flagged", "<*!*> flagged"},
+        {0, -3, "warn\n", "[W] warn\n"}, {0, -2, "err\n", "[E] err\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(capture(c.level, c.type, c.in), c.out) << c.in;
@@ -95,7 +97,12 @@ private:
 
 TEST(Logger, ColoursWarningsAndErrorsOnlyOnATerminal)
 {
-    struct Case { signed char level; signed char type; const char* in; const char* terminal; };
+    struct Case {
+        signed char level;
+        signed char type;
+        const char* in;
+        const char* terminal;
+    };
     const Case cases[] = {
         {0, -3, "warn\n", "\033[33m[W] warn\n\033[0m"},
         {0, -2, "err\n", "\033[1;31m[E] err\n\033[0m"},
@@ -111,4 +118,4 @@ TEST(Logger, ColoursWarningsAndErrorsOnlyOnATerminal)
     }
 }
 
-}
+}  // namespace

@@ -13,94 +13,98 @@
 
 namespace {
 
-const char HEADER[] =
-    "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
-    "# Do not edit unless you know what you are doing!\r\n"
-    "\r\n";
+const char HEADER[] = "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
+                      "# Do not edit unless you know what you are doing!\r\n"
+                      "\r\n";
 
-const char DEFAULT_FILE[] =
-    "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
-    "# Do not edit unless you know what you are doing!\r\n"
-    "\r\n"
-    "[window]\r\n"
-    "engine=\"0\"\r\n"
-    "os_cursor=\"0\"\r\n"
-    "\r\n"
-    "[login]\r\n"
-    "saveaccount=\"0\"\r\n"
-    "\r\n"
-    "[client]\r\n"
-    "skin=\"default\"\r\n"
-    "motdnum=\"0\"\r\n"
-    "motdtext=\"No current information.\"\r\n"
-    "ui_compat=\"0\"\r\n"
-    "lang=\"\"\r\n"
-    "\r\n"
-    "[general]\r\n"
-    "classiccontrol=\"0\"\r\n"
-    "autochase=\"1\"\r\n"
-    "showhints=\"1\"\r\n"
-    "shownames=\"1\"\r\n"
-    "showtexteffects=\"1\"\r\n"
-    "\r\n"
-    "[graphics]\r\n"
-    "fullscreen=\"0\"\r\n"
-    "width=\"640\"\r\n"
-    "height=\"480\"\r\n"
-    "bpp=\"32\"\r\n"
-    "maxfps=\"0\"\r\n"
-    "stretchgame=\"0\"\r\n"
-    "smoothstretch=\"0\"\r\n"
-    "lighteffects=\"0\"\r\n"
-    "\r\n"
-    "[console]\r\n"
-    "infomsgs=\"1\"\r\n"
-    "eventmsgs=\"1\"\r\n"
-    "statusmsgs=\"1\"\r\n"
-    "timestamps=\"1\"\r\n"
-    "levels=\"1\"\r\n"
-    "privatemsgs=\"1\"\r\n"
-    "\r\n"
-    "[network]\r\n"
-    "server=\"localhost\"\r\n"
-    "port=\"7171\"\r\n"
-    "qxkey=\"1\"\r\n"
-    "protocol=\"0\"\r\n"
-    "overrideversion=\"0\"\r\n"
-    "\r\n"
-    "[hotkeys]\r\n"
-    "\r\n"
-    "[game]\r\n"
-    "battlemode=\"1\"\r\n"
-    "chasemode=\"0\"\r\n"
-    "safemode=\"0\"\r\n"
-    "\r\n"
-    "[gui]\r\n"
-    "inventory_collapsed=\"0\"\r\n"
-    "skillsh=\"-1\"\r\n"
-    "battleh=\"-1\"\r\n"
-    "viph=\"-1\"\r\n"
-    "consoleh=\"168\"\r\n"
-    "hideofflinevips=\"0\"\r\n"
-    "\r\n";
+const char DEFAULT_FILE[] = "# This is the config file for ZUNT - Pellomir version 0.3.2\r\n"
+                            "# Do not edit unless you know what you are doing!\r\n"
+                            "\r\n"
+                            "[window]\r\n"
+                            "engine=\"0\"\r\n"
+                            "os_cursor=\"0\"\r\n"
+                            "\r\n"
+                            "[login]\r\n"
+                            "saveaccount=\"0\"\r\n"
+                            "\r\n"
+                            "[client]\r\n"
+                            "skin=\"default\"\r\n"
+                            "motdnum=\"0\"\r\n"
+                            "motdtext=\"No current information.\"\r\n"
+                            "ui_compat=\"0\"\r\n"
+                            "lang=\"\"\r\n"
+                            "\r\n"
+                            "[general]\r\n"
+                            "classiccontrol=\"0\"\r\n"
+                            "autochase=\"1\"\r\n"
+                            "showhints=\"1\"\r\n"
+                            "shownames=\"1\"\r\n"
+                            "showtexteffects=\"1\"\r\n"
+                            "\r\n"
+                            "[graphics]\r\n"
+                            "fullscreen=\"0\"\r\n"
+                            "width=\"640\"\r\n"
+                            "height=\"480\"\r\n"
+                            "bpp=\"32\"\r\n"
+                            "maxfps=\"0\"\r\n"
+                            "stretchgame=\"0\"\r\n"
+                            "smoothstretch=\"0\"\r\n"
+                            "lighteffects=\"0\"\r\n"
+                            "\r\n"
+                            "[console]\r\n"
+                            "infomsgs=\"1\"\r\n"
+                            "eventmsgs=\"1\"\r\n"
+                            "statusmsgs=\"1\"\r\n"
+                            "timestamps=\"1\"\r\n"
+                            "levels=\"1\"\r\n"
+                            "privatemsgs=\"1\"\r\n"
+                            "\r\n"
+                            "[network]\r\n"
+                            "server=\"localhost\"\r\n"
+                            "port=\"7171\"\r\n"
+                            "qxkey=\"1\"\r\n"
+                            "protocol=\"0\"\r\n"
+                            "overrideversion=\"0\"\r\n"
+                            "\r\n"
+                            "[hotkeys]\r\n"
+                            "\r\n"
+                            "[game]\r\n"
+                            "battlemode=\"1\"\r\n"
+                            "chasemode=\"0\"\r\n"
+                            "safemode=\"0\"\r\n"
+                            "\r\n"
+                            "[gui]\r\n"
+                            "inventory_collapsed=\"0\"\r\n"
+                            "skillsh=\"-1\"\r\n"
+                            "battleh=\"-1\"\r\n"
+                            "viph=\"-1\"\r\n"
+                            "consoleh=\"168\"\r\n"
+                            "hideofflinevips=\"0\"\r\n"
+                            "\r\n";
 
-bool haveKeyring() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; }
+bool haveKeyring()
+{
+    return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+}
 
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(m_dir.ok());
         // Test processes run side by side against one keyring: each keeps to its own entry.
         SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (haveKeyring())
             SecretStore::clear();
     }
     ConfigTempDir m_dir;
 };
 
-TEST_F(OptionsTest, FirstRunWritesTheDefaultFile) {
+TEST_F(OptionsTest, FirstRunWritesTheDefaultFile)
+{
     Options o;
     o.load();
     EXPECT_EQ(o.width, 640);  // no file: no raise either
@@ -109,7 +113,8 @@ TEST_F(OptionsTest, FirstRunWritesTheDefaultFile) {
     EXPECT_EQ(ConfigTempDir::read("zunt.cfg"), DEFAULT_FILE);
 }
 
-TEST_F(OptionsTest, DefaultFileReadsBackAsTheDefaults) {
+TEST_F(OptionsTest, DefaultFileReadsBackAsTheDefaults)
+{
     ConfigTempDir::write("zunt.cfg", DEFAULT_FILE);
     Options o;
     o.load();
@@ -122,7 +127,8 @@ TEST_F(OptionsTest, DefaultFileReadsBackAsTheDefaults) {
 }
 
 // A key missing from an existing file reads as empty or 0, except the heights and hotkeys.
-TEST_F(OptionsTest, FileWithOnlyTheEngine) {
+TEST_F(OptionsTest, FileWithOnlyTheEngine)
+{
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) + "[window]\r\nengine=\"1\"\r\n\r\n");
     Options o;
     o.hotkeys[3].text = "kept";
@@ -159,11 +165,15 @@ struct ReadCase {
     int64_t expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OptionsReadTest : public OptionsTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(OptionsReadTest, ReadsTheMember) {
+TEST_P(OptionsReadTest, ReadsTheMember)
+{
     const ReadCase& c = GetParam();
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) + "[" + c.section + "]\r\n" + c.lines);
     Options o;
@@ -191,17 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Chasemode2", "game", "chasemode=\"2\"\r\n", M(chasemode), 0},
         ReadCase{"ChasemodeMinus1", "game", "chasemode=\"-1\"\r\n", M(chasemode), 0},
         ReadCase{"Lighteffects3", "graphics", "lighteffects=\"3\"\r\n", M(lighteffects), 3},
-        ReadCase{"LighteffectsUnchecked", "graphics", "lighteffects=\"9\"\r\n", M(lighteffects),
-                 9},
+        ReadCase{"LighteffectsUnchecked", "graphics", "lighteffects=\"9\"\r\n", M(lighteffects), 9},
         // Integer reading: blanks, one sign, digits up to the first other character.
         ReadCase{"IntLeadingBlanks", "network", "port=\"  7172\"\r\n", M(port), 7172},
         ReadCase{"IntTrailingText", "network", "port=\"80abc\"\r\n", M(port), 80},
         ReadCase{"IntWord", "network", "port=\"abc\"\r\n", M(port), 0},
         ReadCase{"IntPlus", "graphics", "bpp=\"+16\"\r\n", M(bpp), 16},
-        ReadCase{"IntSaturatesHigh", "graphics", "maxfps=\"99999999999999999999\"\r\n", M(maxfps),
-                 INT32_MAX},
-        ReadCase{"IntSaturatesLow", "client", "motdnum=\"-99999999999999999999\"\r\n", M(motdnum),
-                 INT32_MIN},
+        ReadCase{"IntSaturatesHigh", "graphics", "maxfps=\"99999999999999999999\"\r\n", M(maxfps), INT32_MAX},
+        ReadCase{"IntSaturatesLow", "client", "motdnum=\"-99999999999999999999\"\r\n", M(motdnum), INT32_MIN},
         ReadCase{"IntMin", "client", "motdnum=\"-2147483648\"\r\n", M(motdnum), INT32_MIN},
         ReadCase{"IntMax", "client", "motdnum=\"2147483647\"\r\n", M(motdnum), INT32_MAX},
         // Boolean forms: true exactly when the number read is 1.
@@ -211,16 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Bool2", "graphics", "fullscreen=\"2\"\r\n", M(fullscreen), 0},
         ReadCase{"BoolMinus1", "graphics", "fullscreen=\"-1\"\r\n", M(fullscreen), 0},
         ReadCase{"BoolWord", "graphics", "fullscreen=\"true\"\r\n", M(fullscreen), 0},
-        ReadCase{"BoolOverflowIsNotOne", "graphics", "fullscreen=\"4294967297\"\r\n",
-                 M(fullscreen), 0},
+        ReadCase{"BoolOverflowIsNotOne", "graphics", "fullscreen=\"4294967297\"\r\n", M(fullscreen), 0},
         ReadCase{"BoolMissing", "graphics", "width=\"700\"\r\n", M(fullscreen), 0},
         ReadCase{"Saveaccount1", "login", "saveaccount=\"1\"\r\n", M(saveaccount), 1},
         ReadCase{"Safemode1", "game", "safemode=\"1\"\r\n", M(safemode), 1},
         ReadCase{"Safemode7", "game", "safemode=\"7\"\r\n", M(safemode), 1},
         ReadCase{"Safemode0", "game", "safemode=\"0\"\r\n", M(safemode), 0},
         ReadCase{"Collapsed7", "gui", "inventory_collapsed=\"7\"\r\n", M(inventory_collapsed), 1},
-        ReadCase{"CollapsedMinus1", "gui", "inventory_collapsed=\"-1\"\r\n", M(inventory_collapsed),
-                 1},
+        ReadCase{"CollapsedMinus1", "gui", "inventory_collapsed=\"-1\"\r\n", M(inventory_collapsed), 1},
         ReadCase{"HideOffline1", "gui", "hideofflinevips=\"1\"\r\n", M(hideofflinevips), 1},
         ReadCase{"HideOfflineBlank1", "gui", "hideofflinevips=\" 1\"\r\n", M(hideofflinevips), 0},
         ReadCase{"HideOffline01", "gui", "hideofflinevips=\"01\"\r\n", M(hideofflinevips), 0},
@@ -232,11 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"WidthRaised", "graphics", "width=\"655\"\r\n", M(width), 656},
         ReadCase{"WidthKept", "graphics", "width=\"800\"\r\n", M(width), 800},
         ReadCase{"HeightFromConsole", "graphics",
-                 "width=\"800\"\r\nheight=\"500\"\r\n[gui]\r\nconsoleh=\"200\"\r\n", M(height),
-                 552},
+                 "width=\"800\"\r\nheight=\"500\"\r\n[gui]\r\nconsoleh=\"200\"\r\n", M(height), 552},
         ReadCase{"HeightKept", "graphics", "height=\"700\"\r\n", M(height), 700},
-        ReadCase{"HeightRaiseDoesNotOverflow", "gui", "consoleh=\"2147483647\"\r\n", M(height),
-                 INT32_MAX},
+        ReadCase{"HeightRaiseDoesNotOverflow", "gui", "consoleh=\"2147483647\"\r\n", M(height), INT32_MAX},
         ReadCase{"NegativeConsole", "gui", "consoleh=\"-400\"\r\n", M(height), 0}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -244,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Brackets, line breaks and a message of the day that tries to plant sections and keys all
 // read back as written (line breaks as newlines) and plant nothing.
-TEST_F(OptionsTest, RoundTripOfTextsThatLookLikeSyntax) {
+TEST_F(OptionsTest, RoundTripOfTextsThatLookLikeSyntax)
+{
     Options o;
     o.saveaccount = true;
     o.account = "[acc]";
@@ -280,7 +284,8 @@ TEST_F(OptionsTest, RoundTripOfTextsThatLookLikeSyntax) {
     EXPECT_EQ(back.consoleh, 168);
 }
 
-TEST_F(OptionsTest, AllValuesSurviveSaveAndLoad) {
+TEST_F(OptionsTest, AllValuesSurviveSaveAndLoad)
+{
     Options o;
     o.engine = 1;
     o.os_cursor = true;
@@ -337,7 +342,8 @@ TEST_F(OptionsTest, AllValuesSurviveSaveAndLoad) {
     EXPECT_TRUE(back.hideofflinevips);
 }
 
-TEST_F(OptionsTest, WithoutSaveaccountTheLoginSectionHoldsOnlyTheFlag) {
+TEST_F(OptionsTest, WithoutSaveaccountTheLoginSectionHoldsOnlyTheFlag)
+{
     Options o;
     o.account = "123456";
     o.password = "hunter2";
@@ -349,7 +355,8 @@ TEST_F(OptionsTest, WithoutSaveaccountTheLoginSectionHoldsOnlyTheFlag) {
 }
 
 // No password ever reaches the file, whether or not a secret store can be reached.
-TEST_F(OptionsTest, PasswordNeverInTheFile) {
+TEST_F(OptionsTest, PasswordNeverInTheFile)
+{
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) +
                                          "[login]\r\naccount=\"acc\"\r\npassword=\"legacy-pw\"\r\n"
                                          "saveaccount=\"1\"\r\n\r\n");
@@ -363,7 +370,8 @@ TEST_F(OptionsTest, PasswordNeverInTheFile) {
     EXPECT_EQ(bytes.find("legacy-pw"), std::string::npos);
 }
 
-TEST_F(OptionsTest, WithoutSecretServiceThePasswordIsNotSaved) {
+TEST_F(OptionsTest, WithoutSecretServiceThePasswordIsNotSaved)
+{
     std::string bus = haveKeyring() ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
     const char* runtimeEnv = std::getenv("XDG_RUNTIME_DIR");
     std::string runtime = runtimeEnv != nullptr ? runtimeEnv : "";
@@ -388,7 +396,8 @@ TEST_F(OptionsTest, WithoutSecretServiceThePasswordIsNotSaved) {
 
 class OptionsKeyringTest : public OptionsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OptionsTest::SetUp();
         if (!haveKeyring())
             GTEST_SKIP() << "no D-Bus session (run under scripts/with-services.sh)";
@@ -396,7 +405,8 @@ protected:
     }
 };
 
-TEST_F(OptionsKeyringTest, SavedPasswordComesBackFromTheStore) {
+TEST_F(OptionsKeyringTest, SavedPasswordComesBackFromTheStore)
+{
     Options o;
     o.saveaccount = true;
     o.account = "987654";
@@ -423,16 +433,18 @@ TEST_F(OptionsKeyringTest, SavedPasswordComesBackFromTheStore) {
     EXPECT_EQ(again.password, "");
 }
 
-TEST_F(OptionsKeyringTest, EntryForAnotherAccountIsNotUsed) {
+TEST_F(OptionsKeyringTest, EntryForAnotherAccountIsNotUsed)
+{
     ASSERT_TRUE(SecretStore::store("other", "not-mine"));
-    ConfigTempDir::write("zunt.cfg", std::string(HEADER) +
-                                         "[login]\r\naccount=\"mine\"\r\nsaveaccount=\"1\"\r\n");
+    ConfigTempDir::write("zunt.cfg",
+                         std::string(HEADER) + "[login]\r\naccount=\"mine\"\r\nsaveaccount=\"1\"\r\n");
     Options o;
     o.load();
     EXPECT_EQ(o.password, "");
 }
 
-TEST_F(OptionsKeyringTest, LegacyPasswordMovesIntoTheStore) {
+TEST_F(OptionsKeyringTest, LegacyPasswordMovesIntoTheStore)
+{
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) +
                                          "[login]\r\naccount=\"acc\"\r\npassword=\"legacy-pw\"\r\n"
                                          "saveaccount=\"1\"\r\n\r\n");
@@ -447,7 +459,8 @@ TEST_F(OptionsKeyringTest, LegacyPasswordMovesIntoTheStore) {
 }
 
 // The store holds precedence over a stale key left in the file.
-TEST_F(OptionsKeyringTest, StoreWinsOverALegacyKey) {
+TEST_F(OptionsKeyringTest, StoreWinsOverALegacyKey)
+{
     ASSERT_TRUE(SecretStore::store("acc", "from-store"));
     ConfigTempDir::write("zunt.cfg", std::string(HEADER) +
                                          "[login]\r\naccount=\"acc\"\r\npassword=\"stale\"\r\n"
@@ -458,7 +471,8 @@ TEST_F(OptionsKeyringTest, StoreWinsOverALegacyKey) {
 }
 
 // Saves are frequent; the store is asked again only when account, password or the flag change.
-TEST_F(OptionsKeyringTest, StoreIsTouchedOnlyAfterAChange) {
+TEST_F(OptionsKeyringTest, StoreIsTouchedOnlyAfterAChange)
+{
     Options o;
     o.saveaccount = true;
     o.account = "acc";
@@ -484,10 +498,11 @@ TEST_F(OptionsKeyringTest, StoreIsTouchedOnlyAfterAChange) {
     EXPECT_EQ(found, "two");
 }
 
-TEST_F(OptionsKeyringTest, LoadedEntryIsNotWrittenAgain) {
+TEST_F(OptionsKeyringTest, LoadedEntryIsNotWrittenAgain)
+{
     ASSERT_TRUE(SecretStore::store("acc", "pw"));
-    ConfigTempDir::write("zunt.cfg", std::string(HEADER) +
-                                         "[login]\r\naccount=\"acc\"\r\nsaveaccount=\"1\"\r\n");
+    ConfigTempDir::write("zunt.cfg",
+                         std::string(HEADER) + "[login]\r\naccount=\"acc\"\r\nsaveaccount=\"1\"\r\n");
     Options o;
     o.load();
     ASSERT_EQ(o.password, "pw");

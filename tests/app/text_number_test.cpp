@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(AtoiSaturated, ReadsLikeAtoiAndSaturates) {
+TEST(AtoiSaturated, ReadsLikeAtoiAndSaturates)
+{
     const struct {
         const char* text;
         int32_t value;

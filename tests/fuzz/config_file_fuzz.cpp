@@ -12,7 +12,8 @@
 
 namespace {
 
-bool sameSections(const ConfigFile& a, const ConfigFile& b) {
+bool sameSections(const ConfigFile& a, const ConfigFile& b)
+{
     if (a.sections().size() != b.sections().size())
         return false;
     for (size_t i = 0; i < a.sections().size(); ++i) {
@@ -29,14 +30,16 @@ bool sameSections(const ConfigFile& a, const ConfigFile& b) {
 
 char dir[] = "/tmp/zunt-config-fuzz-XXXXXX";
 
-void removeDir() {
+void removeDir()
+{
     unlink((std::string(dir) + "/zunt.cfg").c_str());
     rmdir(dir);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     // Never reach a real keyring from here.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
@@ -46,7 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     ConfigFile cfg;
@@ -71,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fclose(f);
     Options o;
     o.load();
-    if (o.width < 656 || o.battlemode < 1 || o.battlemode > 3 || o.chasemode < 0 ||
-        o.chasemode > 1)
+    if (o.width < 656 || o.battlemode < 1 || o.battlemode > 3 || o.chasemode < 0 || o.chasemode > 1)
         abort();
     return 0;
 }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -34,7 +34,10 @@ public:
             case 2: m.getU32(); break;
             case 3: m.getString(s); break;
             case 4: m.getPosition(p); break;
-            case 5: m.peekU16(v16); m.getString(); break;
+            case 5:
+                m.peekU16(v16);
+                m.getString();
+                break;
             case 6: return false;
             }
         }
@@ -45,14 +48,15 @@ public:
 
 class PairConnection : public Connection {
 public:
-    PairConnection(int fd, Encryption* cipher, Protocol* protocol) : Connection("127.0.0.1", 0, cipher, protocol)
+    PairConnection(int fd, Encryption* cipher, Protocol* protocol)
+        : Connection("127.0.0.1", 0, cipher, protocol)
     {
         m_socket = fd;
         m_state = STATE_CONNECTED;
     }
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

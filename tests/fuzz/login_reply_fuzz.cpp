@@ -1,7 +1,7 @@
 // Arbitrary bytes as a login-server reply, parsed by the login protocol of a connection.
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 

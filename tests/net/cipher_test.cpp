@@ -37,7 +37,7 @@ TEST(EncXTEA, PublishedVectors)
     for (const Case& c : cases) {
         std::vector<uint8_t> key = beWordsToLe(fromHex(c.key));
         uint32_t k[4];
-        memcpy(k, key.data(), 16); // little-endian host
+        memcpy(k, key.data(), 16);  // little-endian host
         std::vector<uint8_t> block = beWordsToLe(fromHex(c.plain));
         EncXTEA::encipherBlocks(k, block.data(), 8);
         EXPECT_EQ(toHex(beWordsToLe(block)), c.cipher);
@@ -92,14 +92,15 @@ TEST(EncXTEA, DecryptRefusesBadSizes)
 {
     EncXTEA x;
     struct Case {
-        int bytes;         // received ciphertext bytes
-        int innerLength;   // -1: not written
+        int bytes;  // received ciphertext bytes
+        int innerLength;  // -1: not written
         const char* line;  // log line
         bool ok;
     } cases[] = {
         {0, -1, "[E] [EncXTEA::decrypt]. Cant read unencrypted message size\n", false},
         {12, -1, "[E] [EncXTEA::decrypt]. Not valid encrypted message size 12\n", false},
-        {8, 7, "[E] [EncXTEA::decrypt]. Not valid unencrypted message size (new size: 7, old size: 6)\n", false},
+        {8, 7, "[E] [EncXTEA::decrypt]. Not valid unencrypted message size (new size: 7, old size: 6)\n",
+         false},
         {8, 6, "", true},
         {16, 3, "", true},
     };
@@ -185,4 +186,4 @@ TEST(RSA, ServerDeciphersTheClientBlockWithEachKey)
     currentGameMode = nullptr;
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <arpa/inet.h>
-#include <unistd.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +27,10 @@ namespace {
 const char* const KEY_HEX = "000102030405060708090a0b0c0d0e0f";
 
 uint32_t fakeNow = 0;
-uint32_t fakeClock() { return fakeNow; }
+uint32_t fakeClock()
+{
+    return fakeNow;
+}
 
 // A game mode that deletes the connection that reports an error, as the game world does.
 class DeletingGameMode : public RecordingGameMode {
@@ -161,41 +164,108 @@ TEST_F(ConnectionTest, LoopbackFaults)
     const std::string bodyOf12 = "000102030405060708090a0b";
     const FaultCase cases[] = {
         {"peer closes while the length is awaited", false, false, [](ServerScript& s) { s.close(); }, 19, {}},
-        {"peer closes after one length byte", false, false, [](ServerScript& s) { s.raw("05").close(); }, 19, {}},
-        {"peer closes inside the checksum", true, false, [](ServerScript& s) { s.raw("0a001122").close(); }, 19, {}},
-        {"peer closes inside the body", false, false, [](ServerScript& s) { s.raw("0a00020001").close(); }, 19, {}},
+        {"peer closes after one length byte",
+         false,
+         false,
+         [](ServerScript& s) { s.raw("05").close(); },
+         19,
+         {}},
+        {"peer closes inside the checksum",
+         true,
+         false,
+         [](ServerScript& s) { s.raw("0a001122").close(); },
+         19,
+         {}},
+        {"peer closes inside the body",
+         false,
+         false,
+         [](ServerScript& s) { s.raw("0a00020001").close(); },
+         19,
+         {}},
         {"silence, then close", false, false, [](ServerScript& s) { s.silence(0.2).close(); }, 19, {}},
-        {"silence inside the length", false, false,
-         [](ServerScript& s) { s.raw("05").silence(0.15).raw("000300aabbcc").close(); }, 19, {"aabbcc"}},
-        {"silence inside the checksum", true, false,
-         [](ServerScript& s) { s.raw("06000100").silence(0.15).raw("02000000").close(); }, 19, {""}},
-        {"silence inside the body", false, false,
-         [](ServerScript& s) { s.raw("06000400aa").silence(0.15).raw("bbccdd").close(); }, 19, {"aabbccdd"}},
-        {"frame split byte by byte", false, false, [](ServerScript& s) { s.sendSplit("0a1122").close(); }, 19,
+        {"silence inside the length",
+         false,
+         false,
+         [](ServerScript& s) { s.raw("05").silence(0.15).raw("000300aabbcc").close(); },
+         19,
+         {"aabbcc"}},
+        {"silence inside the checksum",
+         true,
+         false,
+         [](ServerScript& s) { s.raw("06000100").silence(0.15).raw("02000000").close(); },
+         19,
+         {""}},
+        {"silence inside the body",
+         false,
+         false,
+         [](ServerScript& s) { s.raw("06000400aa").silence(0.15).raw("bbccdd").close(); },
+         19,
+         {"aabbccdd"}},
+        {"frame split byte by byte",
+         false,
+         false,
+         [](ServerScript& s) { s.sendSplit("0a1122").close(); },
+         19,
          {"0a1122"}},
-        {"frame with checksum split byte by byte", true, false,
-         [](ServerScript& s) { s.sendSplit("0a1122").close(); }, 19, {"0a1122"}},
-        {"two frames in one write", true, false, [](ServerScript& s) { s.sendMany({"01", "0203"}).close(); }, 19,
+        {"frame with checksum split byte by byte",
+         true,
+         false,
+         [](ServerScript& s) { s.sendSplit("0a1122").close(); },
+         19,
+         {"0a1122"}},
+        {"two frames in one write",
+         true,
+         false,
+         [](ServerScript& s) {
+             s.sendMany({"01", "0203"}).close();
+         },
+         19,
          {"01", "0203"}},
-        {"wrong checksum", true, false, [](ServerScript& s) { s.send("aa").sendBadChecksum("0a11"); }, 18, {"aa"}},
+        {"wrong checksum",
+         true,
+         false,
+         [](ServerScript& s) { s.send("aa").sendBadChecksum("0a11"); },
+         18,
+         {"aa"}},
         {"length 16383", false, false, [](ServerScript& s) { s.raw("ff3f"); }, 20, {}},
         {"length 16384", false, false, [](ServerScript& s) { s.raw("0040"); }, 20, {}},
         {"length 65535 with checksum", true, false, [](ServerScript& s) { s.raw("ffff"); }, 20, {}},
         {"length 3 with checksum", true, false, [](ServerScript& s) { s.raw("0300aabbcc"); }, 16, {}},
         {"length 0 with checksum", true, false, [](ServerScript& s) { s.raw("0000"); }, 16, {}},
-        {"empty body", false, false, [](ServerScript& s) { s.raw("0000").send("0b").close(); }, 19, {"", "0b"}},
-        {"empty body with checksum", true, false, [](ServerScript& s) { s.raw("040001000000").send("0b").close(); },
-         19, {"", "0b"}},
+        {"empty body",
+         false,
+         false,
+         [](ServerScript& s) { s.raw("0000").send("0b").close(); },
+         19,
+         {"", "0b"}},
+        {"empty body with checksum",
+         true,
+         false,
+         [](ServerScript& s) { s.raw("040001000000").send("0b").close(); },
+         19,
+         {"", "0b"}},
         {"body of one byte", false, false, [](ServerScript& s) { s.raw("0100ab"); }, 16, {}},
-        {"xtea frames split and paired", true, true,
-         [](ServerScript& s) { s.setXtea(KEY_HEX).sendSplit("aabbcc", 0.002).sendMany({"01", "02"}).close(); }, 19,
+        {"xtea frames split and paired",
+         true,
+         true,
+         [](ServerScript& s) {
+             s.setXtea(KEY_HEX).sendSplit("aabbcc", 0.002).sendMany({"01", "02"}).close();
+         },
+         19,
          {"aabbcc", "01", "02"}},
         {"xtea body of 12 bytes", false, true, [&](ServerScript& s) { s.raw("0c00" + bodyOf12); }, 15, {}},
         {"xtea empty body", false, true, [](ServerScript& s) { s.raw("0000"); }, 15, {}},
-        {"xtea inner length beyond the body", true, true,
-         [](ServerScript& s) { s.setXtea(KEY_HEX).sendWithInnerLength("0a0b", 20); }, 15, {}},
-        {"xtea inner length equal to the body", true, true,
-         [](ServerScript& s) { s.setXtea(KEY_HEX).sendWithInnerLength("0a0b", 6).close(); }, 19,
+        {"xtea inner length beyond the body",
+         true,
+         true,
+         [](ServerScript& s) { s.setXtea(KEY_HEX).sendWithInnerLength("0a0b", 20); },
+         15,
+         {}},
+        {"xtea inner length equal to the body",
+         true,
+         true,
+         [](ServerScript& s) { s.setXtea(KEY_HEX).sendWithInnerLength("0a0b", 6).close(); },
+         19,
          {"0a0bacacacac"}},
     };
     for (const FaultCase& c : cases) {
@@ -349,7 +419,8 @@ TEST_F(ConnectionTest, SendFramesEachWay)
             b.addBytes(big.data(), static_cast<int>(big.size()));
             p.getConnection()->sendMessage(b);
         };
-        ASSERT_TRUE(pumpWhile([&] { return conn->getState() != STATE_CONNECTED || conn->getUnsentSize() > 0; }));
+        ASSERT_TRUE(
+            pumpWhile([&] { return conn->getState() != STATE_CONNECTED || conn->getUnsentSize() > 0; }));
         uint32_t sent = conn->getBytesSent();
         delete conn;
         conn = nullptr;
@@ -407,7 +478,6 @@ TEST_F(ConnectionTest, ShortSendsKeepTheTailForLaterSteps)
     EXPECT_EQ(server.connections()[0].manyChecksum, adler32(all.data(), all.size()));
 }
 
-
 // A send that fails while a message is parsed is reported after the parser is done, and the
 // rest of the step reads nothing more.
 TEST_F(ConnectionTest, SendFailureInsideAParserIsReportedAtTheEndOfTheStep)
@@ -446,7 +516,8 @@ TEST_F(ConnectionTest, RejectedMessageIsCode18)
     open(server.port(), false, false);
     protocol->message = [](TestProtocol&, NetworkMessage&) { return false; };
     EXPECT_TRUE(pumpToEnd());
-    EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionError|18|Failed to parse received message."});
+    EXPECT_EQ(mode.events,
+              std::vector<std::string>{"onConnectionError|18|Failed to parse received message."});
     server.finish();
 }
 
@@ -595,4 +666,4 @@ TEST(ConnectionErrorText, EveryCodeHasItsText)
     EXPECT_STREQ(Connection::getErrorText(21), "Error without description.");
 }
 
-} // namespace
+}  // namespace

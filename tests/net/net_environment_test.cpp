@@ -7,4 +7,4 @@ struct DummyVideo {
     DummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 } dummyVideo;
 
-} // namespace
+}  // namespace

@@ -26,8 +26,8 @@ std::vector<uint8_t> outgoing(const NetworkMessage& m)
 
 TEST(NetworkMessage, ReadsLittleEndianValuesInOrder)
 {
-    NetworkMessage m = received({0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x03, 0x00, 'a', 'b', 'c',
-                                 0x10, 0x00, 0x20, 0x00, 0x07});
+    NetworkMessage m = received(
+        {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x03, 0x00, 'a', 'b', 'c', 0x10, 0x00, 0x20, 0x00, 0x07});
     EXPECT_EQ(m.getU8(), 0x01);
     EXPECT_EQ(m.getU16(), 0x1234);
     EXPECT_EQ(m.getU32(), 0x12345678u);
@@ -54,7 +54,7 @@ TEST(NetworkMessage, ShortReadsMoveNothingAndNameTheirType)
 {
     struct Case {
         std::vector<uint8_t> bytes;
-        int type; // 0 U8, 1 U16, 2 U32, 3 String, 4 Position
+        int type;  // 0 U8, 1 U16, 2 U32, 3 String, 4 Position
         int posAfter;
         const char* text;
     } cases[] = {
@@ -62,8 +62,8 @@ TEST(NetworkMessage, ShortReadsMoveNothingAndNameTheirType)
         {{0x01}, 1, 0, "Error reading U16: name."},
         {{0x01, 0x02, 0x03}, 2, 0, "Error reading U32: name."},
         {{0x01}, 3, 0, "Error reading String: name."},
-        {{0x05, 0x00, 'a', 'b'}, 3, 2, "Error reading String: name."}, // the length stays consumed
-        {{0x01, 0x00, 0x02}, 4, 2, "Error reading Position: name."},    // x stored, 2 bytes consumed
+        {{0x05, 0x00, 'a', 'b'}, 3, 2, "Error reading String: name."},  // the length stays consumed
+        {{0x01, 0x00, 0x02}, 4, 2, "Error reading Position: name."},  // x stored, 2 bytes consumed
     };
     for (const Case& c : cases) {
         NetworkMessage m = received(c.bytes);
@@ -74,9 +74,18 @@ TEST(NetworkMessage, ShortReadsMoveNothingAndNameTheirType)
         Position p(9, 9, 9);
         bool ok = true;
         switch (c.type) {
-        case 0: ok = m.getU8(v8); EXPECT_EQ(v8, 99); break;
-        case 1: ok = m.getU16(v16); EXPECT_EQ(v16, 99); break;
-        case 2: ok = m.getU32(v32); EXPECT_EQ(v32, 99u); break;
+        case 0:
+            ok = m.getU8(v8);
+            EXPECT_EQ(v8, 99);
+            break;
+        case 1:
+            ok = m.getU16(v16);
+            EXPECT_EQ(v16, 99);
+            break;
+        case 2:
+            ok = m.getU32(v32);
+            EXPECT_EQ(v32, 99u);
+            break;
         case 3: ok = m.getString(s); break;
         case 4:
             ok = m.getPosition(p);
@@ -131,13 +140,13 @@ TEST(NetworkMessage, WritersPutLittleEndianBytesAfterTheHeaderRoom)
     m.addU32(0x07060504);
     m.addString("");
     m.addString(std::string("hi"));
-    m.addPosition(Position(0x12345, 0x10, 0x107)); // only the low bits go out
+    m.addPosition(Position(0x12345, 0x10, 0x107));  // only the low bits go out
     m.addPaddingBytes(2);
     uint8_t raw[] = {9, 8};
     m.addBytes(raw, 2);
     EXPECT_EQ(m.getHeaderStart(), 4);
-    std::vector<uint8_t> expect = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x00, 0x02, 0x00, 'h', 'i',
-                                   0x45, 0x23, 0x10, 0x00, 0x07, 0xAC, 0xAC, 9, 8};
+    std::vector<uint8_t> expect = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x00, 0x02, 0x00,
+                                   'h',  'i',  0x45, 0x23, 0x10, 0x00, 0x07, 0xAC, 0xAC, 9,    8};
     EXPECT_EQ(outgoing(m), expect);
 }
 
@@ -147,11 +156,11 @@ TEST(NetworkMessage, WriteThatWouldReachTheLimitIsDroppedWhole)
     std::vector<uint8_t> fill(NetworkMessage::WRITE_LIMIT - 4 - 3, 0x11);
     m.addBytes(fill.data(), static_cast<int>(fill.size()));
     ASSERT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
-    m.addU32(0xFFFFFFFF); // would end at the limit
+    m.addU32(0xFFFFFFFF);  // would end at the limit
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
     m.addString("ab");
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
-    m.addU8(0x22); // still fits
+    m.addU8(0x22);  // still fits
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 2);
     EXPECT_EQ(m.getBuffer()[NetworkMessage::WRITE_LIMIT - 3], 0x22);
 }
@@ -206,4 +215,4 @@ TEST(Adler32, KnownValues)
     EXPECT_EQ(adler32(ff.data(), ff.size()), (b << 16) | a);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,8 @@ TEST_F(ProtocolEventsTest, MessageWindowsAndTheMessageOfTheDay)
         const char* text;
         const char* event;
     } cases[] = {
-        {0, "Account name or password is not correct.", "showMessage|0|Account name or password is not correct."},
+        {0, "Account name or password is not correct.",
+         "showMessage|0|Account name or password is not correct."},
         {1, "Replay has ended.", "showMessage|1|Replay has ended."},
         {3, "odd kind", "showMessage|3|odd kind"},
         {2, "5\nWelcome!", "showMotd|5|Welcome!"},
@@ -50,7 +51,8 @@ TEST_F(ProtocolEventsTest, MessageWindowsAndTheMessageOfTheDay)
 TEST_F(ProtocolEventsTest, WaitingListShowsTheRetryLineAsAnError)
 {
     ProtocolEvents::showWaitingList("Too many players online.", 30);
-    EXPECT_EQ(mode.events, std::vector<std::string>{"showMessage|0|Too many players online.\n\nRetry in 30 seconds"});
+    EXPECT_EQ(mode.events,
+              std::vector<std::string>{"showMessage|0|Too many players online.\n\nRetry in 30 seconds"});
 }
 
 TEST_F(ProtocolEventsTest, ForwardersReachTheModeWithTheirArguments)
@@ -73,14 +75,18 @@ TEST_F(ProtocolEventsTest, ForwardersReachTheModeWithTheirArguments)
         std::function<void()> call;
         std::vector<std::string> events;
     } cases[] = {
-        {[&] { ProtocolEvents::openCharlist(chars, 3); }, {"openCharlist|1|3", "char|Knight|Antica|127.0.0.1|7172"}},
+        {[&] { ProtocolEvents::openCharlist(chars, 3); },
+         {"openCharlist|1|3", "char|Knight|Antica|127.0.0.1|7172"}},
         {[] { ProtocolEvents::onTextMessage(4, "hello"); }, {"onTextMessage|4|hello"}},
         {[] { ProtocolEvents::onEnterGame(); }, {"onEnterGame"}},
         {[] { ProtocolEvents::onCancelWalk(2); }, {"onCancelWalk"}},
         {[] { ProtocolEvents::onStepAccepted(); }, {"onStepAccepted"}},
-        {[&] { ProtocolEvents::onPublicSpeak(1, 77, "Bob", 8, a, "hi"); }, {"onPublicSpeak|1|77|Bob|8|100,200,7|hi"}},
-        {[] { ProtocolEvents::onChannelSpeak(5, 78, "Ann", 9, 4, "yo"); }, {"onChannelSpeak|5|78|Ann|9|4|yo"}},
-        {[] { ProtocolEvents::onPrivateSpeak(4, 79, "Cid", 10, "psst"); }, {"onPrivateSpeak|4|79|Cid|10|psst"}},
+        {[&] { ProtocolEvents::onPublicSpeak(1, 77, "Bob", 8, a, "hi"); },
+         {"onPublicSpeak|1|77|Bob|8|100,200,7|hi"}},
+        {[] { ProtocolEvents::onChannelSpeak(5, 78, "Ann", 9, 4, "yo"); },
+         {"onChannelSpeak|5|78|Ann|9|4|yo"}},
+        {[] { ProtocolEvents::onPrivateSpeak(4, 79, "Cid", 10, "psst"); },
+         {"onPrivateSpeak|4|79|Cid|10|psst"}},
         {[&] { ProtocolEvents::onCreatureMove(5, a, b); }, {"onCreatureMove|5|100,200,7|101,200,7"}},
         {[] { ProtocolEvents::onStatsChange(); }, {"onStatsChange"}},
         {[] { ProtocolEvents::onSkillsChange(); }, {"onSkillsChange"}},
@@ -107,7 +113,8 @@ TEST_F(ProtocolEventsTest, ForwardersReachTheModeWithTheirArguments)
         {[] { ProtocolEvents::onVipLogout(22); }, {"onVipLogout|22"}},
         {[] { ProtocolEvents::onVipState(23, "Eve", 1); }, {"onVipState|23|Eve|1"}},
         {[] { ProtocolEvents::onConnectionError(15); },
-         {"onConnectionError|15|Decrypting of message failed.\nIn Network options, try changing option \"QX Key\"."}},
+         {"onConnectionError|15|Decrypting of message failed.\nIn Network options, try changing option \"QX "
+          "Key\"."}},
         {[] { ProtocolEvents::onConnectionError(19); }, {"onConnectionClosed"}},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -196,8 +203,8 @@ TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)
                        "Last received msg: (a/23)\n"
                        "0000 : 30 31 32 33 34 07 7f 37 38 39 3a 3b 3c 3d 3e 3f ; 01234..789:;<=>?\n"
                        "0010 : 40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f ; @ABCDEFGHIJKLMNO\n"
-                       "0020 : 50 51 52 " + std::string(13 * 3, ' ') + "; PQR" + std::string(13, ' ') + "\n" +
-                       stars + "\n");
+                       "0020 : 50 51 52 " +
+                       std::string(13 * 3, ' ') + "; PQR" + std::string(13, ' ') + "\n" + stars + "\n");
     EXPECT_NE(err.find("Protocol error"), std::string::npos);
     EXPECT_NE(err.find("There was a protocol error: Protocol Test: Error reading U16: name.\n\n"
                        "You use Windows version: please see stdout.txt for more information.\n"),
@@ -217,4 +224,4 @@ TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)
     currentConnection = nullptr;
 }
 
-} // namespace
+}  // namespace

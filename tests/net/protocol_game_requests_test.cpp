@@ -31,7 +31,7 @@ const std::set<int> TABLES_840 = {840, 841, 842, 850, 853, 854};
 
 struct Variant {
     std::set<int> versions;
-    std::string hex; // "" when nothing is sent
+    std::string hex;  // "" when nothing is sent
 };
 
 // One request, its bytes in the base layout and in the versions that change them.
@@ -61,18 +61,29 @@ std::string repeatHex(const std::string& hex, size_t times)
 }
 
 // Position A and B on the wire.
-const std::string PA = "0a00" "1400" "07";
-const std::string PB = "0b00" "1500" "06";
+const std::string PA = "0a00"
+                       "1400"
+                       "07";
+const std::string PB = "0b00"
+                       "1500"
+                       "06";
 
 std::vector<Request> requests()
 {
     std::vector<Request> r = {
         {"logout", [](ProtocolGame& p) { p.sendLogout(); }, "14", {}},
-        {"auto walk", [](ProtocolGame& p) { p.sendAutoWalk({0, 1, 7}); }, "6403000107", {}},
+        {"auto walk",
+         [](ProtocolGame& p) {
+             p.sendAutoWalk({0, 1, 7});
+         },
+         "6403000107",
+         {}},
         {"auto walk, empty", [](ProtocolGame& p) { p.sendAutoWalk({}); }, "6400", {}},
         // The count byte cannot name more than 255 steps: only those are sent.
-        {"auto walk, 300 steps", [](ProtocolGame& p) { p.sendAutoWalk(std::vector<uint8_t>(300, 2)); },
-         "64ff" + repeatHex("02", 255), {}},
+        {"auto walk, 300 steps",
+         [](ProtocolGame& p) { p.sendAutoWalk(std::vector<uint8_t>(300, 2)); },
+         "64ff" + repeatHex("02", 255),
+         {}},
         {"opcode 69", [](ProtocolGame& p) { p.sendOpcode69(); }, "69", {}},
     };
     const char* const moves[] = {"65", "66", "67", "68", "6a", "6d", "6b", "6c"};
@@ -84,15 +95,26 @@ std::vector<Request> requests()
     r.push_back({"turn 4: empty, refused", [](ProtocolGame& p) { p.sendTurn(4); }, "", {}});
 
     std::vector<Request> more = {
-        {"move thing", [](ProtocolGame& p) { p.sendMoveThing(A, 0x0BB8, 2, B, 5); },
-         "78" + PA + "b80b02" + PB + "05", {}},
-        {"request trade", [](ProtocolGame& p) { p.sendRequestTrade(A, 0x1234, 1, 0x10000001); },
-         "7d" + PA + "341201" "01000010", {}},
+        {"move thing",
+         [](ProtocolGame& p) { p.sendMoveThing(A, 0x0BB8, 2, B, 5); },
+         "78" + PA + "b80b02" + PB + "05",
+         {}},
+        {"request trade",
+         [](ProtocolGame& p) { p.sendRequestTrade(A, 0x1234, 1, 0x10000001); },
+         "7d" + PA +
+             "341201"
+             "01000010",
+         {}},
         {"look in own offer", [](ProtocolGame& p) { p.sendLookInTrade(true, 2); }, "7e0002", {}},
         {"look in counter offer", [](ProtocolGame& p) { p.sendLookInTrade(false, 2); }, "7e0102", {}},
         {"accept trade", [](ProtocolGame& p) { p.sendAcceptTrade(); }, "7f", {}},
         {"reject trade", [](ProtocolGame& p) { p.sendRejectTrade(); }, "80", {}},
-        {"use item", [](ProtocolGame& p) { p.sendUseItem(A, 3031, 0); }, "82" + PA + "d70b00" "00", {}},
+        {"use item",
+         [](ProtocolGame& p) { p.sendUseItem(A, 3031, 0); },
+         "82" + PA +
+             "d70b00"
+             "00",
+         {}},
         {"use item with two containers open",
          [](ProtocolGame& p) {
              ContainerRegistry* containers = ContainerRegistry::getInstance();
@@ -101,7 +123,10 @@ std::vector<Request> requests()
              p.sendUseItem(A, 3031, 0);
              containers->clear();
          },
-         "82" + PA + "d70b00" "02", {}},
+         "82" + PA +
+             "d70b00"
+             "02",
+         {}},
         {"use item with every container open",
          [](ProtocolGame& p) {
              ContainerRegistry* containers = ContainerRegistry::getInstance();
@@ -110,28 +135,87 @@ std::vector<Request> requests()
              p.sendUseItem(A, 3031, 0);
              containers->clear();
          },
-         "82" + PA + "d70b00" "0e", {}},
-        {"use item with", [](ProtocolGame& p) { p.sendUseItemWith(A, 100, 1, B, 200, 2); },
-         "83" + PA + "640001" + PB + "c80002", {}},
-        {"use on creature", [](ProtocolGame& p) { p.sendUseOnCreature(A, 100, 1, 0x40000002); },
-         "84" + PA + "640001" "02000040", {}},
+         "82" + PA +
+             "d70b00"
+             "0e",
+         {}},
+        {"use item with",
+         [](ProtocolGame& p) { p.sendUseItemWith(A, 100, 1, B, 200, 2); },
+         "83" + PA + "640001" + PB + "c80002",
+         {}},
+        {"use on creature",
+         [](ProtocolGame& p) { p.sendUseOnCreature(A, 100, 1, 0x40000002); },
+         "84" + PA +
+             "640001"
+             "02000040",
+         {}},
         {"opcode 85", [](ProtocolGame& p) { p.sendOpcode85(A, 100, 1); }, "85" + PA + "640001", {}},
         {"close container", [](ProtocolGame& p) { p.sendCloseContainer(3); }, "8703", {}},
         {"opcode 88", [](ProtocolGame& p) { p.sendOpcode88(9); }, "8809", {}},
-        {"text window", [](ProtocolGame& p) { p.sendTextWindow(0x01020304, "hi"); }, "89" "04030201" "02006869", {}},
-        {"opcode 8A", [](ProtocolGame& p) { p.sendOpcode8A(0x01020304, 7, "hi"); }, "8a07" "04030201" "02006869", {}},
+        {"text window",
+         [](ProtocolGame& p) { p.sendTextWindow(0x01020304, "hi"); },
+         "89"
+         "04030201"
+         "02006869",
+         {}},
+        {"opcode 8A",
+         [](ProtocolGame& p) { p.sendOpcode8A(0x01020304, 7, "hi"); },
+         "8a07"
+         "04030201"
+         "02006869",
+         {}},
         {"look at", [](ProtocolGame& p) { p.sendLookAt(A, 100, 1); }, "8c" + PA + "640001", {}},
-        {"say, class 1", [](ProtocolGame& p) { p.sendSay(1, "hello"); }, "9601" "050068656c6c6f", {}},
-        {"say, NPC class 18", [](ProtocolGame& p) { p.sendSay(18, "hi"); }, "9612" "02006869",
-         {{TABLES_820, "9604" "02006869"}, {TABLES_840, "9604" "02006869"}}},
-        {"say, class 23", [](ProtocolGame& p) { p.sendSay(23, "hi"); }, "9617" "02006869",
-         {{TABLES_820, "9601" "02006869"}, {TABLES_840, "9608" "02006869"}}},
-        {"say, class 6 without wire value from 8.20", [](ProtocolGame& p) { p.sendSay(6, "hi"); }, "9606" "02006869",
-         {{TABLES_820, "9601" "02006869"}, {TABLES_840, "9601" "02006869"}}},
-        {"say in channel", [](ProtocolGame& p) { p.sendSayChannel(10, 7, "hi"); }, "960a" "0700" "02006869",
-         {{TABLES_820, "960c" "0700" "02006869"}, {TABLES_840, "960d" "0700" "02006869"}}},
-        {"say privately", [](ProtocolGame& p) { p.sendSayPrivate(4, "Bob", "hi"); }, "9604" "0300426f62" "02006869",
-         {{TABLES_820, "9606" "0300426f62" "02006869"}, {TABLES_840, "9606" "0300426f62" "02006869"}}},
+        {"say, class 1",
+         [](ProtocolGame& p) { p.sendSay(1, "hello"); },
+         "9601"
+         "050068656c6c6f",
+         {}},
+        {"say, NPC class 18",
+         [](ProtocolGame& p) { p.sendSay(18, "hi"); },
+         "9612"
+         "02006869",
+         {{TABLES_820, "9604"
+                       "02006869"},
+          {TABLES_840, "9604"
+                       "02006869"}}},
+        {"say, class 23",
+         [](ProtocolGame& p) { p.sendSay(23, "hi"); },
+         "9617"
+         "02006869",
+         {{TABLES_820, "9601"
+                       "02006869"},
+          {TABLES_840, "9608"
+                       "02006869"}}},
+        {"say, class 6 without wire value from 8.20",
+         [](ProtocolGame& p) { p.sendSay(6, "hi"); },
+         "9606"
+         "02006869",
+         {{TABLES_820, "9601"
+                       "02006869"},
+          {TABLES_840, "9601"
+                       "02006869"}}},
+        {"say in channel",
+         [](ProtocolGame& p) { p.sendSayChannel(10, 7, "hi"); },
+         "960a"
+         "0700"
+         "02006869",
+         {{TABLES_820, "960c"
+                       "0700"
+                       "02006869"},
+          {TABLES_840, "960d"
+                       "0700"
+                       "02006869"}}},
+        {"say privately",
+         [](ProtocolGame& p) { p.sendSayPrivate(4, "Bob", "hi"); },
+         "9604"
+         "0300426f62"
+         "02006869",
+         {{TABLES_820, "9606"
+                       "0300426f62"
+                       "02006869"},
+          {TABLES_840, "9606"
+                       "0300426f62"
+                       "02006869"}}},
         {"opcode 97", [](ProtocolGame& p) { p.sendOpcode97(); }, "97", {}},
         {"opcode 98", [](ProtocolGame& p) { p.sendOpcode98(0x0102); }, "980201", {}},
         {"opcode 99", [](ProtocolGame& p) { p.sendOpcode99(0x0102); }, "990201", {}},
@@ -145,19 +229,24 @@ std::vector<Request> requests()
              p.sendAttack(0x11223344);
              EXPECT_EQ(PlayerGlobals::getInstance()->attackTargetId, 0x11223344u);
          },
-         "a144332211", {}},
+         "a144332211",
+         {}},
         {"follow",
          [](ProtocolGame& p) {
              p.sendFollow(0x55667788);
              EXPECT_EQ(PlayerGlobals::getInstance()->followTargetId, 0x55667788u);
          },
-         "a288776655", {}},
+         "a288776655",
+         {}},
         {"opcode AA", [](ProtocolGame& p) { p.sendOpcodeAA(); }, "aa", {}},
         {"opcode AB", [](ProtocolGame& p) { p.sendOpcodeAB("ab"); }, "ab02006162", {}},
         {"opcode AC", [](ProtocolGame& p) { p.sendOpcodeAC("ab"); }, "ac02006162", {}},
         {"invite to party", [](ProtocolGame& p) { p.sendInviteToParty(5); }, "a305000000", {}},
         {"join party", [](ProtocolGame& p) { p.sendJoinParty(5); }, "a405000000", {}},
-        {"revoke party invitation", [](ProtocolGame& p) { p.sendRevokePartyInvitation(5); }, "a505000000", {}},
+        {"revoke party invitation",
+         [](ProtocolGame& p) { p.sendRevokePartyInvitation(5); },
+         "a505000000",
+         {}},
         {"pass party leadership", [](ProtocolGame& p) { p.sendPassPartyLeadership(5); }, "a605000000", {}},
         {"leave party", [](ProtocolGame& p) { p.sendLeaveParty(); }, "a7", {}},
         {"cancel attack and follow",
@@ -166,28 +255,70 @@ std::vector<Request> requests()
              EXPECT_EQ(PlayerGlobals::getInstance()->attackTargetId, 0u);
              EXPECT_EQ(PlayerGlobals::getInstance()->followTargetId, 0u);
          },
-         "be", {}},
+         "be",
+         {}},
         {"request outfit", [](ProtocolGame& p) { p.sendRequestOutfit(); }, "d2", {}},
-        {"set outfit", [](ProtocolGame& p) { p.sendSetOutfit(128, 10, 20, 30, 40, 3); }, "d38000" "0a141e28" "03",
-         {{V74, "d380" "0a141e28"}}},
+        {"set outfit",
+         [](ProtocolGame& p) { p.sendSetOutfit(128, 10, 20, 30, 40, 3); },
+         "d38000"
+         "0a141e28"
+         "03",
+         {{V74, "d380"
+                "0a141e28"}}},
         {"add VIP", [](ProtocolGame& p) { p.sendAddVip("Bob"); }, "dc0300426f62", {}},
         {"remove VIP", [](ProtocolGame& p) { p.sendRemoveVip(0x01020304); }, "dd04030201", {}},
         {"opcode E6", [](ProtocolGame& p) { p.sendOpcodeE6("ab"); }, "e602006162", {}},
-        {"opcode E7", [](ProtocolGame& p) { p.sendOpcodeE7("a", 1, "b", "c", 2, true); },
-         "e7" "010061" "01" "02" "010062" "010063" "0000" "01", {{V74, "e7" "010061" "01" "010062" "02" "01"}}},
+        {"opcode E7",
+         [](ProtocolGame& p) { p.sendOpcodeE7("a", 1, "b", "c", 2, true); },
+         "e7"
+         "010061"
+         "01"
+         "02"
+         "010062"
+         "010063"
+         "0000"
+         "01",
+         {{V74, "e7"
+                "010061"
+                "01"
+                "010062"
+                "02"
+                "01"}}},
         {"opcode F0", [](ProtocolGame& p) { p.sendOpcodeF0(); }, "f0", {}},
         {"opcode F1", [](ProtocolGame& p) { p.sendOpcodeF1(0x0102); }, "f10201", {}},
-        {"shared experience", [](ProtocolGame& p) { p.sendSharedExperience(true, 0); }, "a80100",
+        {"shared experience",
+         [](ProtocolGame& p) { p.sendSharedExperience(true, 0); },
+         "a80100",
          {{BEFORE_810, ""}}},
         {"opcode 9E", [](ProtocolGame& p) { p.sendOpcode9E(); }, "9e", {{NO_9E, ""}}},
-        {"shop buy", [](ProtocolGame& p) { p.sendShopBuy(100, 0, 5, false, false); }, "7a6400" "0005" "0000",
-         {{BEFORE_830, "7a6400" "0005"}}},
-        {"shop buy, first flag", [](ProtocolGame& p) { p.sendShopBuy(100, 0, 5, true, false); }, "7a6400" "0005" "0100",
-         {{BEFORE_830, "7a6400" "0005"}}},
-        {"shop sell", [](ProtocolGame& p) { p.sendShopSell(100, 1, 2); }, "7b6400" "0102", {}},
+        {"shop buy",
+         [](ProtocolGame& p) { p.sendShopBuy(100, 0, 5, false, false); },
+         "7a6400"
+         "0005"
+         "0000",
+         {{BEFORE_830, "7a6400"
+                       "0005"}}},
+        {"shop buy, first flag",
+         [](ProtocolGame& p) { p.sendShopBuy(100, 0, 5, true, false); },
+         "7a6400"
+         "0005"
+         "0100",
+         {{BEFORE_830, "7a6400"
+                       "0005"}}},
+        {"shop sell",
+         [](ProtocolGame& p) { p.sendShopSell(100, 1, 2); },
+         "7b6400"
+         "0102",
+         {}},
         {"shop close", [](ProtocolGame& p) { p.sendShopClose(); }, "7c", {}},
         {"pong", [](ProtocolGame& p) { p.sendPong(); }, "1e", {}},
-        {"opcode C9", [](ProtocolGame& p) { p.sendOpcodeC9(Position(1, 2, 3)); }, "c9" "0100" "0200" "03", {}},
+        {"opcode C9",
+         [](ProtocolGame& p) { p.sendOpcodeC9(Position(1, 2, 3)); },
+         "c9"
+         "0100"
+         "0200"
+         "03",
+         {}},
         {"opcode CA", [](ProtocolGame& p) { p.sendOpcodeCA(4); }, "ca04", {}},
     };
     r.insert(r.end(), more.begin(), more.end());
@@ -279,4 +410,4 @@ TEST_F(ProtocolGameRequestsTest, EveryRequestInEveryVersion)
     }
 }
 
-} // namespace
+}  // namespace

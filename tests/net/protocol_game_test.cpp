@@ -34,7 +34,7 @@ std::string padTo128(const std::string& blockHex)
 }
 
 const char* const ACCOUNT = "123456abc";
-const char* const ACCOUNT_NUMBER = "40e20100"; // 123456
+const char* const ACCOUNT_NUMBER = "40e20100";  // 123456
 const char* const CHARACTER = "Knight";
 const char* const PASSWORD = "secret";
 const char* const CHALLENGE = "1122334455";
@@ -108,7 +108,9 @@ TEST_F(ProtocolGameTest, LoginPacketAndPingOfEveryVersion)
 
         const std::string gm = c.gm ? "01" : "00";
         const std::string account = checksum ? str(ACCOUNT) : ACCOUNT_NUMBER;
-        const std::string head = "0a" "0200" + u16(sent);
+        const std::string head = "0a"
+                                 "0200" +
+                                 u16(sent);
         const std::string credentials = account + str(CHARACTER) + str(PASSWORD);
         if (!rsa) {
             EXPECT_EQ(toHex(login.plain), head + gm + credentials);
@@ -164,8 +166,8 @@ TEST_F(ProtocolGameTest, LoginWaitsForTheChallenge)
     ASSERT_EQ(conn.frames.size(), 1u);
     const std::string block = toHex(conn.frames[0].rsaPlain);
     ASSERT_EQ(block.size(), 256u);
-    EXPECT_EQ(block, padTo128("00" + block.substr(2, 32) + "00" + str(ACCOUNT) + str(CHARACTER) + str(PASSWORD) +
-                              "0000000000"));
+    EXPECT_EQ(block, padTo128("00" + block.substr(2, 32) + "00" + str(ACCOUNT) + str(CHARACTER) +
+                              str(PASSWORD) + "0000000000"));
 }
 
 // Each login draws a fresh key.
@@ -218,7 +220,8 @@ TEST_F(ProtocolGameTest, UnknownOpcodeEndsTheConnectionWithItsReport)
         ASSERT_TRUE(server.finish());
 
         EXPECT_EQ(currentConnection->getState(), STATE_ERROR);
-        EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionError|18|Failed to parse received message."});
+        EXPECT_EQ(mode.events,
+                  std::vector<std::string>{"onConnectionError|18|Failed to parse received message."});
         const ServerConnection& conn = server.connections()[0];
         ASSERT_EQ(conn.frames.size(), 2u);
         EXPECT_EQ(toHex(conn.frames[1].plain), "1e");
@@ -374,4 +377,4 @@ TEST_F(ProtocolGameTest, OverlongLoginIsRefusedBeforeSending)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,8 @@
 namespace {
 
 // Wire speak class -> internal, as the three numberings define them.
-const std::map<int, int> SPEAK_820 = {{1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},
-                                      {7, 5},   {8, 20},  {9, 21},  {10, 22}, {11, 9},  {12, 10},
+const std::map<int, int> SPEAK_820 = {{1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19}, {6, 4},
+                                      {7, 5},   {8, 20},  {9, 21},  {10, 22}, {11, 9}, {12, 10},
                                       {13, 11}, {14, 12}, {16, 14}, {18, 16}, {19, 17}};
 const std::map<int, int> SPEAK_840 = {{1, 1},   {2, 2},   {3, 3},   {4, 18},  {5, 19},  {6, 4},
                                       {7, 5},   {8, 23},  {9, 20},  {10, 21}, {11, 22}, {12, 9},
@@ -91,8 +91,8 @@ TEST_F(ProtocolGameTranslationTest, UnknownWireSpeakClassesBecomeOne)
         SCOPED_TRACE(c.version);
         ProtocolGame* p = install(c.version);
         const std::map<int, int>& table = c.family == F840 ? SPEAK_840 : SPEAK_820;
-        const std::string line =
-            c.family == F840 ? "speakclass translatetointernal failed" : "speakclass translatetointernal failed\n";
+        const std::string line = c.family == F840 ? "speakclass translatetointernal failed"
+                                                  : "speakclass translatetointernal failed\n";
         for (int wire = 0; wire < 256; ++wire) {
             if (table.count(wire))
                 continue;
@@ -161,7 +161,9 @@ TEST_F(ProtocolGameTranslationTest, TextClassesInEveryVersion)
     for (const VersionCase& c : VERSIONS) {
         SCOPED_TRACE(c.version);
         ProtocolGame* p = install(c.version);
-        const std::map<int, int>* table = c.family == NONE ? nullptr : c.family == F840 ? &TEXT_840 : &TEXT_820;
+        const std::map<int, int>* table = c.family == NONE   ? nullptr
+                                          : c.family == F840 ? &TEXT_840
+                                                             : &TEXT_820;
         const char* line = c.family == F820   ? "text message - 8.2 translation problem\n"
                            : c.family == F830 ? "text message - 8.3 translation problem\n"
                                               : "text message - 8.4 translation problem";
@@ -183,4 +185,4 @@ TEST_F(ProtocolGameTranslationTest, TextClassesInEveryVersion)
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,11 +15,15 @@ using namespace testsupport;
 
 namespace {
 
-const char* const SIGNATURES = "44332211" "88776655" "ccbbaa99";
-const char* const SYSTEM_BLOCK = "2c555341fe1f045e084010003936353000000000001144060906092200000034383030205345524900"
-                                 "0480073804" "3c";
+const char* const SIGNATURES = "44332211"
+                               "88776655"
+                               "ccbbaa99";
+const char* const SYSTEM_BLOCK =
+    "2c555341fe1f045e084010003936353000000000001144060906092200000034383030205345524900"
+    "0480073804"
+    "3c";
 const std::string PASSWORD = str("secret");
-const std::string ACCOUNT_NUMBER = "0c000000"; // "12abc" read as a number
+const std::string ACCOUNT_NUMBER = "0c000000";  // "12abc" read as a number
 const std::string ACCOUNT_TEXT = str("12abc");
 
 class ProtocolLoginTest : public CurrentConnectionTest {
@@ -58,13 +62,16 @@ TEST_F(ProtocolLoginTest, LoginPacketOfEveryLayout)
         uint16_t override;
         int rsaKey;
         bool checksum;
-        std::string head; // the plain fields before the RSA block
-        std::string tail; // the rest: the RSA block's content after the key, or the plain rest
+        std::string head;  // the plain fields before the RSA block
+        std::string tail;  // the rest: the RSA block's content after the key, or the plain rest
         bool rsa;
     } cases[] = {
-        {"7.60", 760, 0, 2, false, std::string("01") + "0200" + "f802" + SIGNATURES, ACCOUNT_NUMBER + PASSWORD, false},
-        {"8.22", 822, 0, 2, false, std::string("01") + "0200" + "3603" + SIGNATURES, ACCOUNT_NUMBER + PASSWORD, true},
-        {"8.30", 830, 0, 1, true, std::string("01") + "0200" + "3e03" + SIGNATURES, ACCOUNT_TEXT + PASSWORD, true},
+        {"7.60", 760, 0, 2, false, std::string("01") + "0200" + "f802" + SIGNATURES,
+         ACCOUNT_NUMBER + PASSWORD, false},
+        {"8.22", 822, 0, 2, false, std::string("01") + "0200" + "3603" + SIGNATURES,
+         ACCOUNT_NUMBER + PASSWORD, true},
+        {"8.30", 830, 0, 1, true, std::string("01") + "0200" + "3e03" + SIGNATURES, ACCOUNT_TEXT + PASSWORD,
+         true},
         {"8.50", 850, 0, 2, true, std::string("01") + "0200" + "5203" + SIGNATURES,
          ACCOUNT_TEXT + PASSWORD + SYSTEM_BLOCK, true},
         {"7.60 sending 8.10", 760, 810, 2, false, std::string("01") + "0200" + "2a03" + SIGNATURES,
@@ -157,34 +164,71 @@ TEST_F(ProtocolLoginTest, Replies)
         const char* name;
         std::string reply;
         std::vector<std::string> events;
-        const char* report; // expected report line, or null
+        const char* report;  // expected report line, or null
     } cases[] = {
-        {"motd and character list", "28" + ("14" + str("7\nWelcome to Lumeth")) + "64" + "02" + knight + mage + "1e00",
+        {"motd and character list",
+         "28" + ("14" + str("7\nWelcome to Lumeth")) + "64" + "02" + knight + mage + "1e00",
          {"showMotd|7|Welcome to Lumeth", "openCharlist|2|30", "char|Knight|Antica|127.0.0.1|7196",
           "char|Mage|Nova|192.168.1.5|7179", "onConnectionClosed"},
          nullptr},
-        {"empty character list", "64" "00" "0500", {"openCharlist|0|5", "onConnectionClosed"}, nullptr},
-        {"error text", "0a" + str("Account name or password is not correct."),
-         {"showMessage|0|Account name or password is not correct.", "onConnectionClosed"}, nullptr},
-        {"information text", "0b" + str("The server is in maintenance."),
-         {"showMessage|1|The server is in maintenance.", "onConnectionClosed"}, nullptr},
-        {"patch 1e", "1e", {"showMessage|0|Patching is not supported.", failed},
+        {"empty character list",
+         "64"
+         "00"
+         "0500",
+         {"openCharlist|0|5", "onConnectionClosed"},
+         nullptr},
+        {"error text",
+         "0a" + str("Account name or password is not correct."),
+         {"showMessage|0|Account name or password is not correct.", "onConnectionClosed"},
+         nullptr},
+        {"information text",
+         "0b" + str("The server is in maintenance."),
+         {"showMessage|1|The server is in maintenance.", "onConnectionClosed"},
+         nullptr},
+        {"patch 1e",
+         "1e",
+         {"showMessage|0|Patching is not supported.", failed},
          "PROTOCOL ERROR: Protocol Login: Patching is not supported.\n"},
-        {"patch 1f", "1f" "0102", {"showMessage|0|Patching is not supported.", failed},
+        {"patch 1f",
+         "1f"
+         "0102",
+         {"showMessage|0|Patching is not supported.", failed},
          "PROTOCOL ERROR: Protocol Login: Patching is not supported.\n"},
-        {"patch 20", "20", {"showMessage|0|Patching is not supported.", failed},
+        {"patch 20",
+         "20",
+         {"showMessage|0|Patching is not supported.", failed},
          "PROTOCOL ERROR: Protocol Login: Patching is not supported.\n"},
         {"unknown reply", "99", {failed}, "PROTOCOL ERROR: Protocol Login: Unknown packet type.\n"},
-        {"text after a good one, then unknown", "0b" + str("a") + "77", {"showMessage|1|a", failed},
+        {"text after a good one, then unknown",
+         "0b" + str("a") + "77",
+         {"showMessage|1|a", failed},
          "PROTOCOL ERROR: Protocol Login: Unknown packet type.\n"},
-        {"truncated character name", "64" "01" "0600" "4b6e69", {failed},
+        {"truncated character name",
+         "64"
+         "01"
+         "0600"
+         "4b6e69",
+         {failed},
          "PROTOCOL ERROR: Protocol Login: Error reading String: name.\n"},
-        {"truncated address", "64" "01" + str("K") + str("W") + "7f00", {failed},
+        {"truncated address",
+         "64"
+         "01" +
+             str("K") + str("W") + "7f00",
+         {failed},
          "PROTOCOL ERROR: Protocol Login: Error reading U32: name.\n"},
-        {"missing premium days", "64" "01" + knight, {failed},
+        {"missing premium days",
+         "64"
+         "01" +
+             knight,
+         {failed},
          "PROTOCOL ERROR: Protocol Login: Error reading U16: name.\n"},
         {"missing count", "64", {failed}, "PROTOCOL ERROR: Protocol Login: Error reading U8: name.\n"},
-        {"truncated text", "14" "0500" "41", {failed}, "PROTOCOL ERROR: Protocol Login: Error reading String: name.\n"},
+        {"truncated text",
+         "14"
+         "0500"
+         "41",
+         {failed},
+         "PROTOCOL ERROR: Protocol Login: Error reading String: name.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +261,12 @@ TEST_F(ProtocolLoginTest, Replies)
 TEST_F(ProtocolLoginTest, UncipheredRepliesFor760)
 {
     ServerScript script;
-    script.connection(false).recv().send("64" "01" + str("A") + str("B") + "0a000001" + "1b1c" + "0000").close();
+    script.connection(false)
+        .recv()
+        .send("64"
+              "01" +
+              str("A") + str("B") + "0a000001" + "1b1c" + "0000")
+        .close();
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
     login(server.port(), 760, 0);
@@ -236,15 +285,13 @@ TEST_F(ProtocolLoginTest, CredentialsTooLongForTheBlockAreNotSent)
         bool sent;
     } cases[] = {
         {830, 57, 50, true},  // 1 + 16 + 2 + 57 + 2 + 50 = 128
-        {830, 58, 50, false},
-        {850, 30, 30, true},  // with the 47-byte block: 128
-        {850, 30, 31, false},
-        {822, 10, 104, true}, // account as a number: 1 + 16 + 4 + 2 + 104 = 127
-        {822, 10, 106, false},
-        {760, 500, 500, true}, // no RSA block
+        {830, 58, 50, false},  {850, 30, 30, true},  // with the 47-byte block: 128
+        {850, 30, 31, false},  {822, 10, 104, true},  // account as a number: 1 + 16 + 4 + 2 + 104 = 127
+        {822, 10, 106, false}, {760, 500, 500, true},  // no RSA block
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.account) + "/" + std::to_string(c.password));
+        SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.account) + "/" +
+                     std::to_string(c.password));
         mode.clear();
         ServerScript script;
         if (c.sent)
@@ -261,8 +308,8 @@ TEST_F(ProtocolLoginTest, CredentialsTooLongForTheBlockAreNotSent)
         if (c.sent) {
             EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionClosed"});
         } else {
-            EXPECT_EQ(mode.events,
-                      std::vector<std::string>{"showMessage|0|The account name or password is too long to be sent."});
+            EXPECT_EQ(mode.events, std::vector<std::string>{
+                                       "showMessage|0|The account name or password is too long to be sent."});
             EXPECT_EQ(currentConnection->getBytesSent(), 0u);
         }
         EXPECT_EQ(protocol()->getPassword(), std::string(21, '-'));
@@ -289,4 +336,4 @@ TEST(ProtocolLoginAccount, AccountNumberIsTheLeadingDigits)
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,15 +16,16 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // A fresh temporary folder as the working directory, where the data files are looked for.
 class DataDir {
 public:
-    DataDir() {
+    DataDir()
+    {
         char tmpl[] = "/tmp/zunt-protocol-settings-XXXXXX";
         if (mkdtemp(tmpl) != nullptr)
             m_path = tmpl;
@@ -36,7 +37,8 @@ public:
         if (m_path.empty() || chdir(m_path.c_str()) != 0)
             m_path.clear();
     }
-    ~DataDir() {
+    ~DataDir()
+    {
         if (!m_previous.empty() && chdir(m_previous.c_str()) == 0 && !m_path.empty())
             std::system(("rm -rf '" + m_path + "'").c_str());
     }
@@ -49,7 +51,8 @@ private:
 
 const uint32_t MISSING = 0xFFFFFFFF;  // leave the file out
 
-void writeDataFiles(uint32_t dat, uint32_t spr, uint32_t pic) {
+void writeDataFiles(uint32_t dat, uint32_t spr, uint32_t pic)
+{
     if (dat != MISSING)
         ASSERT_TRUE(writeDatFile("Lumeth.dat", DatFile(DatLayout::V780, dat)));
     if (spr != MISSING)
@@ -66,11 +69,15 @@ struct SignatureCase {
     int version;
 };
 
-void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SignatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SignatureTableTest : public ::testing::TestWithParam<SignatureCase> {};
 
-TEST_P(SignatureTableTest, RecognisesTheVersion) {
+TEST_P(SignatureTableTest, RecognisesTheVersion)
+{
     const SignatureCase& c = GetParam();
     DataDir dir;
     ASSERT_TRUE(dir.ok());
@@ -80,55 +87,52 @@ TEST_P(SignatureTableTest, RecognisesTheVersion) {
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(version, c.version);
     char line[80];
-    snprintf(line, sizeof line, "Data file signatures: %08x %08x %08x\n",
-             c.dat == MISSING ? 0u : c.dat, c.spr == MISSING ? 0u : c.spr,
-             c.pic == MISSING ? 0u : c.pic);
+    snprintf(line, sizeof line, "Data file signatures: %08x %08x %08x\n", c.dat == MISSING ? 0u : c.dat,
+             c.spr == MISSING ? 0u : c.spr, c.pic == MISSING ? 0u : c.pic);
     EXPECT_EQ(out, line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SignatureTableTest,
-    ::testing::Values(
-        SignatureCase{"Row1", 0x439d5a33, 0x439852be, 0x4450c8d8, 790},
-        SignatureCase{"Row2", 0x459e7b73, 0x45880fe8, 0x45670923, 792},
-        SignatureCase{"Row3", 0x467fd7e6, 0x467f9e74, 0x45670923, 800},
-        SignatureCase{"Row4", 0x475d3747, 0x475d0b01, 0x4742fcd7, 810},
-        SignatureCase{"Row5", 0x47f60e37, 0x47ebb9b2, 0x4742fcd7, 811},
-        SignatureCase{"Row6", 0x486905aa, 0x4868ecc9, 0x48562106, 820},
-        SignatureCase{"Row7", 0x486cca2b, 0x4868ecc9, 0x48562106, 821},
-        SignatureCase{"Row8", 0x489980a1, 0x489980a5, 0x48562106, 822},
-        SignatureCase{"Row9", 0x48da1fb6, 0x48c8e712, 0x48562106, 831},
-        SignatureCase{"Row10", 0x493d607a, 0x493d4e7c, 0x49144178, 840},
-        SignatureCase{"Row11", 0x49b7cc19, 0x49b140ea, 0x49144178, 841},
-        SignatureCase{"Row12", 0x49c233c9, 0x49b140ea, 0x49144178, 842},
-        SignatureCase{"Row13", 0x4a49c5eb, 0x4a44fd4e, 0x4a2fa8d6, 850},
-        SignatureCase{"Row14", 0x4a4cc0dc, 0x4a44fd4e, 0x4a2fa8d6, 850},
-        SignatureCase{"Row15", 0x4ae97492, 0x4acb5230, 0x4ae5c3d3, 853},
-        SignatureCase{"Row16", 0x4b28b89e, 0x4b1e2c87, 0x4ae5c3d3, 854},
-        // Row 13 takes any spr and pic signature, even missing files.
-        SignatureCase{"Row13AnySprPic", 0x4a49c5eb, 0x12345678, 0x9abcdef0, 850},
-        SignatureCase{"Row13NoSprPic", 0x4a49c5eb, MISSING, MISSING, 850},
-        SignatureCase{"MissingPicMatchesNothingElse", 0x4b28b89e, 0x4b1e2c87, MISSING, 0},
-        // Rows 11 and 12 share spr and pic: the dat signature decides.
-        SignatureCase{"Row11SprPicRow12Dat", 0x49c233c9, 0x49b140ea, 0x49144178, 842},
-        SignatureCase{"Row11SprPicOtherDat", 0x49c233ca, 0x49b140ea, 0x49144178, 0},
-        // Rows 6 to 9 share the pic signature; rows 6 and 7 also share spr.
-        SignatureCase{"Row6DatRow8Spr", 0x486905aa, 0x489980a5, 0x48562106, 0},
-        SignatureCase{"Row7DatRow6Spr", 0x486cca2b, 0x4868ecc9, 0x48562106, 821},
-        SignatureCase{"Row9DatRow8Spr", 0x48da1fb6, 0x489980a5, 0x48562106, 0},
-        SignatureCase{"Row9SignaturesOtherPic", 0x48da1fb6, 0x48c8e712, 0x49144178, 0},
-        // Rows 2 and 3 share pic, rows 15 and 16 too.
-        SignatureCase{"Row3DatRow2Spr", 0x467fd7e6, 0x45880fe8, 0x45670923, 0},
-        SignatureCase{"Row16DatRow15Spr", 0x4b28b89e, 0x4acb5230, 0x4ae5c3d3, 0},
-        // The signatures are read as little-endian words.
-        SignatureCase{"ByteSwappedDat", 0x335a9d43, 0x439852be, 0x4450c8d8, 0},
-        SignatureCase{"NoFiles", MISSING, MISSING, MISSING, 0},
-        SignatureCase{"AllZero", 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<SignatureCase>& info) {
-        return std::string(info.param.name);
-    });
+    ::testing::Values(SignatureCase{"Row1", 0x439d5a33, 0x439852be, 0x4450c8d8, 790},
+                      SignatureCase{"Row2", 0x459e7b73, 0x45880fe8, 0x45670923, 792},
+                      SignatureCase{"Row3", 0x467fd7e6, 0x467f9e74, 0x45670923, 800},
+                      SignatureCase{"Row4", 0x475d3747, 0x475d0b01, 0x4742fcd7, 810},
+                      SignatureCase{"Row5", 0x47f60e37, 0x47ebb9b2, 0x4742fcd7, 811},
+                      SignatureCase{"Row6", 0x486905aa, 0x4868ecc9, 0x48562106, 820},
+                      SignatureCase{"Row7", 0x486cca2b, 0x4868ecc9, 0x48562106, 821},
+                      SignatureCase{"Row8", 0x489980a1, 0x489980a5, 0x48562106, 822},
+                      SignatureCase{"Row9", 0x48da1fb6, 0x48c8e712, 0x48562106, 831},
+                      SignatureCase{"Row10", 0x493d607a, 0x493d4e7c, 0x49144178, 840},
+                      SignatureCase{"Row11", 0x49b7cc19, 0x49b140ea, 0x49144178, 841},
+                      SignatureCase{"Row12", 0x49c233c9, 0x49b140ea, 0x49144178, 842},
+                      SignatureCase{"Row13", 0x4a49c5eb, 0x4a44fd4e, 0x4a2fa8d6, 850},
+                      SignatureCase{"Row14", 0x4a4cc0dc, 0x4a44fd4e, 0x4a2fa8d6, 850},
+                      SignatureCase{"Row15", 0x4ae97492, 0x4acb5230, 0x4ae5c3d3, 853},
+                      SignatureCase{"Row16", 0x4b28b89e, 0x4b1e2c87, 0x4ae5c3d3, 854},
+                      // Row 13 takes any spr and pic signature, even missing files.
+                      SignatureCase{"Row13AnySprPic", 0x4a49c5eb, 0x12345678, 0x9abcdef0, 850},
+                      SignatureCase{"Row13NoSprPic", 0x4a49c5eb, MISSING, MISSING, 850},
+                      SignatureCase{"MissingPicMatchesNothingElse", 0x4b28b89e, 0x4b1e2c87, MISSING, 0},
+                      // Rows 11 and 12 share spr and pic: the dat signature decides.
+                      SignatureCase{"Row11SprPicRow12Dat", 0x49c233c9, 0x49b140ea, 0x49144178, 842},
+                      SignatureCase{"Row11SprPicOtherDat", 0x49c233ca, 0x49b140ea, 0x49144178, 0},
+                      // Rows 6 to 9 share the pic signature; rows 6 and 7 also share spr.
+                      SignatureCase{"Row6DatRow8Spr", 0x486905aa, 0x489980a5, 0x48562106, 0},
+                      SignatureCase{"Row7DatRow6Spr", 0x486cca2b, 0x4868ecc9, 0x48562106, 821},
+                      SignatureCase{"Row9DatRow8Spr", 0x48da1fb6, 0x489980a5, 0x48562106, 0},
+                      SignatureCase{"Row9SignaturesOtherPic", 0x48da1fb6, 0x48c8e712, 0x49144178, 0},
+                      // Rows 2 and 3 share pic, rows 15 and 16 too.
+                      SignatureCase{"Row3DatRow2Spr", 0x467fd7e6, 0x45880fe8, 0x45670923, 0},
+                      SignatureCase{"Row16DatRow15Spr", 0x4b28b89e, 0x4acb5230, 0x4ae5c3d3, 0},
+                      // The signatures are read as little-endian words.
+                      SignatureCase{"ByteSwappedDat", 0x335a9d43, 0x439852be, 0x4450c8d8, 0},
+                      SignatureCase{"NoFiles", MISSING, MISSING, MISSING, 0},
+                      SignatureCase{"AllZero", 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<SignatureCase>& info) { return std::string(info.param.name); });
 
-TEST(ReadDataFileSignature, ShortOrMissingFileGivesZero) {
+TEST(ReadDataFileSignature, ShortOrMissingFileGivesZero)
+{
     DataDir dir;
     ASSERT_TRUE(dir.ok());
     EXPECT_EQ(readDataFileSignature("Lumeth.dat"), 0u);
@@ -138,7 +142,8 @@ TEST(ReadDataFileSignature, ShortOrMissingFileGivesZero) {
     EXPECT_EQ(readDataFileSignature("Lumeth.dat"), 0x439d5a33u);
 }
 
-TEST(ProtocolSettings, SetVersionStoresVersionAndRereadsSignatures) {
+TEST(ProtocolSettings, SetVersionStoresVersionAndRereadsSignatures)
+{
     DataDir dir;
     ASSERT_TRUE(dir.ok());
     ProtocolSettings* settings = ProtocolSettings::getInstance();
@@ -168,7 +173,8 @@ TEST(ProtocolSettings, SetVersionStoresVersionAndRereadsSignatures) {
     EXPECT_EQ(settings->m_clientVersion, 830);
 }
 
-TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions) {
+TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);  // the box then only writes to standard error
     DataDir dir;
     ASSERT_TRUE(dir.ok());
@@ -181,16 +187,15 @@ TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions) {
     ::testing::internal::CaptureStderr();
     settings->setVersion(2, 790);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Sorry: This client version is not currently supported."),
-              std::string::npos) << err;
+    EXPECT_NE(err.find("Sorry: This client version is not currently supported."), std::string::npos) << err;
     EXPECT_EQ(settings->m_clientVersion, 853);
     EXPECT_EQ(settings->m_datSignature, 0x4ae97492u);
 
     ::testing::internal::CaptureStderr();
     settings->setVersion(2, 760);
     err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Warning: Support for this client version is only experimental."),
-              std::string::npos) << err;
+    EXPECT_NE(err.find("Warning: Support for this client version is only experimental."), std::string::npos)
+        << err;
     EXPECT_EQ(settings->m_clientVersion, 760);
     EXPECT_EQ(settings->m_datSignature, 0x439d5a33u);
 
@@ -200,14 +205,16 @@ TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions) {
     EXPECT_EQ(settings->m_clientVersion, 830);
 }
 
-std::vector<uint8_t> encipherProbe() {
+std::vector<uint8_t> encipherProbe()
+{
     std::vector<uint8_t> block(128, 0);
     block[127] = 2;
     RSA::getInstance()->encrypt(block.data(), int(block.size()));
     return block;
 }
 
-TEST(ProtocolSettings, RsaKeyChoice) {
+TEST(ProtocolSettings, RsaKeyChoice)
+{
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     settings->setRSAKey(1);
     const std::vector<uint8_t> key1 = encipherProbe();
@@ -227,7 +234,8 @@ TEST(ProtocolSettings, RsaKeyChoice) {
     EXPECT_EQ(encipherProbe(), key2);
 }
 
-TEST(ProtocolSettings, SentVersionIsTheOverrideWhenSet) {
+TEST(ProtocolSettings, SentVersionIsTheOverrideWhenSet)
+{
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     settings->setVersion(2, 850);
     settings->setVersionOverride(855);
@@ -237,7 +245,8 @@ TEST(ProtocolSettings, SentVersionIsTheOverrideWhenSet) {
     EXPECT_EQ(settings->getSentVersion(), 850);
 }
 
-TEST(ProtocolSettings, VersionsWithoutProtocolClassGiveNoGameConnection) {
+TEST(ProtocolSettings, VersionsWithoutProtocolClassGiveNoGameConnection)
+{
     EXPECT_EQ(makeGameProtocol(790, "1", "pw", "char", false), nullptr);
     EXPECT_EQ(makeGameProtocol(0, "1", "pw", "char", false), nullptr);
     EXPECT_EQ(makeGameProtocol(855, "1", "pw", "char", false), nullptr);
@@ -252,12 +261,12 @@ struct LoginConnectionCase {
 };
 
 // The factory decides by the client version, never by the override.
-TEST(ProtocolSettings, LoginConnectionFollowsTheClientVersion) {
+TEST(ProtocolSettings, LoginConnectionFollowsTheClientVersion)
+{
     const LoginConnectionCase cases[] = {
-        {760, 0, false, false, false}, {822, 0, false, false, false},
-        {822, 850, false, false, false}, {830, 0, true, true, false},
-        {842, 0, true, true, false}, {850, 0, true, true, true},
-        {854, 0, true, true, true}, {850, 822, true, true, true},
+        {760, 0, false, false, false}, {822, 0, false, false, false}, {822, 850, false, false, false},
+        {830, 0, true, true, false},   {842, 0, true, true, false},   {850, 0, true, true, true},
+        {854, 0, true, true, true},    {850, 822, true, true, true},
     };
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ProtocolSettings* settings = ProtocolSettings::getInstance();
@@ -293,7 +302,8 @@ TEST(ProtocolSettings, LoginConnectionFollowsTheClientVersion) {
 }
 
 // The record is made on first use; a fresh process is the only place to see its defaults.
-TEST(ProtocolSettingsDeathTest, DefaultsOnFirstUse) {
+TEST(ProtocolSettingsDeathTest, DefaultsOnFirstUse)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     DataDir dir;
     ASSERT_TRUE(dir.ok());
@@ -304,16 +314,17 @@ TEST(ProtocolSettingsDeathTest, DefaultsOnFirstUse) {
             const std::vector<uint8_t> probe = encipherProbe();
             RSA::getInstance()->setPublicKey(RSA_KEY2_MODULUS, "65537");
             bool ok = s->m_os == 2 && s->m_clientVersion == 830 && s->m_versionOverride == 0 &&
-                      s->m_host == "localhost" && s->m_port == 7171 &&
-                      s->m_datSignature == 0x4ae97492u && s->m_sprSignature == 0x4acb5230u &&
-                      s->m_picSignature == 0x4ae5c3d3u && probe == encipherProbe();
+                      s->m_host == "localhost" && s->m_port == 7171 && s->m_datSignature == 0x4ae97492u &&
+                      s->m_sprSignature == 0x4acb5230u && s->m_picSignature == 0x4ae5c3d3u &&
+                      probe == encipherProbe();
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
 
 // The game factory, like the login one, decides by the client version alone.
-TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion) {
+TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion)
+{
     struct Case {
         int version;
         uint16_t override;
@@ -354,7 +365,8 @@ TEST(ProtocolSettings, GameConnectionFollowsTheClientVersion) {
 }
 
 // Without a game protocol class for the version nothing is built.
-TEST(ProtocolSettings, GameConnectionNeedsAProtocolClass) {
+TEST(ProtocolSettings, GameConnectionNeedsAProtocolClass)
+{
     DataDir dir;
     ASSERT_TRUE(dir.ok());
     ProtocolSettings* settings = ProtocolSettings::getInstance();

@@ -24,4 +24,4 @@ TEST(Protocol, RecentPacketsKeepTheLastTenNewestFirst)
     EXPECT_EQ(p.getRecentPackets(), expect);
 }
 
-} // namespace
+}  // namespace

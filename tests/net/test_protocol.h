@@ -36,8 +36,8 @@ public:
         ++m_receivedCount;
         m_currentMessage = &m;
         if (m_delivered)
-            m_delivered->push_back(
-                testsupport::toHex(m.getBuffer() + m.getReadPos(), static_cast<size_t>(m.getSize() - m.getReadPos())));
+            m_delivered->push_back(testsupport::toHex(m.getBuffer() + m.getReadPos(),
+                                                      static_cast<size_t>(m.getSize() - m.getReadPos())));
         return message ? message(*this, m) : true;
     }
     std::string getName() const override { return "Protocol Test"; }
@@ -103,7 +103,8 @@ protected:
     bool pumpToEnd()
     {
         return pumpUntil([&] {
-            return currentConnection->getState() == STATE_CLOSED || currentConnection->getState() == STATE_ERROR;
+            return currentConnection->getState() == STATE_CLOSED ||
+                   currentConnection->getState() == STATE_ERROR;
         });
     }
 };

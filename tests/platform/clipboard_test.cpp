@@ -102,10 +102,14 @@ protected:
 
 TEST_F(ClipboardTest, CopiedTextReachesOtherProgramsAsUtf8)
 {
-    struct Case { std::string cp1252; std::string utf8; };
+    struct Case {
+        std::string cp1252;
+        std::string utf8;
+    };
     const Case cases[] = {
         {"plain text 123", "plain text 123"},
-        {"caf\xE9 \x80 5, \x93quoted\x94 \x85", "caf\xC3\xA9 \xE2\x82\xAC 5, \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6"},
+        {"caf\xE9 \x80 5, \x93quoted\x94 \x85",
+         "caf\xC3\xA9 \xE2\x82\xAC 5, \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -119,7 +123,11 @@ TEST_F(ClipboardTest, CopiedTextReachesOtherProgramsAsUtf8)
 
 TEST_F(ClipboardTest, TextFromOtherProgramsArrivesAsWindows1252)
 {
-    struct Case { std::string target; std::string given; std::string pasted; };
+    struct Case {
+        std::string target;
+        std::string given;
+        std::string pasted;
+    };
     const Case cases[] = {
         {"UTF8_STRING", "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94 ok", "caf\xE9 \x80 \x97 ok"},
         {"UTF8_STRING", "\xE4\xB8\xAD x", "? x"},
@@ -206,4 +214,4 @@ TEST(ClipboardWithoutDisplay, CopyFailsAndPasteIsEmpty)
         setenv("DISPLAY", display.c_str(), 1);
 }
 
-}
+}  // namespace

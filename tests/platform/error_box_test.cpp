@@ -116,7 +116,11 @@ private:
 TEST(ErrorBox, WritesTheLineAndReturnsAtOnceWithoutAUsableDisplay)
 {
     const char* realDisplay = getenv("DISPLAY");
-    struct Case { const char* what; const char* display; const char* driver; };
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;
+    };
     const Case cases[] = {
         {"no display", nullptr, nullptr},
         {"empty display", "", nullptr},
@@ -163,7 +167,8 @@ protected:
             if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
                 for (unsigned int i = 0; i < count && !found; ++i) {
                     XWindowAttributes attributes;
-                    if (utf8Title(children[i]) == title && XGetWindowAttributes(m_display, children[i], &attributes) &&
+                    if (utf8Title(children[i]) == title &&
+                        XGetWindowAttributes(m_display, children[i], &attributes) &&
                         attributes.map_state == IsViewable)
                         found = children[i];
                 }
@@ -184,9 +189,10 @@ protected:
         unsigned long count, after;
         unsigned char* data = nullptr;
         std::string title;
-        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 1024, False,
-                               XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &count, &after,
-                               &data) == Success && data) {
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 1024,
+                               False, XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &count,
+                               &after, &data) == Success &&
+            data) {
             title.assign(reinterpret_cast<char*>(data), count);
             XFree(data);
         }
@@ -229,7 +235,8 @@ protected:
             event.xbutton.x = x;
             event.xbutton.y = y;
             event.xbutton.same_screen = True;
-            XSendEvent(m_display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+            XSendEvent(m_display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                       &event);
         }
         XFlush(m_display);
     }
@@ -262,7 +269,11 @@ protected:
 TEST_F(ErrorBoxOnDisplay, StaysUntilDismissed)
 {
     enum How { KEY, CLOSE, CLICK };
-    struct Case { const char* what; How how; KeySym key; };
+    struct Case {
+        const char* what;
+        How how;
+        KeySym key;
+    };
     const Case cases[] = {
         {"Return", KEY, XK_Return},
         {"Escape", KEY, XK_Escape},
@@ -302,4 +313,4 @@ TEST_F(ErrorBoxOnDisplay, StaysUntilDismissed)
     }
 }
 
-}
+}  // namespace

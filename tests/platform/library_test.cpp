@@ -17,4 +17,4 @@ TEST(Library, LoadsByNameAndReportsAMissingOneQuietly)
     EXPECT_EQ(err, "");
 }
 
-}
+}  // namespace

@@ -10,20 +10,23 @@ namespace {
 
 class SecretStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
             GTEST_SKIP() << "no D-Bus session (run under scripts/with-services.sh)";
         // Test processes run side by side against one keyring: each keeps to its own entry.
         SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
         ASSERT_TRUE(SecretStore::clear());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
             SecretStore::clear();
     }
 };
 
-TEST_F(SecretStoreTest, StoredPasswordIsFoundOnlyForItsAccount) {
+TEST_F(SecretStoreTest, StoredPasswordIsFoundOnlyForItsAccount)
+{
     ASSERT_TRUE(SecretStore::store("123456", "s3cret"));
     std::string password;
     ASSERT_TRUE(SecretStore::lookup("123456", password));
@@ -34,7 +37,8 @@ TEST_F(SecretStoreTest, StoredPasswordIsFoundOnlyForItsAccount) {
     EXPECT_EQ(other, "untouched");
 }
 
-TEST_F(SecretStoreTest, OneEntryOnly_StoringForAnotherAccountReplacesIt) {
+TEST_F(SecretStoreTest, OneEntryOnly_StoringForAnotherAccountReplacesIt)
+{
     ASSERT_TRUE(SecretStore::store("first", "one"));
     ASSERT_TRUE(SecretStore::store("first", "two"));
     std::string password;
@@ -46,7 +50,8 @@ TEST_F(SecretStoreTest, OneEntryOnly_StoringForAnotherAccountReplacesIt) {
     EXPECT_EQ(password, "three");
 }
 
-TEST_F(SecretStoreTest, ClearRemovesTheEntry) {
+TEST_F(SecretStoreTest, ClearRemovesTheEntry)
+{
     ASSERT_TRUE(SecretStore::store("acc", "pw"));
     ASSERT_TRUE(SecretStore::clear());
     std::string password;
@@ -55,7 +60,8 @@ TEST_F(SecretStoreTest, ClearRemovesTheEntry) {
 }
 
 // Account and password are single-byte windows-1252 texts, not UTF-8.
-TEST_F(SecretStoreTest, SingleByteTextsSurviveUnchanged) {
+TEST_F(SecretStoreTest, SingleByteTextsSurviveUnchanged)
+{
     const std::string account = "J\xF6rg \xA7";
     const std::string password = std::string("p\xE9\x80\xFFw", 5) + std::string(1, '\0') + "d";
     ASSERT_TRUE(SecretStore::store(account, password));
@@ -72,7 +78,8 @@ namespace {
 // Sets an environment variable for one scope, restoring the earlier value afterwards.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
         const char* old = std::getenv(name);
         m_had = old != nullptr;
         if (m_had)
@@ -82,7 +89,8 @@ public:
         else
             unsetenv(name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (m_had)
             setenv(m_name.c_str(), m_old.c_str(), 1);
         else
@@ -95,7 +103,8 @@ private:
     bool m_had = false;
 };
 
-TEST(SecretStoreWithoutSession, NothingIsSavedOrFound) {
+TEST(SecretStoreWithoutSession, NothingIsSavedOrFound)
+{
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     EXPECT_FALSE(SecretStore::reachable());

@@ -16,4 +16,4 @@ TEST(Sleep, WaitsAtLeastTheGivenTime)
     }
 }
 
-}
+}  // namespace

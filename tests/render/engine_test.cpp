@@ -175,7 +175,8 @@ TEST_F(EngineTest, OutlineIsFourOpaqueEdges)
     engine->drawRectangleOutline(10, 10, 20, 5, 0, 255, 0, 10, 1);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            bool edge = (x >= 10 && x < 30 && y >= 10 && y < 15) && (x == 10 || x == 29 || y == 10 || y == 14);
+            bool edge =
+                (x >= 10 && x < 30 && y >= 10 && y < 15) && (x == 10 || x == 29 || y == 10 || y == 14);
             ASSERT_EQ(at(x, y), edge ? (Rgba{0, 255, 0, 255}) : (Rgba{0, 0, 0, 255})) << x << "," << y;
         }
 }
@@ -222,9 +223,9 @@ TEST_F(EngineTest, LightModes)
         {32, 32, 128, 0, 0, 0, 1},
     };
     engine->drawLightmap(grid, LIGHT_SIMPLE, 2, 2, 1);
-    EXPECT_EQ(at(5, 5), (Rgba{5, 0, 0, 255}));     // alpha 255: frame 0
-    EXPECT_EQ(at(37, 5), (Rgba{65, 0, 0, 255}));   // alpha 32: frame 6
-    EXPECT_EQ(at(5, 37), (Rgba{0, 0, 0, 255}));    // alpha 0: nothing
+    EXPECT_EQ(at(5, 5), (Rgba{5, 0, 0, 255}));  // alpha 255: frame 0
+    EXPECT_EQ(at(37, 5), (Rgba{65, 0, 0, 255}));  // alpha 32: frame 6
+    EXPECT_EQ(at(5, 37), (Rgba{0, 0, 0, 255}));  // alpha 0: nothing
     EXPECT_EQ(at(37, 37), (Rgba{35, 0, 0, 255}));  // alpha 128: frame 3
 
     for (int mode : {int(LIGHT_NONE), int(LIGHT_BEST), 7}) {
@@ -237,7 +238,7 @@ TEST_F(EngineTest, LightModes)
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 200, 200, 200));
     LightVertex better[2] = {{0, 0, 255, 0, 0, 0, 1}, {10, 0, 0, 0, 0, 0, 1}};
     engine->drawLightmap(better, LIGHT_BETTER, 2, 1, 1);
-    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0, 255}));       // opaque dark tile
+    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0, 255}));  // opaque dark tile
     EXPECT_EQ(at(45, 5), (Rgba{200, 200, 200, 255}));  // alpha 0 leaves the scene
 }
 
@@ -348,8 +349,8 @@ TEST_F(EngineTest, BaseSetClippingWarnsOnce)
         testing::internal::CaptureStdout();
         plain.setClipping(0, 0, 1, 1);
         plain.setClipping(0, 0, 1, 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "warning: engine Unknown did not redefine virtual void Engine::setClipping(int, int, int, int)\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: engine Unknown did not redefine virtual "
+                                                          "void Engine::setClipping(int, int, int, int)\n");
         EXPECT_STREQ(plain.getName(), "Unknown");
     }
     engine = new EngineSDL();
@@ -394,7 +395,8 @@ TEST(EngineWithoutPictures, MissingPictureFileIsReportedAndDrawsNothing)
     e->drawLightmap(&v, LIGHT_SIMPLE, 1, 1, 1);
     e->reloadSkin();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("[E] [Sprite::loadSurfaceFromFile] Picture file Lumeth.pic not found\n"), std::string::npos);
+    EXPECT_NE(out.find("[E] [Sprite::loadSurfaceFromFile] Picture file Lumeth.pic not found\n"),
+              std::string::npos);
     EXPECT_NE(out.find("[E] [ZUNTFont::ZUNTFont] glyph sheet 4 of Lumeth.pic is missing or too small.\n"),
               std::string::npos);
     EXPECT_EQ(e->measureText("abc", "system"), 3.0f);

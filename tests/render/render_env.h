@@ -5,9 +5,9 @@
 // a temporary folder that becomes the working directory while a test runs.
 
 #include <SDL/SDL.h>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -107,7 +107,8 @@ inline Rgba pixelAt(SDL_Surface* s, int x, int y)
 
 inline Rgba rgbOf(uint32_t rgb, int a = 255)
 {
-    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF), a};
+    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+            static_cast<int>(rgb & 0xFF), a};
 }
 
 // An SDL engine of 656 x 520 (console 168, 32 bits, windowed) on the engine picture file, in a

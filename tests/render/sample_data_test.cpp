@@ -9,9 +9,9 @@
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
 #include "tests/support/dat_writer.h"
+#include "toolkit/tovel_font_registry.h"
 #include "world/object_type.h"
 #include "world/object_type_registry.h"
-#include "toolkit/tovel_font_registry.h"
 
 using namespace render_test;
 
@@ -51,8 +51,8 @@ TEST_F(SampleDataTest, SignaturesPicturesAndIconOutfit)
 
     struct Picture {
         int index, width, height;
-    } pictures[] = {{0, 640, 480}, {1, 32, 32}, {2, 256, 128}, {3, 384, 288},
-                    {4, 512, 128}, {5, 256, 64}, {6, 256, 32}, {7, 256, 128}};
+    } pictures[] = {{0, 640, 480}, {1, 32, 32},  {2, 256, 128}, {3, 384, 288},
+                    {4, 512, 128}, {5, 256, 64}, {6, 256, 32},  {7, 256, 128}};
     testing::internal::CaptureStdout();
     for (const Picture& p : pictures) {
         SpriteSDL s("Lumeth.pic", p.index);

@@ -10,7 +10,8 @@ namespace {
 
 SDL_Surface* cell(bool endsClear)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK,
+                                          SPRITE_AMASK);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
     SDL_Rect a = {3, 0, 5, 2};
     SDL_FillRect(s, &a, SDL_MapRGBA(s->format, 10, 200, 30, 255));

@@ -280,14 +280,14 @@ TEST_F(SpriteTest, OutfitColouring)
         int head, body, legs, feet;
         uint32_t result;
     } cases[] = {
-        {0xFFFF00, 0x808080, 0, 5, 5, 5, 0x808080},      // head, palette white
-        {0xFFFF00, 0xFFFFFF, 132, 0, 0, 0, 0x7F0000},    // head 7F0000
-        {0xFF0000, 0xFFFFFF, 0, 79, 0, 0, 0xFFFF00},     // body
-        {0x00FF00, 0xFFFFFF, 0, 0, 88, 0, 0x0000FF},     // legs
-        {0x0000FF, 0xFFFFFF, 0, 0, 0, 95, 0x484848},     // feet
+        {0xFFFF00, 0x808080, 0, 5, 5, 5, 0x808080},  // head, palette white
+        {0xFFFF00, 0xFFFFFF, 132, 0, 0, 0, 0x7F0000},  // head 7F0000
+        {0xFF0000, 0xFFFFFF, 0, 79, 0, 0, 0xFFFF00},  // body
+        {0x00FF00, 0xFFFFFF, 0, 0, 88, 0, 0x0000FF},  // legs
+        {0x0000FF, 0xFFFFFF, 0, 0, 0, 95, 0x484848},  // feet
         {0xFF00FF, 0xFFFFFF, 132, 132, 132, 132, 0xFFFFFF},  // magenta: unchanged
         {0xFFFFFF, 0x123456, 132, 132, 132, 132, 0x123456},  // white: unchanged
-        {0xFFFF00, 0xFFFFFF, 200, 0, 0, 0, 0x7F0000},    // beyond the palette: its last entry
+        {0xFFFF00, 0xFFFFFF, 200, 0, 0, 0, 0x7F0000},  // beyond the palette: its last entry
     };
     for (const Case& c : cases) {
         SprFile spr;
@@ -402,7 +402,8 @@ TEST_F(SpriteTest, RleEncodedImageIsLockedForPixelAccess)
     SDL_SetAlpha(img, 0, 255);
     SDL_SetColorKey(img, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(img->format, 0, 0, 0));
     SDL_PixelFormat* f = img->format;
-    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* target =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     SDL_BlitSurface(img, nullptr, target, nullptr);
     SDL_FreeSurface(target);
     ASSERT_TRUE(img->flags & SDL_RLEACCEL);
@@ -416,8 +417,8 @@ TEST_F(SpriteTest, RleEncodedImageIsLockedForPixelAccess)
 TEST_F(SpriteTest, CursorBitsFromTheImage)
 {
     PicImage sheet(2, 1);
-    sheet.fillRect(2, 2, 3, 3, 0x000000);   // black: data and mask
-    sheet.fillRect(5, 2, 2, 3, 0xFFFFFF);   // white: mask only
+    sheet.fillRect(2, 2, 3, 3, 0x000000);  // black: data and mask
+    sheet.fillRect(5, 2, 2, 3, 0xFFFFFF);  // white: mask only
     sheet.fillRect(40, 0, 4, 4, 0x000000);  // outside the cut rectangle
     PicFile pic;
     pic.add(sheet);
@@ -443,7 +444,8 @@ TEST_F(SpriteTest, PixelAccessOutsideTheSurface)
     std::string out = testing::internal::GetCapturedStdout();
     s.unlockSurface();
     EXPECT_NE(out.find("Trying to read a pixel out of boundaries - 4, 0 on a 4x4 image"), std::string::npos);
-    EXPECT_NE(out.find("Trying to write a pixel out of boundaries - -1, 0 on a 4x4 image"), std::string::npos);
+    EXPECT_NE(out.find("Trying to write a pixel out of boundaries - -1, 0 on a 4x4 image"),
+              std::string::npos);
 }
 
 // Sprites made while SDL video is down (or before any video mode) keep the image they loaded.
@@ -467,7 +469,8 @@ TEST(SpriteWithoutVideo, LoadsWithoutADisplayFormat)
                           pixelAt(sprite.image(), 3, 3) == rgbOf(0x336699);
                 exit(ok ? 0 : 2);
             },
-            testing::ExitedWithCode(0), "") << (videoUp ? "video up, no mode" : "video down");
+            testing::ExitedWithCode(0), "")
+            << (videoUp ? "video up, no mode" : "video down");
     }
 }
 
@@ -476,8 +479,9 @@ TEST_F(SpriteTest, WindowIconWithoutImageIsReported)
     ProbeSprite missing("missing.spr", 3);
     testing::internal::CaptureStderr();
     missing.setAsWindowIcon();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Did not find source image for setting the icon. Probably ZUNT did not find 'missing.spr'.\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "Error: Did not find source image for setting the icon. Probably ZUNT did not find 'missing.spr'.\n");
 
     ProbeSprite blank(16, 16, 1, 2, 3, 255);
     testing::internal::CaptureStderr();

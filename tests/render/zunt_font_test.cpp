@@ -21,7 +21,10 @@ protected:
             return;
         SDL_FillRect(engine->m_screen, nullptr, 0);
     }
-    ZUNTFont* make(int picture) { return new ZUNTFont("Lumeth.pic", picture, new SpriteSDL("Lumeth.pic", picture)); }
+    ZUNTFont* make(int picture)
+    {
+        return new ZUNTFont("Lumeth.pic", picture, new SpriteSDL("Lumeth.pic", picture));
+    }
     // Top-left corner of the ink inside a screen rectangle, or (-1, -1).
     std::pair<int, int> inkIn(int x0, int y0, int w, int h)
     {
@@ -42,11 +45,11 @@ TEST_F(FontTest, GlyphMetricsFromTheSheet)
     EXPECT_EQ(f->m_glyphHeight[int('A')], glyphHeightOf('A'));
     EXPECT_EQ(f->m_glyphX[int('A')], (('A' - 32) % 32) * 8);
     EXPECT_EQ(f->m_glyphY[int('A')], (('A' - 32) / 32) * 16);
-    EXPECT_EQ(f->m_glyphWidth[127], 3);   // a cell without ink
+    EXPECT_EQ(f->m_glyphWidth[127], 3);  // a cell without ink
     EXPECT_EQ(f->m_glyphHeight[127], 8);
-    EXPECT_EQ(f->m_glyphWidth[int(' ')], 3);   // the space is 3 wide whatever its cell holds
+    EXPECT_EQ(f->m_glyphWidth[int(' ')], 3);  // the space is 3 wide whatever its cell holds
     EXPECT_EQ(f->m_glyphHeight[10], 12);  // the line height
-    EXPECT_EQ(f->m_glyphWidth[5], 0);     // codes below 32 have no glyph
+    EXPECT_EQ(f->m_glyphWidth[5], 0);  // codes below 32 have no glyph
 
     std::unique_ptr<ZUNTFont> mini(make(5));
     EXPECT_EQ(mini->m_glyphHeight[10], 12);
@@ -154,7 +157,8 @@ TEST_F(FontTest, MissingOrBadGlyphSheetIsReported)
         int picture;
         const char* line;
     } cases[] = {
-        {"Missing.pic", 2, "[E] [ZUNTFont::ZUNTFont] glyph sheet 2 of Missing.pic is missing or too small.\n"},
+        {"Missing.pic", 2,
+         "[E] [ZUNTFont::ZUNTFont] glyph sheet 2 of Missing.pic is missing or too small.\n"},
         // picture 1 (32 x 32) given as the sheet of "system"
         {"Lumeth.pic", 1, "[E] [ZUNTFont::ZUNTFont] glyph sheet 2 of Lumeth.pic is missing or too small.\n"},
         {"Lumeth.pic", 3, "[E] [ZUNTFont::ZUNTFont] index = 3.\n"},

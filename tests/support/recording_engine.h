@@ -14,7 +14,7 @@ struct RecordedCall {
     enum Kind { CREATE_SPRITE, CREATE_BLANK, DELETE_SPRITE, BLIT, STRETCH_BLIT, DRAW_TEXT, DRAW_RECTANGLE };
     Kind kind;
     std::string file;  // sprite's file, or the font for DRAW_TEXT
-    int index = 0;     // sprite's index in its file, or the colour byte for DRAW_TEXT
+    int index = 0;  // sprite's index in its file, or the colour byte for DRAW_TEXT
     float x = 0, y = 0, w = 0, h = 0;
     std::string text;
 };
@@ -31,7 +31,8 @@ public:
     // Every character is `charWidth` pixels wide.
     float measureText(const char* text, const char* font) override;
     Sprite* createSprite(const std::string& file, int index) override;
-    Sprite* createBlankSprite(int width, int height, float red, float green, float blue, float alpha) override;
+    Sprite* createBlankSprite(int width, int height, float red, float green, float blue,
+                              float alpha) override;
     void flip() override {}
 
     // Calls of one kind, in order.

@@ -43,7 +43,10 @@ public:
         add("showMessageBox|" + text + "|" + title);
     }
     void keyPress(int key) override { add("keyPress|" + std::to_string(key)); }
-    void onResize(float w, float h) override { add("onResize|" + std::to_string(w) + "|" + std::to_string(h)); }
+    void onResize(float w, float h) override
+    {
+        add("onResize|" + std::to_string(w) + "|" + std::to_string(h));
+    }
     void onQuitRequest() override { add("onQuitRequest"); }
     void onConnectionError(int code, const std::string& text) override
     {
@@ -62,8 +65,8 @@ public:
     {
         add("openCharlist|" + std::to_string(list.size()) + "|" + std::to_string(premiumDays));
         for (const CharacterEntry& c : list) {
-            std::string ip = std::to_string(c.ipv4 & 0xFF) + "." + std::to_string((c.ipv4 >> 8) & 0xFF) + "." +
-                             std::to_string((c.ipv4 >> 16) & 0xFF) + "." + std::to_string(c.ipv4 >> 24);
+            std::string ip = std::to_string(c.ipv4 & 0xFF) + "." + std::to_string((c.ipv4 >> 8) & 0xFF) +
+                             "." + std::to_string((c.ipv4 >> 16) & 0xFF) + "." + std::to_string(c.ipv4 >> 24);
             add("char|" + c.name + "|" + c.world + "|" + ip + "|" + std::to_string(c.port));
         }
     }
@@ -150,6 +153,6 @@ private:
     void add(const std::string& line) { events.push_back(line); }
 };
 
-} // namespace testsupport
+}  // namespace testsupport
 
 #endif

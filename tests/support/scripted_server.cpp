@@ -118,13 +118,14 @@ ServerScript& ServerScript::sendBadChecksum(const std::string& bodyHex)
 
 ServerScript& ServerScript::sendWithLength(const std::string& bodyHex, int outerLength)
 {
-    return step("{\"op\":\"send\",\"length\":" + std::to_string(outerLength) + ",\"body\":" + quoted(bodyHex) + "}");
+    return step("{\"op\":\"send\",\"length\":" + std::to_string(outerLength) +
+                ",\"body\":" + quoted(bodyHex) + "}");
 }
 
 ServerScript& ServerScript::sendWithInnerLength(const std::string& bodyHex, int innerLength)
 {
-    return step("{\"op\":\"send\",\"inner_length\":" + std::to_string(innerLength) + ",\"body\":" +
-                quoted(bodyHex) + "}");
+    return step("{\"op\":\"send\",\"inner_length\":" + std::to_string(innerLength) +
+                ",\"body\":" + quoted(bodyHex) + "}");
 }
 
 ServerScript& ServerScript::sendMany(const std::vector<std::string>& bodiesHex)
@@ -230,8 +231,8 @@ bool ScriptedServer::start(const ServerScript& script)
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    const char* argv[] = {PYTHON3_PATH, "-u", server.c_str(), scriptPath.c_str(), resultPath.c_str(), keys.c_str(),
-                          nullptr};
+    const char* argv[] = {PYTHON3_PATH,       "-u",         server.c_str(), scriptPath.c_str(),
+                          resultPath.c_str(), keys.c_str(), nullptr};
     int rc = posix_spawn(&m_pid, PYTHON3_PATH, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -293,7 +294,8 @@ bool ScriptedServer::finish(int timeoutMs)
             std::string part;
             while (parts >> part) {
                 size_t eq = part.find('=');
-                std::string key = part.substr(0, eq), value = eq == std::string::npos ? "" : part.substr(eq + 1);
+                std::string key = part.substr(0, eq),
+                            value = eq == std::string::npos ? "" : part.substr(eq + 1);
                 if (key == "raw")
                     fr.raw = fromHex(value);
                 else if (key == "plain")
@@ -360,4 +362,4 @@ void pumpFor(Connection& connection, int ms)
     }
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -55,9 +55,9 @@ private:
 };
 
 struct ServerFrame {
-    std::vector<uint8_t> raw;      // the frame as sent by the client
-    std::vector<uint8_t> plain;    // the message: after checksum and cipher, without inner length
-    std::vector<uint8_t> rsaPlain; // deciphered RSA block, when asked for
+    std::vector<uint8_t> raw;  // the frame as sent by the client
+    std::vector<uint8_t> plain;  // the message: after checksum and cipher, without inner length
+    std::vector<uint8_t> rsaPlain;  // deciphered RSA block, when asked for
     bool checksumOk = true;
 };
 
@@ -103,6 +103,6 @@ bool pumpUntil(Connection& connection, const std::function<bool()>& done, int ti
 // Calls executeNetwork for about ms milliseconds.
 void pumpFor(Connection& connection, int ms);
 
-} // namespace testsupport
+}  // namespace testsupport
 
 #endif

@@ -54,9 +54,18 @@ inline std::vector<Call> callsOf(const std::string& kind)
     return out;
 }
 
-inline void rectHook(float l, float r, float t, float b, tovelColor* colour) { record("rect", l, r, t, b, colour); }
-inline void frameHook(float l, float r, float t, float b, tovelColor* colour) { record("frame", l, r, t, b, colour); }
-inline void clipHook(float l, float r, float t, float b) { record("clip", l, r, t, b); }
+inline void rectHook(float l, float r, float t, float b, tovelColor* colour)
+{
+    record("rect", l, r, t, b, colour);
+}
+inline void frameHook(float l, float r, float t, float b, tovelColor* colour)
+{
+    record("frame", l, r, t, b, colour);
+}
+inline void clipHook(float l, float r, float t, float b)
+{
+    record("clip", l, r, t, b);
+}
 
 inline const tovelGLBackend& recordingBackend()
 {
@@ -102,7 +111,10 @@ inline float fakeSize(const char* text, void*, float)
     }
     return widest;
 }
-inline void fakeColor(void*, tovelColor* colour) { record("fontColor", 0, 0, 0, 0, colour); }
+inline void fakeColor(void*, tovelColor* colour)
+{
+    record("fontColor", 0, 0, 0, 0, colour);
+}
 
 // Puts every member of the toolkit state back to its start value and clears the recording.
 inline void resetToolkitState()

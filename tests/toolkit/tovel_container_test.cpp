@@ -25,9 +25,18 @@ void logCall(const char* what, tovelPoint* p, tovelContainer* sender)
     log().push_back(std::string(what) + ":" + sender->GetCaption() + "@" + std::to_string(int(p->x)) + "," +
                     std::to_string(int(p->y)));
 }
-void onClick(tovelPoint* p, tovelContainer* s) { logCall("click", p, s); }
-void onDown(tovelPoint* p, tovelContainer* s) { logCall("down", p, s); }
-void onUp(tovelPoint* p, tovelContainer* s) { logCall("up", p, s); }
+void onClick(tovelPoint* p, tovelContainer* s)
+{
+    logCall("click", p, s);
+}
+void onDown(tovelPoint* p, tovelContainer* s)
+{
+    logCall("down", p, s);
+}
+void onUp(tovelPoint* p, tovelContainer* s)
+{
+    logCall("up", p, s);
+}
 
 // A widget that records the translation and the caption when it paints.
 class PaintProbe : public tovelContainer {
@@ -198,10 +207,10 @@ TEST_F(ContainerTest, TopmostDeepestWidgetGetsTheEventFirst)
     for (auto* w : {back.get(), front.get(), inner.get()})
         w->SetOnClick(onClick);
 
-    EXPECT_TRUE(click(65, 65));   // inside inner (abs 60..80)
-    EXPECT_TRUE(click(100, 100)); // front, outside inner
-    EXPECT_TRUE(click(20, 20));   // only back
-    EXPECT_FALSE(click(500, 500)); // desktop only: a plain container consumes nothing
+    EXPECT_TRUE(click(65, 65));  // inside inner (abs 60..80)
+    EXPECT_TRUE(click(100, 100));  // front, outside inner
+    EXPECT_TRUE(click(20, 20));  // only back
+    EXPECT_FALSE(click(500, 500));  // desktop only: a plain container consumes nothing
     std::vector<std::string> expected = {"click:inner@5,5", "click:front@50,50", "click:back@20,20"};
     EXPECT_EQ(log(), expected);
 
@@ -258,7 +267,8 @@ TEST_F(ContainerTest, MouseUpNearTheMouseDownBecomesAClick)
     struct Case {
         float dx, dy;
         const char* expected;
-    } cases[] = {{2, 2, "click:w@12,12"}, {-2, 2, "click:w@8,12"}, {3, 0, "up:w@13,10"}, {0, -3, "up:w@10,7"}};
+    } cases[] = {
+        {2, 2, "click:w@12,12"}, {-2, 2, "click:w@8,12"}, {3, 0, "up:w@13,10"}, {0, -3, "up:w@10,7"}};
     auto w = make(desktop, "w", 0, 0, 100, 100);
     w->SetOnClick(onClick);
     w->SetOnMouseUp(onUp);
@@ -496,7 +506,7 @@ TEST_F(ContainerTest, PaintClipsEachChildAndTranslationReturnsToZero)
     std::vector<std::string> order;
     for (const Call& c : calls())
         order.push_back(c.kind + (c.kind == "paint" ? ":" + c.text : ""));
-    std::vector<std::string> expected = {"clip",  "clip", "paint:window", "clip",
+    std::vector<std::string> expected = {"clip", "clip",         "paint:window", "clip",
                                          "clip", "paint:button", "clip"};
     EXPECT_EQ(order, expected);
     // The window paints in the desktop's client origin, the button in the window's.

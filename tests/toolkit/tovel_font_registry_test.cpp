@@ -155,12 +155,11 @@ TEST_F(FontRegistryTest, FailuresPrintAndGiveNeutralResults)
     tovelColor red(1, 0, 0, 1);
     tovelFontColor("nofont", &red);
     tovelFontColor("system", &red);  // no colour function: stored only
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "*** tovelFontRender: Font nofont not loaded\n"
-              "*** tovelFontRender: Font system not renderable\n"
-              "*** tovelFontSize: Font nofont not found\n"
-              "*** tovelFontColor: Font nofont not found\n"
-              "*** tovelFontColor: Font nofont not found\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "*** tovelFontRender: Font nofont not loaded\n"
+                                                      "*** tovelFontRender: Font system not renderable\n"
+                                                      "*** tovelFontSize: Font nofont not found\n"
+                                                      "*** tovelFontColor: Font nofont not found\n"
+                                                      "*** tovelFontColor: Font nofont not found\n");
     EXPECT_EQ(c.r + c.g + c.b + c.a, 4);
     EXPECT_FLOAT_EQ(tovelFontColor("system").g, 0);
 

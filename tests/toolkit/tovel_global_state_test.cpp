@@ -25,7 +25,8 @@ TEST_F(GlobalStateTest, ColoursStartWhite)
 {
     tovelColor unset;
     EXPECT_EQ(unset.r + unset.g + unset.b + unset.a, 4);
-    tovelColor* whites[] = {&tovelGlobalState::m_buttonTextColor, &tovelGlobalState::m_buttonHighlightTextColor,
+    tovelColor* whites[] = {&tovelGlobalState::m_buttonTextColor,
+                            &tovelGlobalState::m_buttonHighlightTextColor,
                             &tovelGlobalState::m_panelTextColor, &tovelGlobalState::m_textboxTextColor};
     for (tovelColor* c : whites)
         EXPECT_EQ(c->r + c->g + c->b + c->a, 4);

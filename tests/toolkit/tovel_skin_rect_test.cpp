@@ -68,11 +68,9 @@ TEST_F(SkinRectTest, WindowSkinAt220x100)
     tovelPoint size(220, 100);
     skin.Paint(&size);
     std::vector<std::string> expected = {
-        "C 4,17 96x79",  "C 100,17 96x79", "C 196,17 20x79",
-        "T 4,0 96x17",   "T 100,0 96x17",  "T 196,0 20x17",
-        "B 4,96 96x4",   "B 100,96 96x4",  "B 196,96 20x4",
-        "L 0,17 4x79",   "R 216,17 4x79",
-        "TL 0,0 5x17",   "TR 216,0 4x17",  "BL 0,96 4x4",   "BR 216,96 3x4",
+        "C 4,17 96x79",  "C 100,17 96x79", "C 196,17 20x79", "T 4,0 96x17",   "T 100,0 96x17",
+        "T 196,0 20x17", "B 4,96 96x4",    "B 100,96 96x4",  "B 196,96 20x4", "L 0,17 4x79",
+        "R 216,17 4x79", "TL 0,0 5x17",    "TR 216,0 4x17",  "BL 0,96 4x4",   "BR 216,96 3x4",
     };
     EXPECT_EQ(texts(), expected);
     EXPECT_FLOAT_EQ(skin.GetTopSize().y, 17);
@@ -98,7 +96,7 @@ TEST_F(SkinRectTest, CentreAloneTilesFromTheOrigin)
     skin.SetCenter(&c);
     tovelPoint size(220, 100);
     skin.Paint(&size);
-    std::vector<std::string> expected = {"C 0,0 96x96",  "C 0,96 96x4",  "C 96,0 96x96",
+    std::vector<std::string> expected = {"C 0,0 96x96",  "C 0,96 96x4",   "C 96,0 96x96",
                                          "C 96,96 96x4", "C 192,0 28x96", "C 192,96 28x4"};
     EXPECT_EQ(texts(), expected);
 }
@@ -116,7 +114,8 @@ TEST_F(SkinRectTest, LastSourceSetIsDrawn)
     skin.SetCenter(&c);
     skin.SetCenter(7u, &texSize);
     skin.Paint(&size);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"glEnable", "glColor4f", "glBindTexture", "rect", "glDisable"}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"glEnable", "glColor4f", "glBindTexture", "rect", "glDisable"}));
     EXPECT_FLOAT_EQ(calls()[2].a, 7);
     const Call& rect = calls()[3];
     EXPECT_FLOAT_EQ(rect.a, 10);
@@ -158,7 +157,9 @@ TEST_F(SkinRectTest, BindCallbackRunsBeforeTheParts)
     tovelSkinRect skin;
     tovelPoint size(10, 100);
     tovelPoint leftSize(4, 60);
-    auto bind = [](tovelSkinRect*, void* data) { record(std::string("bind:") + static_cast<const char*>(data)); };
+    auto bind = [](tovelSkinRect*, void* data) {
+        record(std::string("bind:") + static_cast<const char*>(data));
+    };
     static char edge[] = "edge", corner[] = "corner";
     skin.SetLeft(bind, edge, &leftSize);
     skin.Paint(&size);

@@ -62,7 +62,7 @@ TEST_F(ContainersTest, ContainerOperationsTable)
         {ADD, 0, 1, true, {1}},
         {ADD, 0, 2, true, {1, 2}},
         {ADD, 0, 3, true, {1, 2, 3}},
-        {ADD, 0, 4, false, {1, 2, 3}},        // full at capacity 3
+        {ADD, 0, 4, false, {1, 2, 3}},  // full at capacity 3
         {ADD_FRONT, 0, 4, false, {1, 2, 3}},  // full
         {REMOVE, 1, 0, true, {1, 3}},
         {UPDATE, 0, 5, true, {5, 3}},
@@ -121,7 +121,8 @@ TEST_F(ContainersTest, InventorySlotsTable)
         int slot;
         bool valid;
     };
-    const Case cases[] = {{-1, false}, {0, false}, {1, true}, {5, true}, {10, true}, {11, false}, {255, false}};
+    const Case cases[] = {{-1, false}, {0, false},  {1, true},   {5, true},
+                          {10, true},  {11, false}, {255, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.slot);
         Item* it = item(static_cast<uint8_t>(k.slot));
@@ -271,4 +272,4 @@ TEST_F(ContainersTest, ClearEmptiesEveryContainerAndBothOffers)
     EXPECT_TRUE(mode.events.empty());
 }
 
-} // namespace
+}  // namespace

@@ -244,7 +244,8 @@ TEST_F(CreaturesTest, OutfitTypeChoice)
         EXPECT_EQ(c->m_outfitType, k.expected);
         EXPECT_EQ(c->m_animationStart, 1234u);
         if (!k.expected)
-            EXPECT_EQ(out, "Could not load outfit of type " + std::to_string(static_cast<int>(k.lookType)) + "\n");
+            EXPECT_EQ(out,
+                      "Could not load outfit of type " + std::to_string(static_cast<int>(k.lookType)) + "\n");
     }
     frameTick = 0;
 }
@@ -283,7 +284,7 @@ TEST_F(CreaturesTest, SquareAndMovingUseTheFrameClock)
     frameTick = 0;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -318,4 +319,4 @@ TEST_F(CreaturesTest, LoadGfxSkipsFreeSlots)
     EXPECT_EQ(freed->m_outfitType, nullptr);
 }
 
-} // namespace
+}  // namespace

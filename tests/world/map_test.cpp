@@ -115,14 +115,8 @@ TEST_F(TileTest, StackOrderTable)
         const char* expected;
     };
     const Case cases[] = {
-        {"p q", "p q"},
-        {"p !q", "q p"},
-        {"p 3 c 1 G 2", "G 1 2 3 c p"},
-        {"c d", "c d"},
-        {"c !d", "d c"},
-        {"p c 3", "3 c p"},
-        {"1 1 !3 2", "1 1 2 3"},
-        {"G p c !q d", "G c d q p"},
+        {"p q", "p q"},     {"p !q", "q p"},    {"p 3 c 1 G 2", "G 1 2 3 c p"}, {"c d", "c d"},
+        {"c !d", "d c"},    {"p c 3", "3 c p"}, {"1 1 !3 2", "1 1 2 3"},        {"G p c !q d", "G c d q p"},
         {"p u G", "G p u"},
     };
     for (const Case& k : cases) {
@@ -156,18 +150,12 @@ TEST_F(TileTest, TopPositionTable)
         char topCreature;  // 0 for none
     };
     const Case cases[] = {
-        {"", 0, 0, 0},
-        {"G", 0, 0, 0},
-        {"G p", 1, 1, 0},
-        {"G 1 p", 2, 2, 0},
-        {"G 3 c", 1, 2, 'c'},
-        {"G 1 3 c p q", 4, 4, 'c'},
-        {"G c", 0, 1, 'c'},
-        {"G c d", 0, 1, 'c'},
-        {"G u p", 1, 1, 0},
-        {"G p u", 2, 2, 0},  // u is returned as soon as it is reached
-        {"G 3 c u", 3, 3, 'c'},
-        {"c p", 1, 1, 'c'},
+        {"", 0, 0, 0},          {"G", 0, 0, 0},
+        {"G p", 1, 1, 0},       {"G 1 p", 2, 2, 0},
+        {"G 3 c", 1, 2, 'c'},   {"G 1 3 c p q", 4, 4, 'c'},
+        {"G c", 0, 1, 'c'},     {"G c d", 0, 1, 'c'},
+        {"G u p", 1, 1, 0},     {"G p u", 2, 2, 0},  // u is returned as soon as it is reached
+        {"G 3 c u", 3, 3, 'c'}, {"c p", 1, 1, 'c'},
         {"c 3", 0, 1, 'c'},  // stack "3 c": no ground, the order-3 item at 0
         {"G 1 2 3", 3, 3, 0},
     };
@@ -197,7 +185,7 @@ TEST_F(TileTest, EvictionOnAFullTileTable)
     struct Case {
         const char* what;
         const char* adds;
-        char add;         // added with addThing
+        char add;  // added with addThing
         bool result;
         const char* expected;
     };
@@ -206,7 +194,8 @@ TEST_F(TileTest, EvictionOnAFullTileTable)
         {"top creature unlinked", "G 1 1 1 1 1 1 1 1 c", '3', true, "G 1 1 1 1 1 1 1 1 3"},
         {"second ground refused, nothing evicted", "G p p p p p p p p p", 'H', false, "G p p p p p p p p p"},
         {"ground on a full tile without one", "p p p p p p p p p q", 'G', true, "G p p p p p p p p p"},
-        {"low order goes under, top of stack leaves", "G p p p p p p p p q", '1', true, "G 1 p p p p p p p p"},
+        {"low order goes under, top of stack leaves", "G p p p p p p p p q", '1', true,
+         "G 1 p p p p p p p p"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -318,9 +307,10 @@ TEST_F(TileTest, ClearDeletesItemsAndEffectsAndMovesCreaturesAway)
     EXPECT_TRUE(tile->getEffects().empty());
     EXPECT_EQ(c->position, Position());
     EXPECT_EQ(d->position, Position());
-    EXPECT_EQ(mode.matching("onCreatureMove"),
-              (std::vector<std::string>{"onCreatureMove|" + std::to_string(kCreatureC) + "|100,100,7|0,0,0",
-                                        "onCreatureMove|" + std::to_string(kCreatureD) + "|100,100,7|0,0,0"}));
+    EXPECT_EQ(
+        mode.matching("onCreatureMove"),
+        (std::vector<std::string>{"onCreatureMove|" + std::to_string(kCreatureC) + "|100,100,7|0,0,0",
+                                  "onCreatureMove|" + std::to_string(kCreatureD) + "|100,100,7|0,0,0"}));
     // The creatures themselves still belong to the registry.
     EXPECT_EQ(Creatures::getInstance()->getCreature(kCreatureC), c);
 }
@@ -384,7 +374,10 @@ protected:
         currentGameMode = &mode;
         map = Map::getInstance();
     }
-    void place(uint32_t x, uint32_t y, uint32_t z) { PlayerGlobals::getInstance()->position = Position(x, y, z); }
+    void place(uint32_t x, uint32_t y, uint32_t z)
+    {
+        PlayerGlobals::getInstance()->position = Position(x, y, z);
+    }
 
     testsupport::RecordingGameMode mode;
     Map* map = nullptr;
@@ -423,7 +416,8 @@ TEST_F(MapTest, VisibleAreaTable)
         {{5, 5, 7}, {0, 0, 7}, true},  // signed comparison near the map edge
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testsupport::RecordingGameMode::pos(k.player) + " sees " + testsupport::RecordingGameMode::pos(k.pos));
+        SCOPED_TRACE(testsupport::RecordingGameMode::pos(k.player) + " sees " +
+                     testsupport::RecordingGameMode::pos(k.pos));
         PlayerGlobals::getInstance()->position = k.player;
         EXPECT_EQ(map->isVisible(k.pos.x, k.pos.y, k.pos.z), k.visible);
     }
@@ -583,10 +577,12 @@ TEST_F(MapTest, SpeechWrappingTable)
         {"hello", "hello", 1},
         {thirtyNine, thirtyNine, 1},
         {forty, std::string(38, 'a') + "-\naa", 2},
-        {std::string(20, 'x') + " " + std::string(25, 'y'), std::string(20, 'x') + "\n " + std::string(25, 'y'), 2},
+        {std::string(20, 'x') + " " + std::string(25, 'y'),
+         std::string(20, 'x') + "\n " + std::string(25, 'y'), 2},
         // A space only as the first character cuts the line.
         {" " + std::string(45, 'z'), " " + std::string(37, 'z') + "-\n" + std::string(8, 'z'), 2},
-        {std::string(100, 'q'), std::string(38, 'q') + "-\n" + std::string(38, 'q') + "-\n" + std::string(24, 'q'), 3},
+        {std::string(100, 'q'),
+         std::string(38, 'q') + "-\n" + std::string(38, 'q') + "-\n" + std::string(24, 'q'), 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -625,4 +621,4 @@ TEST_F(MapTest, FindPathIsAlwaysEmpty)
     EXPECT_TRUE(map->findPath(1, 1, 7).empty());
 }
 
-} // namespace
+}  // namespace

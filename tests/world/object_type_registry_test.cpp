@@ -36,7 +36,10 @@ private:
     std::string m_path;
 };
 
-ObjectTypeRegistry* registry() { return ObjectTypeRegistry::getInstance(); }
+ObjectTypeRegistry* registry()
+{
+    return ObjectTypeRegistry::getInstance();
+}
 
 std::string flushedStdout()
 {
@@ -66,14 +69,15 @@ int versionOf(DatLayout layout)
 std::string describe(const ObjectType& t)
 {
     char buf[512];
-    snprintf(buf, sizeof buf,
-             "ground=%d speed=%u order=%u container=%d stackable=%d multiuse=%d charges=%d fluid=%d splash=%d "
-             "walk=%d path=%d fixed=%d animate=%d usefirst=%d light=%u/%u offset=%u,%u elevation=%d minimap=%u "
-             "size=%ux%u layers=%u div=%u,%u,%u anim=%u sprites=%u",
-             t.isGround, t.groundSpeed, t.stackOrder, t.isContainer, t.isStackable, t.isMultiUse, t.hasCharges,
-             t.isFluidContainer, t.isSplash, t.blocksWalk, t.blocksPath, t.fixedPattern, t.animateAlways,
-             t.useFirst, t.lightLevel, t.lightColor, t.offsetX, t.offsetY, t.hasElevation, t.minimapColor,
-             t.width, t.height, t.layers, t.xdiv, t.ydiv, t.zdiv, t.animcount, t.spriteCount);
+    snprintf(
+        buf, sizeof buf,
+        "ground=%d speed=%u order=%u container=%d stackable=%d multiuse=%d charges=%d fluid=%d splash=%d "
+        "walk=%d path=%d fixed=%d animate=%d usefirst=%d light=%u/%u offset=%u,%u elevation=%d minimap=%u "
+        "size=%ux%u layers=%u div=%u,%u,%u anim=%u sprites=%u",
+        t.isGround, t.groundSpeed, t.stackOrder, t.isContainer, t.isStackable, t.isMultiUse, t.hasCharges,
+        t.isFluidContainer, t.isSplash, t.blocksWalk, t.blocksPath, t.fixedPattern, t.animateAlways,
+        t.useFirst, t.lightLevel, t.lightColor, t.offsetX, t.offsetY, t.hasElevation, t.minimapColor, t.width,
+        t.height, t.layers, t.xdiv, t.ydiv, t.zdiv, t.animcount, t.spriteCount);
     std::string s = buf;
     for (uint16_t id : t.spriteIds)
         s += " " + std::to_string(id);
@@ -97,7 +101,12 @@ struct FlagRow {
 const std::function<void(ObjectType&)> none = [](ObjectType&) {};
 
 const std::vector<FlagRow> kFlags740 = {
-    {{0x00, 0x96, 0x00}, [](ObjectType& t) { t.isGround = true; t.groundSpeed = 150; t.stackOrder = 0; }},
+    {{0x00, 0x96, 0x00},
+     [](ObjectType& t) {
+         t.isGround = true;
+         t.groundSpeed = 150;
+         t.stackOrder = 0;
+     }},
     {{0x01}, [](ObjectType& t) { t.stackOrder = 1; }},
     {{0x02}, [](ObjectType& t) { t.stackOrder = 2; }},
     {{0x03}, [](ObjectType& t) { t.isContainer = true; }},
@@ -113,11 +122,19 @@ const std::vector<FlagRow> kFlags740 = {
     {{0x0D}, none},
     {{0x0E}, [](ObjectType& t) { t.blocksPath = true; }},
     {{0x0F}, none},
-    {{0x10, 0x07, 0x00, 0xD7, 0x00}, [](ObjectType& t) { t.lightLevel = 7; t.lightColor = 215; }},
+    {{0x10, 0x07, 0x00, 0xD7, 0x00},
+     [](ObjectType& t) {
+         t.lightLevel = 7;
+         t.lightColor = 215;
+     }},
     {{0x11}, none},
     {{0x12}, none},
     {{0x13, 0x08, 0x00}, [](ObjectType& t) { t.hasElevation = true; }},
-    {{0x14}, [](ObjectType& t) { t.offsetX = 8; t.offsetY = 8; }},
+    {{0x14},
+     [](ObjectType& t) {
+         t.offsetX = 8;
+         t.offsetY = 8;
+     }},
     {{0x16, 0x2A, 0x01}, [](ObjectType& t) { t.minimapColor = 0x012A; }},
     {{0x17}, none},
     {{0x18}, none},
@@ -129,11 +146,20 @@ const std::vector<FlagRow> kFlags740 = {
 };
 
 const std::vector<FlagRow> kFlags755 = {
-    {{0x00, 0x64, 0x00}, [](ObjectType& t) { t.isGround = true; t.groundSpeed = 100; t.stackOrder = 0; }},
+    {{0x00, 0x64, 0x00},
+     [](ObjectType& t) {
+         t.isGround = true;
+         t.groundSpeed = 100;
+         t.stackOrder = 0;
+     }},
     {{0x01}, [](ObjectType& t) { t.stackOrder = 1; }},
     {{0x02}, [](ObjectType& t) { t.stackOrder = 2; }},
     {{0x03}, [](ObjectType& t) { t.stackOrder = 3; }},
-    {{0x04}, [](ObjectType& t) { t.isContainer = true; t.isMultiUse = true; }},
+    {{0x04},
+     [](ObjectType& t) {
+         t.isContainer = true;
+         t.isMultiUse = true;
+     }},
     {{0x05}, [](ObjectType& t) { t.isStackable = true; }},
     {{0x06}, [](ObjectType& t) { t.isMultiUse = true; }},
     {{0x07}, [](ObjectType& t) { t.isMultiUse = true; }},
@@ -150,9 +176,17 @@ const std::vector<FlagRow> kFlags755 = {
     {{0x12}, none},
     {{0x13}, none},
     {{0x14}, none},
-    {{0x15, 0x03, 0x00, 0x10, 0x00}, [](ObjectType& t) { t.lightLevel = 3; t.lightColor = 16; }},
+    {{0x15, 0x03, 0x00, 0x10, 0x00},
+     [](ObjectType& t) {
+         t.lightLevel = 3;
+         t.lightColor = 16;
+     }},
     {{0x17}, none},
-    {{0x18, 0x05, 0x00, 0x06, 0x00}, [](ObjectType& t) { t.offsetX = 5; t.offsetY = 6; }},
+    {{0x18, 0x05, 0x00, 0x06, 0x00},
+     [](ObjectType& t) {
+         t.offsetX = 5;
+         t.offsetY = 6;
+     }},
     {{0x19, 0x10, 0x00}, [](ObjectType& t) { t.hasElevation = true; }},
     {{0x1A}, none},
     {{0x1B}, none},
@@ -162,7 +196,12 @@ const std::vector<FlagRow> kFlags755 = {
 };
 
 const std::vector<FlagRow> kFlags780 = {
-    {{0x00, 0xC8, 0x00}, [](ObjectType& t) { t.isGround = true; t.groundSpeed = 200; t.stackOrder = 0; }},
+    {{0x00, 0xC8, 0x00},
+     [](ObjectType& t) {
+         t.isGround = true;
+         t.groundSpeed = 200;
+         t.stackOrder = 0;
+     }},
     {{0x01}, [](ObjectType& t) { t.stackOrder = 1; }},
     {{0x02}, [](ObjectType& t) { t.stackOrder = 2; }},
     {{0x03}, [](ObjectType& t) { t.stackOrder = 3; }},
@@ -184,10 +223,18 @@ const std::vector<FlagRow> kFlags780 = {
     {{0x13}, none},
     {{0x14}, none},
     {{0x15}, none},
-    {{0x16, 0x02, 0x00, 0xB4, 0x00}, [](ObjectType& t) { t.lightLevel = 2; t.lightColor = 180; }},
+    {{0x16, 0x02, 0x00, 0xB4, 0x00},
+     [](ObjectType& t) {
+         t.lightLevel = 2;
+         t.lightColor = 180;
+     }},
     {{0x17}, none},
     {{0x18}, none},
-    {{0x19, 0x10, 0x00, 0x20, 0x00}, [](ObjectType& t) { t.offsetX = 16; t.offsetY = 32; }},
+    {{0x19, 0x10, 0x00, 0x20, 0x00},
+     [](ObjectType& t) {
+         t.offsetX = 16;
+         t.offsetY = 32;
+     }},
     {{0x1A, 0x08, 0x00}, [](ObjectType& t) { t.hasElevation = true; }},
     {{0x1B}, none},
     {{0x1C}, [](ObjectType& t) { t.animateAlways = true; }},
@@ -244,9 +291,18 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ObjectTypeRegistryTest, Flags740) { checkFlagTable(DatLayout::V740, kFlags740); }
-TEST_F(ObjectTypeRegistryTest, Flags755) { checkFlagTable(DatLayout::V755, kFlags755); }
-TEST_F(ObjectTypeRegistryTest, Flags780) { checkFlagTable(DatLayout::V780, kFlags780); }
+TEST_F(ObjectTypeRegistryTest, Flags740)
+{
+    checkFlagTable(DatLayout::V740, kFlags740);
+}
+TEST_F(ObjectTypeRegistryTest, Flags755)
+{
+    checkFlagTable(DatLayout::V755, kFlags755);
+}
+TEST_F(ObjectTypeRegistryTest, Flags780)
+{
+    checkFlagTable(DatLayout::V780, kFlags780);
+}
 
 // The writer's named attributes reach the same fields in every layout that has them.
 TEST_F(ObjectTypeRegistryTest, WriterAttributesRoundTrip)
@@ -296,7 +352,12 @@ TEST_F(ObjectTypeRegistryTest, WriterRefusesAttributesItsLayoutLacks)
     } cases[] = {
         {DatLayout::V740, [](DatObject& o) { o.charges = true; }},
         {DatLayout::V740, [](DatObject& o) { o.topOrder = 3; }},
-        {DatLayout::V740, [](DatObject& o) { o.offset = true; o.offsetX = 4; o.offsetY = 8; }},
+        {DatLayout::V740,
+         [](DatObject& o) {
+             o.offset = true;
+             o.offsetX = 4;
+             o.offsetY = 8;
+         }},
         {DatLayout::V755, [](DatObject& o) { o.useFirst = true; }},
         {DatLayout::V755, [](DatObject& o) { o.animateAlways = true; }},
         {DatLayout::V755, [](DatObject& o) { o.charges = true; }},
@@ -420,9 +481,12 @@ TEST_F(ObjectTypeRegistryTest, EndOfFile)
         bool ok;
         int types;
     } cases[] = {
-        {header, true, 0},       {header + 1, false, 0},  {header + 3, false, 0},  {flagsEnd - 1, false, 0},
-        {flagsEnd, false, 0},    {flagsEnd + 3, false, 0}, {sizesEnd, false, 0},   {sizesEnd + 5, false, 0},
-        {first - 1, false, 0},   {first, true, 1},         {first + 4, false, 0},  {second, true, 2},
+        {header, true, 0},       {header + 1, false, 0},
+        {header + 3, false, 0},  {flagsEnd - 1, false, 0},
+        {flagsEnd, false, 0},    {flagsEnd + 3, false, 0},
+        {sizesEnd, false, 0},    {sizesEnd + 5, false, 0},
+        {first - 1, false, 0},   {first, true, 1},
+        {first + 4, false, 0},   {second, true, 2},
         {bytes.size(), true, 3}, {5, false, 0},
     };
     for (const Case& c : cases) {
@@ -499,13 +563,12 @@ TEST_F(ObjectTypeRegistryTest, UnrecognisedVersionFails)
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    const std::string box =
-        "Data files not recognized: Unrecognized data files.\n\n"
-        "* Please install a supported version of data files, or override\n"
-        "  autodetection manually in configuration.\n\n"
-        "* You may be attempting to use a too new version of data files.\n"
-        "  Check if a new version of ZUNT came out which\n"
-        "  supports this version of data files.\n";
+    const std::string box = "Data files not recognized: Unrecognized data files.\n\n"
+                            "* Please install a supported version of data files, or override\n"
+                            "  autodetection manually in configuration.\n\n"
+                            "* You may be attempting to use a too new version of data files.\n"
+                            "  Check if a new version of ZUNT came out which\n"
+                            "  supports this version of data files.\n";
     for (int version : {0, 739, 700}) {
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
@@ -561,8 +624,8 @@ TEST_F(ObjectTypeRegistryTest, LayoutForVersion)
 {
     struct Case {
         int version, layout;
-    } cases[] = {{0, 0}, {739, 0}, {740, 740}, {754, 740}, {755, 755}, {760, 755}, {779, 755},
-                 {780, 780}, {790, 780}, {854, 780}};
+    } cases[] = {{0, 0},     {739, 0},   {740, 740}, {754, 740}, {755, 755},
+                 {760, 755}, {779, 755}, {780, 780}, {790, 780}, {854, 780}};
     for (const Case& c : cases)
         EXPECT_EQ(ObjectTypeRegistry::layoutForVersion(c.version), c.layout) << c.version;
 }
@@ -701,7 +764,8 @@ TEST(DatWriter, SignatureRowsAndLargeFiles)
     EXPECT_EQ(uint8_t(bytes[0]), 0x9e);
     EXPECT_EQ(uint8_t(bytes[3]), 0x4b);
     resetRegistry();
-    ASSERT_TRUE(registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
+    ASSERT_TRUE(
+        registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
     EXPECT_NE(registry()->getItemType(10099), nullptr);
     EXPECT_NE(registry()->getOutfitType(300), nullptr);
     EXPECT_NE(registry()->getDistanceType(40), nullptr);

@@ -49,7 +49,8 @@ TEST_F(PlayerGlobalsTest, SkillsTable)
         bool stored;
     };
     const Case cases[] = {
-        {0, 0, true}, {8, 1, true}, {4, 1, true}, {9, 0, false}, {0, 2, false}, {-1, 0, false}, {0, -1, false},
+        {0, 0, true},  {8, 1, true},   {4, 1, true},   {9, 0, false},
+        {0, 2, false}, {-1, 0, false}, {0, -1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.skill) + "," + std::to_string(k.what));
@@ -131,4 +132,4 @@ TEST_F(PlayerGlobalsTest, VipLoginLogoutAndRemoval)
     EXPECT_EQ(vip->size(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,10 @@
 
 namespace {
 
-ObjectTypeRegistry* registry() { return ObjectTypeRegistry::getInstance(); }
+ObjectTypeRegistry* registry()
+{
+    return ObjectTypeRegistry::getInstance();
+}
 
 std::string flushedStdout()
 {
@@ -64,7 +67,8 @@ protected:
         dat.addMissile().setSize(2, 1, 1, 3, 3, 1, 1).firstSpriteId = 1000;
         std::string bytes;
         ASSERT_TRUE(buildDatFile(dat, &bytes));
-        ASSERT_TRUE(registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
+        ASSERT_TRUE(
+            registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
     }
     void TearDown() override
     {
@@ -166,7 +170,8 @@ TEST_F(ThingTest, ItemFromAnEarlierLoadLeavesNewTypesAlone)
         dat.addItem();
         std::string bytes;
         ASSERT_TRUE(buildDatFile(dat, &bytes));
-        ASSERT_TRUE(registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
+        ASSERT_TRUE(
+            registry()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854));
     }
     fresh.reset(new Item(100, 1));
     old.reset();
@@ -273,10 +278,14 @@ TEST_F(ThingTest, MissileDirectionAndFlight)
         int direction;
         float flight;
     } cases[] = {
-        {Position(103, 101, 7), 5, std::sqrt(10.0f) / 10}, {Position(102, 102, 7), 8, std::sqrt(8.0f) / 10},
-        {Position(100, 95, 7), 1, 0.5f},                    {Position(98, 101, 7), 6, std::sqrt(5.0f) / 10},
-        {Position(97, 100, 7), 3, 0.3f},                    {Position(98, 98, 7), 0, std::sqrt(8.0f) / 10},
-        {Position(102, 98, 7), 2, std::sqrt(8.0f) / 10},    {Position(100, 104, 7), 7, 0.4f},
+        {Position(103, 101, 7), 5, std::sqrt(10.0f) / 10},
+        {Position(102, 102, 7), 8, std::sqrt(8.0f) / 10},
+        {Position(100, 95, 7), 1, 0.5f},
+        {Position(98, 101, 7), 6, std::sqrt(5.0f) / 10},
+        {Position(97, 100, 7), 3, 0.3f},
+        {Position(98, 98, 7), 0, std::sqrt(8.0f) / 10},
+        {Position(102, 98, 7), 2, std::sqrt(8.0f) / 10},
+        {Position(100, 104, 7), 7, 0.4f},
         {Position(100, 100, 7), 7, 0.0f},
     };
     for (const Case& c : cases) {

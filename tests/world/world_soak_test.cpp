@@ -237,7 +237,8 @@ TEST_F(WorldClearTest, SoakFillClearRefill)
                     c->m_stepPending = id == pg->playerId;
                     c->m_walkProgress += 0.3f;
                 }
-                map->addDistanceEffect(Position(px, py, 7), Position(px + pick(7) - 3, py + pick(5) - 2, 7), kMissile);
+                map->addDistanceEffect(Position(px, py, 7), Position(px + pick(7) - 3, py + pick(5) - 2, 7),
+                                       kMissile);
                 map->addAnimatedText(Position(px, py, 7), pick(216), "-" + std::to_string(pick(100)));
             }
             // Some creatures leave the registry while a tile still points to them.
@@ -247,8 +248,8 @@ TEST_F(WorldClearTest, SoakFillClearRefill)
                     reg->removeCreature(ids[victim]);
                 ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(victim));
             }
-            map->addSpeechText(Position(px, py, 7), 210, std::string(static_cast<size_t>(pick(120)), 'x'), "Rat",
-                               pick(2) == 0);
+            map->addSpeechText(Position(px, py, 7), 210, std::string(static_cast<size_t>(pick(120)), 'x'),
+                               "Rat", pick(2) == 0);
             // Containers, trade offers and equipment change hands.
             ContainerRegistry* cr = ContainerRegistry::getInstance();
             Container* ct = cr->newContainer(cr->getFreeIndex());
@@ -264,7 +265,8 @@ TEST_F(WorldClearTest, SoakFillClearRefill)
             ct->removeItem(pick(8));
             if (pick(3) == 0)
                 cr->closeContainer(pick(15));
-            (pick(2) ? cr->newOwnTradeContainer() : cr->newCounterTradeContainer())->addItem(Item::createItem(PLAIN, 1));
+            (pick(2) ? cr->newOwnTradeContainer() : cr->newCounterTradeContainer())
+                ->addItem(Item::createItem(PLAIN, 1));
             if (pick(5) == 0)
                 cr->closeTrade();
             Item* eq = Item::createItem(PLAIN, 1);
@@ -278,12 +280,8 @@ TEST_F(WorldClearTest, SoakFillClearRefill)
         EXPECT_GT(poolRanDry, 0);
 
         switch (round % 3) {
-        case 0:
-            clearWorldModel();
-            break;
-        case 1:
-            clearWorldModelForNewGame();
-            break;
+        case 0: clearWorldModel(); break;
+        case 1: clearWorldModelForNewGame(); break;
         case 2:
             // The game world's end: the world goes, the creature index is deleted and the
             // types are read anew.
@@ -300,4 +298,4 @@ TEST_F(WorldClearTest, SoakFillClearRefill)
     pg->attackTargetId = pg->followTargetId = pg->money = 0;
 }
 
-} // namespace
+}  // namespace

@@ -20,16 +20,16 @@ namespace worldtest {
 
 // Item ids of the test data file.
 enum : uint16_t {
-    GROUND = 100,       // ground, speed 150, minimap colour 10
-    BORDER = 101,       // top order 1
-    BOTTOM = 102,       // top order 2
-    TOP = 103,          // top order 3
-    PLAIN = 104,        // ordinary item, minimap colour 20
-    USE_FIRST = 105,    // ordinary item used first
-    WALL = 106,         // blocks walking
-    PATH_BLOCK = 107,   // blocks paths
+    GROUND = 100,  // ground, speed 150, minimap colour 10
+    BORDER = 101,  // top order 1
+    BOTTOM = 102,  // top order 2
+    TOP = 103,  // top order 3
+    PLAIN = 104,  // ordinary item, minimap colour 20
+    USE_FIRST = 105,  // ordinary item used first
+    WALL = 106,  // blocks walking
+    PATH_BLOCK = 107,  // blocks paths
     GROUND_SLOW = 108,  // ground, speed 300, blocks paths
-    PLAIN2 = 109,       // ordinary item
+    PLAIN2 = 109,  // ordinary item
 };
 
 const int kTestVersion = 854;
@@ -69,7 +69,8 @@ inline bool loadTestTypes()
     std::string bytes;
     if (!buildDatFile(dat, &bytes))
         return false;
-    return registry->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kTestVersion);
+    return registry->loadDataFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                       kTestVersion);
 }
 
 // Loads the types once and keeps a recording engine current for the test; every test starts
@@ -98,6 +99,6 @@ protected:
     GameMode* previousMode = nullptr;
 };
 
-} // namespace worldtest
+}  // namespace worldtest
 
 #endif

@@ -48,4 +48,4 @@ TEST(CommandLine, NoWordsAtAll)
     EXPECT_FALSE(parseCommandLine(0, argv).playback);
 }
 
-}
+}  // namespace

@@ -13,7 +13,10 @@ namespace {
 // Logs every key call it receives; answers onSpecialKey with `handles`.
 class KeyRecordingMode : public GameMode {
 public:
-    explicit KeyRecordingMode(std::vector<std::string>* log, bool handles = false) : m_log(log), m_handles(handles) {}
+    explicit KeyRecordingMode(std::vector<std::string>* log, bool handles = false)
+        : m_log(log), m_handles(handles)
+    {
+    }
 
     bool onSpecialKey(const SDL_keysym& key) override
     {
@@ -181,4 +184,4 @@ TEST_F(KeyTranslation, NoModeIsHarmless)
     SUCCEED();
 }
 
-}
+}  // namespace

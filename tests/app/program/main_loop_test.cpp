@@ -38,7 +38,8 @@ public:
     }
     void onResize(float width, float height) override
     {
-        add("onResize " + std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+        add("onResize " + std::to_string(static_cast<int>(width)) + "x" +
+            std::to_string(static_cast<int>(height)));
     }
     void onQuitRequest() override
     {
@@ -152,8 +153,7 @@ protected:
     void SetUp() override
     {
         SDL_Event drop;
-        while (SDL_PollEvent(&drop)) {
-        }
+        while (SDL_PollEvent(&drop)) {}
         options.consoleh = 168;
         maxFps = 0;
         pointerX = pointerY = 0;
@@ -292,7 +292,7 @@ TEST_F(MainLoop, DefaultCursorIsRestored)
     SDL_FreeCursor(other);
 }
 
-}
+}  // namespace
 
 namespace {
 
@@ -345,7 +345,7 @@ TEST(DefaultCursor, ANewSdlStartDoesNotGetTheCursorOfTheLastOne)
     forgetDefaultCursor();
 }
 
-}
+}  // namespace
 
 namespace {
 
@@ -387,4 +387,4 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
     SDL_Quit();
 }
 
-}
+}  // namespace

@@ -20,7 +20,8 @@ bool writeFixtureData(const std::string& dir)
     const DatSignatureRow& row = datSignatureRowAt(16);
 
     SprFile spr(row.spr);
-    for (uint32_t colour : {0xC08040u, 0xFFFF00u, 0x4080C0u, 0xFF0000u, 0x20A020u, 0x00FF00u, 0x808080u, 0x0000FFu})
+    for (uint32_t colour :
+         {0xC08040u, 0xFFFF00u, 0x4080C0u, 0xFF0000u, 0x20A020u, 0x00FF00u, 0x808080u, 0x0000FFu})
         spr.add(SprImage::solid(colour));
 
     DatFile dat(DatLayout::V780, row.dat);
@@ -38,7 +39,8 @@ bool writeFixtureData(const std::string& dir)
 }
 
 // Each line of `expected` appears in `lines`, in this order (other lines may come between).
-::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& expected)
 {
     size_t at = 0;
     for (const std::string& want : expected) {
@@ -48,7 +50,8 @@ bool writeFixtureData(const std::string& dir)
             std::string got;
             for (const std::string& line : lines)
                 got += "  " + line + "\n";
-            return ::testing::AssertionFailure() << "missing, or out of order: \"" << want << "\"\nin:\n" << got;
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << want << "\"\nin:\n"
+                                                 << got;
         }
         ++at;
     }
@@ -308,7 +311,8 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
         TempDir root;
         const std::string workDir = root.sub("work");
         ASSERT_TRUE(writeFixtureData(workDir));
-        writeFile(workDir + "/zunt.cfg", configFile({"[window]", std::string("engine=\"") + c.engine + "\""}));
+        writeFile(workDir + "/zunt.cfg",
+                  configFile({"[window]", std::string("engine=\"") + c.engine + "\""}));
 
         ZuntRun run;
         run.workDir = workDir;
@@ -318,7 +322,8 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
         ASSERT_TRUE(result.exited) << result.out << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
         std::vector<std::string> lines = outputLines(result.out);
-        EXPECT_TRUE(inOrder(lines, {"Loading data...", c.warning, "Starting SDL engine", "Running", "Saving options..."}));
+        EXPECT_TRUE(inOrder(
+            lines, {"Loading data...", c.warning, "Starting SDL engine", "Running", "Saving options..."}));
         EXPECT_EQ(savedValue(readFile(workDir + "/zunt.cfg"), "window", "engine"), "0");
 
         // The next start uses the SDL engine without a warning.
@@ -397,4 +402,4 @@ TEST_F(ZuntBinary, RecordArgumentStartsPlaybackAndStillShutsDownInOrder)
     EXPECT_TRUE(inOrder(outputLines(result.out), expected));
 }
 
-}
+}  // namespace

@@ -12,11 +12,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 // Runs the real zunt binary as a child process under SDL's dummy video driver, with no X
@@ -73,7 +73,7 @@ inline int removeEntry(const char* path, const struct stat*, int, struct FTW*)
     return ::remove(path);
 }
 
-}
+}  // namespace zunt_process_detail
 
 inline TempDir::TempDir()
 {
@@ -238,8 +238,7 @@ inline ZuntResult runZunt(const ZuntRun& run)
     close(errPipe[0]);
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) {
         result.exited = true;
         result.status = WEXITSTATUS(status);

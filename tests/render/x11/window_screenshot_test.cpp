@@ -22,8 +22,8 @@
 #include "modes/gm_main_menu.h"
 #include "render/engine_sdl.h"
 #include "render/zunt_font.h"
-#include "toolkit/tovel_font_registry.h"
 #include "tests/render/render_env.h"
+#include "toolkit/tovel_font_registry.h"
 
 using namespace render_test;
 
@@ -156,7 +156,8 @@ Word wordOf(const std::string& text, ZUNTFont& font)
             for (int x = 0; x < font.m_glyphWidth[c]; ++x) {
                 Rgba p = pixelAt(sheet, font.m_glyphX[c] + x, font.m_glyphY[c] + y);
                 if (p.a && px + x >= 0)
-                    drawn[static_cast<size_t>(y * width + px + x)] = (p.r * 3 + p.g * 6 + p.b) / 10 > 128 ? BRIGHT : DARK;
+                    drawn[static_cast<size_t>(y * width + px + x)] =
+                        (p.r * 3 + p.g * 6 + p.b) / 10 > 128 ? BRIGHT : DARK;
             }
         px += font.m_glyphWidth[c] + font.getSpacing();
     }
@@ -195,7 +196,8 @@ bool wordAt(const Image& shot, const Word& word, int ox, int oy, int threshold)
     }
     for (auto& p : word.paper) {
         int x = ox + p.first, y = oy + p.second;
-        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height || shot.luminance(x, y) > darkestInk - CONTRAST)
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height ||
+            shot.luminance(x, y) > darkestInk - CONTRAST)
             return false;
     }
     return true;
@@ -393,7 +395,8 @@ protected:
     void fillScreen(const Rgba& c)
     {
         SDL_SetClipRect(screen(), nullptr);
-        SDL_FillRect(screen(), nullptr, SDL_MapRGB(screen()->format, uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)));
+        SDL_FillRect(screen(), nullptr,
+                     SDL_MapRGB(screen()->format, uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)));
     }
     int markerPixels()
     {
