@@ -8,7 +8,7 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "app/options.h"
-#include "app/program/default_cursor.h"
+#include "render/default_cursor.h"
 #include "render/sprite.h"
 #include "render/zunt_font.h"
 #include "toolkit/tovel_font_registry.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/program/key_translation.h"
 #include "modes/game_mode.h"
+#include "program/key_translation.h"
 
 namespace {
 

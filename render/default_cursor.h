@@ -1,5 +1,5 @@
-#ifndef ZUNT_APP_PROGRAM_DEFAULT_CURSOR_H
-#define ZUNT_APP_PROGRAM_DEFAULT_CURSOR_H
+#ifndef ZUNT_RENDER_DEFAULT_CURSOR_H
+#define ZUNT_RENDER_DEFAULT_CURSOR_H
 
 // The first call remembers SDL's current cursor; every later call makes it current again.
 // While SDL's video is not running nothing is touched and the remembered cursor is dropped,

@@ -1,4 +1,4 @@
-#include "app/program/window_icon.h"
+#include "program/window_icon.h"
 
 #include <SDL/SDL.h>
 #include <cstdio>

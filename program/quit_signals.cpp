@@ -1,4 +1,4 @@
-#include "app/program/quit_signals.h"
+#include "program/quit_signals.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "app/program/command_line.h"
+#include "program/command_line.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#ifndef ZUNT_APP_PROGRAM_PROGRAM_H
-#define ZUNT_APP_PROGRAM_PROGRAM_H
+#ifndef ZUNT_PROGRAM_PROGRAM_H
+#define ZUNT_PROGRAM_PROGRAM_H
 
 // The whole program: start-up, main loop and shut-down. Returns the exit status.
 int zunt_main(int argc, char* argv[]);

@@ -1,11 +1,11 @@
-#include "app/program/main_loop.h"
+#include "program/main_loop.h"
 
 #include "app/globals.h"
-#include "app/program/key_translation.h"
-#include "app/program/quit_signals.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
 #include "platform/sleep.h"
+#include "program/key_translation.h"
+#include "program/quit_signals.h"
 #include "render/engine.h"
 
 void dispatchEvent(const SDL_Event& event)

@@ -1,5 +1,5 @@
-#ifndef ZUNT_APP_PROGRAM_QUIT_SIGNALS_H
-#define ZUNT_APP_PROGRAM_QUIT_SIGNALS_H
+#ifndef ZUNT_PROGRAM_QUIT_SIGNALS_H
+#define ZUNT_PROGRAM_QUIT_SIGNALS_H
 
 // SIGINT and SIGTERM ask the program to quit, as closing the window does. SDL's own handlers
 // push an event from inside the signal handler and can deadlock on the event queue's lock when

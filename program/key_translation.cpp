@@ -1,4 +1,4 @@
-#include "app/program/key_translation.h"
+#include "program/key_translation.h"
 
 #include "app/globals.h"
 #include "modes/game_mode.h"

@@ -1,4 +1,4 @@
-#include "app/program/data_files.h"
+#include "program/data_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -9,11 +9,11 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "app/program/default_cursor.h"
-#include "app/program/main_loop.h"
-#include "app/program/quit_signals.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
+#include "program/main_loop.h"
+#include "program/quit_signals.h"
+#include "render/default_cursor.h"
 #include "tests/support/recording_engine.h"
 
 namespace {

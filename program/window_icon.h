@@ -1,5 +1,5 @@
-#ifndef ZUNT_APP_PROGRAM_WINDOW_ICON_H
-#define ZUNT_APP_PROGRAM_WINDOW_ICON_H
+#ifndef ZUNT_PROGRAM_WINDOW_ICON_H
+#define ZUNT_PROGRAM_WINDOW_ICON_H
 
 // Sets the window and icon captions and the window icon, drawn from outfit 58 of the loaded
 // object types. Runs after the data file is loaded and before any engine exists.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program/zunt_process.h"
+#include "tests/program/zunt_process.h"
 #include "tests/support/dat_writer.h"
 #include "tests/support/pic_writer.h"
 #include "tests/support/spr_writer.h"

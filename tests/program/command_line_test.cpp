@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program/command_line.h"
+#include "program/command_line.h"
 
 namespace {
 

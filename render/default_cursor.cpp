@@ -1,4 +1,4 @@
-#include "app/program/default_cursor.h"
+#include "render/default_cursor.h"
 
 #include <SDL/SDL.h>
 
