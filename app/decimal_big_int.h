@@ -20,8 +20,9 @@ public:
     DecimalBigInt(int32_t value);  // capacity 1024
     DecimalBigInt(int32_t value, uint32_t capacity);  // capacity at least 32
     explicit DecimalBigInt(long double value);  // integer part; capacity 1024 or more
-    explicit DecimalBigInt(const char* text);  // read as operator>> reads; capacity the
-    explicit DecimalBigInt(const std::string& text);  // text's length, at least 16
+    // Read as operator>> reads (no number: zero); capacity the text's length, at least 16.
+    explicit DecimalBigInt(const char* text);
+    explicit DecimalBigInt(const std::string& text);
     DecimalBigInt(const DecimalBigInt& other);  // the source's capacity
     ~DecimalBigInt() = default;
 
