@@ -19,6 +19,7 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/vip_list.h"
+#include "world/world_notifications.h"
 
 // The "%d" reading of the text's start (white space skipped, optional sign), held to the int
 // range; 0 when the text does not start with a number.
@@ -280,6 +281,17 @@ void onVipState(uint32_t id, const std::string& name, uint8_t online)
     if (currentGameMode)
         currentGameMode->onVipState(id, name, online != 0);
 }
+
+void installWorldNotifications()
+{
+    WorldNotifications& hooks = worldNotifications();
+    hooks.closeContainer = closeContainer;
+    hooks.closeTrade = closeTrade;
+    hooks.onCreatureMove = onCreatureMove;
+}
+
+// Wherever the network level is linked, the world's own notifications reach the game mode.
+[[maybe_unused]] static const bool worldNotificationsInstalled = (installWorldNotifications(), true);
 
 }  // namespace ProtocolEvents
 

@@ -57,6 +57,10 @@ void onVipLogin(uint32_t id);
 void onVipLogout(uint32_t id);
 void onVipState(uint32_t id, const std::string& name, uint8_t online);
 
+// Makes closeContainer, closeTrade and onCreatureMove the world model's notification hooks;
+// done once at start-up by this file itself.
+void installWorldNotifications();
+
 }  // namespace ProtocolEvents
 
 // Logs the protocol error (or, with error false, warning) report of the current connection's

@@ -29,8 +29,8 @@ ProtocolGame* make(const std::string& account, const std::string& password, cons
 
 }  // namespace
 
-ProtocolGame* newProtocolGameForVersion(int version, const std::string& account, const std::string& password,
-                                        const std::string& characterName, bool gm)
+ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
+                               const std::string& characterName, bool gm)
 {
     switch (version) {
     case 740: return make<ProtocolGame74>(account, password, characterName, gm);

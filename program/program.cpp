@@ -1,4 +1,5 @@
 #include "program/program.h"
+#include "net/protocol_game_versions.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_framerate.h>

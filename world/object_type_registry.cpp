@@ -1,4 +1,5 @@
 #include "world/object_type_registry.h"
+#include "net/data_file_signature.h"
 
 #include <libintl.h>
 
@@ -8,7 +9,7 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/options.h"
-#include "net/protocol_settings.h"
+#include "net/data_file_signature.h"
 #include "render/data_file_reader.h"
 
 namespace {

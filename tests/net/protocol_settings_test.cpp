@@ -1,3 +1,6 @@
+#include "net/data_file_signature.h"
+#include "net/open_connection.h"
+#include "net/protocol_game_versions.h"
 #include "net/protocol_settings.h"
 
 #include "app/globals.h"
@@ -8,9 +11,9 @@
 #include "net/protocol_login.h"
 #include "net/rsa.h"
 
-#include "tests/support/dat_writer.h"
-#include "tests/support/pic_writer.h"
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/dat_writer.h"
+#include "tools/data_writers/pic_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 #include <gtest/gtest.h>
 
