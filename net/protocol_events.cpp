@@ -13,12 +13,9 @@
 #include "net/network_message.h"
 #include "net/protocol.h"
 
-#include "world/container_registry.h"
-#include "world/creatures.h"
-#include "world/inventory.h"
-#include "world/map.h"
 #include "world/player_globals.h"
 #include "world/vip_list.h"
+#include "world/world_model.h"
 #include "world/world_notifications.h"
 
 // The "%d" reading of the text's start (white space skipped, optional sign), held to the int
@@ -78,11 +75,7 @@ void onConnectionError(int code)
             currentGameMode->onConnectionError(code, Connection::getErrorText(code));
         return;
     }
-    ContainerRegistry::getInstance()->clear();
-    Creatures::getInstance()->clear();
-    PlayerGlobals::getInstance()->reset();
-    Inventory::getInstance()->clear();
-    Map::getInstance()->clear();
+    clearWorldModel();
     if (currentGameMode)
         currentGameMode->onConnectionClosed();
 }
