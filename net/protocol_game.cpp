@@ -7,21 +7,8 @@
 #include "net/encryption.h"
 #include "net/protocol_events.h"
 #include "net/protocol_settings.h"
-#include "net/rsa.h"
-#include "platform/secure_random.h"
 #include "world/container_registry.h"
 #include "world/player_globals.h"
-
-uint32_t accountNumberFromText(const std::string& account)
-{
-    uint32_t number = 0;
-    for (char c : account) {
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return number;
-}
 
 ProtocolGame::ProtocolGame(const std::string& account, const std::string& password,
                            const std::string& characterName, bool gm)
@@ -135,30 +122,23 @@ void ProtocolGame::sendLogin(NetworkMessage* challenge)
         refuseLogin(LOGIN_TOO_LONG_TEXT);
         return;
     }
-    uint8_t key[16];
-    if (!platform::secureRandomBytes(key, sizeof key)) {
+    RsaLoginBlock block;
+    if (!block.drawKey()) {
         refuseLogin(LOGIN_NO_KEY_TEXT);
         return;
     }
 
     NetworkMessage& m = beginLoginPacket();
-    const int blockStart = m.getHeaderStart() + m.getSize();
-    m.addU8(0);
-    m.addBytes(key, sizeof key);
+    block.begin(m);
     addLoginFields(m);
     if (challenge) {
         m.addU32(stamp);
         m.addU8(random);
     }
-    m.addPaddingBytes(RSA_BLOCK_SIZE - (m.getHeaderStart() + m.getSize() - blockStart));
-    RSA::getInstance()->encrypt(m.getBuffer() + blockStart, RSA_BLOCK_SIZE);
+    block.finish(m);
     sendOutgoing();
 
-    if (m_connection) {
-        if (m_connection->getCipher())
-            m_connection->getCipher()->setKey(key, sizeof key);
-        m_connection->setCipherEnabled(true);
-    }
+    block.startCipher(m_connection);
     m_accountNumber = 0;
     forgetLoginData();
     onLoginSent();

@@ -7,6 +7,7 @@
 
 #include "net/network_message.h"
 #include "net/protocol.h"
+#include "net/rsa_login_block.h"
 #include "net/speak_class.h"
 #include "world/position.h"
 
@@ -15,7 +16,7 @@
 class ProtocolGame : public Protocol {
 public:
     // Largest login block: field 0, XTEA key, GM flag, credentials and challenge in 128 bytes.
-    static const int RSA_BLOCK_SIZE = 128;
+    static const int RSA_BLOCK_SIZE = RsaLoginBlock::SIZE;
     // Shown when a login packet cannot be built; the connection is closed instead.
     static const char* const LOGIN_TOO_LONG_TEXT;
     static const char* const LOGIN_NO_KEY_TEXT;
@@ -233,8 +234,5 @@ protected:
     uint8_t m_gmFlag;
     NetworkMessage m_outgoing;
 };
-
-// The account text's leading decimal digits as a number (0 without digits).
-uint32_t accountNumberFromText(const std::string& account);
 
 #endif

@@ -5,12 +5,9 @@
 #include "app/logger.h"
 #include "net/character_list.h"
 #include "net/connection.h"
-#include "net/encryption.h"
 #include "net/network_message.h"
 #include "net/protocol_events.h"
 #include "net/protocol_settings.h"
-#include "net/rsa.h"
-#include "platform/secure_random.h"
 
 static const uint8_t SYSTEM_INFO[ProtocolLogin::SYSTEM_INFO_SIZE] = {
     0x2c, 0x55, 0x53, 0x41, 0xfe, 0x1f, 0x04, 0x5e, 0x08, 0x40, 0x10, 0x00, 0x39, 0x36, 0x35, 0x30,
@@ -20,20 +17,9 @@ static const uint8_t SYSTEM_INFO[ProtocolLogin::SYSTEM_INFO_SIZE] = {
 static const char* const TOO_LONG_TEXT = "The account name or password is too long to be sent.";
 static const char* const NO_KEY_TEXT = "No secure random key could be drawn for the login.";
 
-// The account's leading decimal digits as a number (modulo 2^32); 0 when there are none.
-static uint32_t leadingNumber(const std::string& text)
-{
-    uint32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        n = n * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return n;
-}
-
 ProtocolLogin::ProtocolLogin(const std::string& account, const std::string& password)
-    : m_account(account), m_password(password), m_accountNumber(leadingNumber(account)), m_systemBlock(false)
+    : m_account(account), m_password(password), m_accountNumber(accountNumberFromText(account)),
+      m_systemBlock(false)
 {
 }
 
@@ -71,8 +57,8 @@ void ProtocolLogin::onConnect()
         ProtocolEvents::showMessage(0, TOO_LONG_TEXT);
         return;
     }
-    uint8_t key[16] = {};
-    if (rsa && !platform::secureRandomBytes(key, sizeof key)) {
+    RsaLoginBlock block;
+    if (rsa && !block.drawKey()) {
         logPrintf(0, -2, "%s\n", NO_KEY_TEXT);
         clearCredentials();
         if (m_connection)
@@ -91,11 +77,8 @@ void ProtocolLogin::onConnect()
     logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
               settings->m_datSignature, settings->m_sprSignature, settings->m_picSignature);
 
-    int blockStart = message.getSize();
-    if (rsa) {
-        message.addU8(0);
-        message.addBytes(key, sizeof key);
-    }
+    if (rsa)
+        block.begin(message);
     if (m_accountAsText)
         message.addString(m_account);
     else
@@ -103,23 +86,15 @@ void ProtocolLogin::onConnect()
     message.addString(m_password);
     if (m_systemBlock)
         addSystemInfo(message);
-    if (rsa) {
-        message.addPaddingBytes(RSA_BLOCK_SIZE - (message.getSize() - blockStart));
-        RSA::getInstance()->encrypt(message.getBuffer() + message.getHeaderStart() + blockStart,
-                                    RSA_BLOCK_SIZE);
-    }
+    if (rsa)
+        block.finish(message);
     if (m_connection)
         m_connection->sendMessage(message);
 
-    if (m_connection) {
-        if (rsa) {
-            if (Encryption* cipher = m_connection->getCipher())
-                cipher->setKey(key, sizeof key);
-            m_connection->setCipherEnabled(true);
-        } else {
-            m_connection->setCipherEnabled(false);
-        }
-    }
+    if (rsa)
+        block.startCipher(m_connection);
+    else if (m_connection)
+        m_connection->setCipherEnabled(false);
     clearCredentials();
 }
 
