@@ -2,6 +2,7 @@
 
 #include "app/config_file.h"
 #include "app/logger.h"
+#include "app/protocol_versions.h"
 #include "app/text_number.h"
 #include "platform/secret_store.h"
 
@@ -13,16 +14,6 @@ Options options;
 const char* const Options::FILE_NAME = "zunt.cfg";
 
 namespace {
-
-bool isProtocolVersion(int32_t v)
-{
-    static const int32_t versions[] = {740, 760, 780, 800, 810, 811, 820, 821, 822,
-                                       830, 831, 840, 841, 842, 850, 853, 854};
-    for (int32_t known : versions)
-        if (v == known)
-            return true;
-    return false;
-}
 
 // One warning per process: saves are frequent, and the cause does not change between them.
 void warnSecretStoreOnce(const std::string& failure)
@@ -122,7 +113,7 @@ void Options::load()
 
     if (engine != 1 && engine != 2)
         engine = 0;
-    if (!isProtocolVersion(protocol))
+    if (findProtocolVersion(protocol) == nullptr)
         protocol = 0;
     if (battlemode < 1 || battlemode > 3)
         battlemode = 1;

@@ -1,6 +1,7 @@
 #include "net/open_connection.h"
 
 #include "app/globals.h"
+#include "app/protocol_versions.h"
 #include "net/connection.h"
 #include "net/enc_xtea.h"
 #include "net/protocol_game.h"
@@ -10,17 +11,25 @@
 
 namespace {
 
-// Makes the current connection to the configured server for the protocol; from 8.30 with the
-// checksum and the account sent as text.
+// The row of the chosen client version; a recognised data-file version without a protocol of
+// its own (7.90, 7.92) has none and so none of the row's features.
+const ProtocolVersion* chosenVersion()
+{
+    return findProtocolVersion(ProtocolSettings::getInstance()->m_clientVersion);
+}
+
+// Makes the current connection to the configured server for the protocol, with the checksum
+// and the account as text where the version has them.
 void openCurrentConnection(Protocol* protocol)
 {
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     Connection* connection = new Connection(settings->m_host, settings->m_port, new EncXTEA(), protocol);
     currentConnection = connection;
-    if (settings->m_clientVersion >= 830) {
+    const ProtocolVersion* version = chosenVersion();
+    if (version != nullptr && version->checksum)
         connection->setChecksumEnabled(true);
+    if (version != nullptr && version->accountAsText)
         protocol->setAccountAsText(true);
-    }
 }
 
 }  // namespace
@@ -29,7 +38,8 @@ void openLoginConnection(const std::string& account, const std::string& password
 {
     ProtocolLogin* protocol = new ProtocolLogin(account, password);
     openCurrentConnection(protocol);
-    if (ProtocolSettings::getInstance()->m_clientVersion >= 850)
+    const ProtocolVersion* version = chosenVersion();
+    if (version != nullptr && version->machineBlock)
         protocol->setSystemBlock(true);
 }
 

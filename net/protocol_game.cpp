@@ -10,19 +10,26 @@
 #include "world/container_registry.h"
 #include "world/player_globals.h"
 
-ProtocolGame::ProtocolGame(const std::string& account, const std::string& password,
-                           const std::string& characterName, bool gm)
-    : m_tileSkip(0), m_account(account), m_password(password), m_characterName(characterName),
-      m_accountNumber(accountNumberFromText(account)), m_gmFlag(gm ? 1 : 0),
+ProtocolGame::ProtocolGame(const ProtocolVersion& version, const std::string& account,
+                           const std::string& password, const std::string& characterName, bool gm)
+    : m_version(version), m_tileSkip(0), m_account(account), m_password(password),
+      m_characterName(characterName), m_accountNumber(accountNumberFromText(account)), m_gmFlag(gm ? 1 : 0),
       m_outgoing(NetworkMessage::WRITABLE)
 {
+    m_accountAsText = version.accountAsText;
 }
 
 ProtocolGame::~ProtocolGame() = default;
 
 void ProtocolGame::onConnect()
 {
-    sendLogin(nullptr);
+    if (!m_version.awaitsChallenge) {
+        sendLogin(nullptr);
+        return;
+    }
+    printf("virtual void %s::onConnect()\n", m_version.className);
+    if (m_connection)
+        m_connection->setChecksumEnabled(true);
 }
 
 bool ProtocolGame::onRecv(NetworkMessage& message)
@@ -38,7 +45,9 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         }
         addRecentPacket(opcode);
         logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
-        if (!parsePacket(opcode, message)) {
+        bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
+                                                 : parsePacket(opcode, message);
+        if (!handled) {
             logPrintf(0, -1, "Did not handle 0x%02x in first step, retrying\n", opcode);
             m_errorText = "Unknown opcode.";
             protocolErrorReport(true);
@@ -105,7 +114,32 @@ void ProtocolGame::refuseLogin(const char* reason)
 void ProtocolGame::sendLogin(NetworkMessage* challenge)
 {
     printf("Logging into gameworld server\n");
+    if (m_version.rsa)
+        sendRsaLogin(challenge);
+    else
+        sendPlainLogin();
+}
 
+void ProtocolGame::sendPlainLogin()
+{
+    // Without an RSA block the texts only have to fit the message.
+    size_t used = 5 + loginFieldsSize();
+    if (used >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
+        refuseLogin(LOGIN_TOO_LONG_TEXT);
+        return;
+    }
+    addLoginFields(beginLoginPacket());
+    sendOutgoing();
+
+    m_accountNumber = 0;
+    if (m_connection)
+        m_connection->setCipherEnabled(false);
+    forgetLoginData();
+    onLoginSent();
+}
+
+void ProtocolGame::sendRsaLogin(NetworkMessage* challenge)
+{
     uint32_t stamp = 0;
     uint8_t random = 0;
     if (challenge) {
@@ -144,22 +178,15 @@ void ProtocolGame::sendLogin(NetworkMessage* challenge)
     onLoginSent();
 }
 
-void ProtocolGame::connectAwaitingChallenge(const char* traceLine)
+bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message)
 {
-    printf("%s\n", traceLine);
-    if (m_connection)
-        m_connection->setChecksumEnabled(true);
-}
-
-bool ProtocolGame::parsePacketWithChallenge(const char* traceLine, uint8_t opcode, NetworkMessage& message)
-{
-    printf("%s\n", traceLine);
+    printf("virtual bool %s::parsePacket(uint8_t, NetworkMessage&)\n", m_version.className);
     printf("Packet %02x\n", opcode);
     if (opcode == 0x1F) {
         sendLogin(&message);
         return true;
     }
-    return ProtocolGame::parsePacket(opcode, message);
+    return parsePacket(opcode, message);
 }
 
 bool ProtocolGame::parsePacket(uint8_t opcode, NetworkMessage& message)
@@ -802,7 +829,7 @@ void ProtocolGame::sendOpcode9E()
 
 void ProtocolGame::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2)
 {
-    sendShopBuyRequest(itemId, subtype, amount, getVersion() >= 830, flag1, flag2);
+    sendShopBuyRequest(itemId, subtype, amount, isVersion830OrLater(), flag1, flag2);
 }
 
 void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags,
@@ -852,11 +879,6 @@ uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
 TextMessageClass ProtocolGame::translateTextClassToInternal(uint8_t wire)
 {
     return wire;
-}
-
-bool ProtocolGame::isVersion830OrLater() const
-{
-    return false;
 }
 
 void ProtocolGame::sendPong()

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/logger.h"
+#include "app/protocol_versions.h"
 #include "net/character_list.h"
 #include "net/connection.h"
 #include "net/network_message.h"
@@ -42,7 +43,7 @@ void ProtocolLogin::onConnect()
     puts("Connected!");
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     int v = settings->getSentVersion();
-    bool rsa = v > 760;
+    bool rsa = loginUsesRsa(v);
 
     // Field 7, the key, the account, the password and the client-machine block share one RSA block.
     size_t blockUse = 1 + 16 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_password.size() +

@@ -1,6 +1,7 @@
 #include "net/protocol_settings.h"
 
 #include "app/error_box.h"
+#include "app/protocol_versions.h"
 #include "net/data_file_signature.h"
 #include "net/rsa.h"
 
@@ -20,29 +21,17 @@ ProtocolSettings::ProtocolSettings()
 void ProtocolSettings::setVersion(uint16_t os, int version)
 {
     m_os = os;
-    switch (version) {
-    case 0: m_clientVersion = detectClientVersion(); break;
-    case 740:
-    case 760:
-    case 780:
-        show_error_box("Support for this client version is only experimental.", "Warning");
+    if (version == 0) {
+        m_clientVersion = detectClientVersion();
+    } else {
+        const ProtocolVersion* row = findProtocolVersion(version);
+        if (row == nullptr) {
+            show_error_box("This client version is not currently supported.", "Sorry");
+            return;
+        }
+        if (row->experimental)
+            show_error_box("Support for this client version is only experimental.", "Warning");
         m_clientVersion = version;
-        break;
-    case 800:
-    case 810:
-    case 811:
-    case 820:
-    case 821:
-    case 822:
-    case 830:
-    case 831:
-    case 840:
-    case 841:
-    case 842:
-    case 850:
-    case 853:
-    case 854: m_clientVersion = version; break;
-    default: show_error_box("This client version is not currently supported.", "Sorry"); return;
     }
     m_datSignature = readDataFileSignature("Lumeth.dat");
     m_sprSignature = readDataFileSignature("Lumeth.spr");
