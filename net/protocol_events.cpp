@@ -49,7 +49,7 @@ void showMessage(int kind, const std::string& text)
 {
     if (!currentGameMode)
         return;
-    if (kind != 2) {
+    if (kind != MESSAGE_MOTD) {
         currentGameMode->showMessage(kind, text);
         return;
     }
@@ -65,12 +65,12 @@ void showWaitingList(const std::string& text, int seconds)
     if (!currentGameMode)
         return;
     std::string full = text + "\n\nRetry in " + std::to_string(seconds) + " seconds";
-    currentGameMode->showMessage(0, full);
+    currentGameMode->showMessage(MESSAGE_ERROR, full);
 }
 
 void onConnectionError(int code)
 {
-    if (code != 19) {
+    if (code != ERROR_PEER_CLOSED) {
         if (currentGameMode)
             currentGameMode->onConnectionError(code, Connection::getErrorText(code));
         return;

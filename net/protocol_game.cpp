@@ -108,7 +108,7 @@ void ProtocolGame::refuseLogin(const char* reason)
     forgetLoginData();
     if (m_connection)
         m_connection->close();
-    ProtocolEvents::showMessage(0, reason);
+    ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, reason);
 }
 
 void ProtocolGame::sendLogin(NetworkMessage* challenge)

@@ -55,7 +55,7 @@ void ProtocolLogin::onConnect()
         clearCredentials();
         if (m_connection)
             m_connection->close();
-        ProtocolEvents::showMessage(0, TOO_LONG_TEXT);
+        ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, TOO_LONG_TEXT);
         return;
     }
     RsaLoginBlock block;
@@ -64,7 +64,7 @@ void ProtocolLogin::onConnect()
         clearCredentials();
         if (m_connection)
             m_connection->close();
-        ProtocolEvents::showMessage(0, NO_KEY_TEXT);
+        ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, NO_KEY_TEXT);
         return;
     }
 
@@ -123,13 +123,16 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
             std::string text;
             if (!message.getString(text))
                 return fail("Error reading String: name.");
-            ProtocolEvents::showMessage(opcode == 0x0A ? 0 : (opcode == 0x0B ? 1 : 2), text);
+            ProtocolEvents::showMessage(opcode == 0x0A   ? ProtocolEvents::MESSAGE_ERROR
+                                        : opcode == 0x0B ? ProtocolEvents::MESSAGE_INFO
+                                                         : ProtocolEvents::MESSAGE_MOTD,
+                                        text);
             break;
         }
         case 0x1E:
         case 0x1F:
         case 0x20:
-            ProtocolEvents::showMessage(0, "Patching is not supported.");
+            ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, "Patching is not supported.");
             return fail("Patching is not supported.");
         case 0x28: break;
         case 0x64: {

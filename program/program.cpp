@@ -154,8 +154,8 @@ void shutDown()
     logPrintf(0, -1, "Game over\n");
 
     logPrintf(0, -1, "Terminating protocol connection from main...\n");
-    delete currentConnection;
-    currentConnection = nullptr;
+    dropCurrentConnection();
+    deleteDroppedConnections();
 
     logPrintf(0, -1, "Destroying map...\n");
     Map::getInstance()->clear();

@@ -33,7 +33,7 @@ uint32_t fakeClock()
 }
 
 // A game mode that deletes the connection that reports an error, as the game world does.
-class DeletingGameMode : public RecordingGameMode {
+class DroppingGameMode : public RecordingGameMode {
 public:
     Connection** owner = nullptr;
     void onConnectionError(int code, const std::string& text) override
@@ -48,10 +48,13 @@ public:
     }
 
 private:
+    // What a mode does with the connection that failed: it drops it, and the pump deletes it
+    // after the step, as the main loop does.
     void drop()
     {
         if (owner && *owner) {
-            delete *owner;
+            currentConnection = *owner;
+            dropCurrentConnection();
             *owner = nullptr;
         }
     }
@@ -81,7 +84,7 @@ std::string readFile(const std::string& path)
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    DeletingGameMode mode;
+    DroppingGameMode mode;
     std::string dir;
     std::string savedRecordName;
     Connection* conn = nullptr;
@@ -100,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        deleteDroppedConnections();
         delete conn;
         conn = nullptr;
         currentGameMode = nullptr;
@@ -131,6 +135,7 @@ protected:
             if (std::chrono::steady_clock::now() >= end)
                 return false;
             conn->executeNetwork();
+            deleteDroppedConnections();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -142,6 +147,7 @@ protected:
             if (std::chrono::steady_clock::now() >= end)
                 return false;
             conn->executeNetwork();
+            deleteDroppedConnections();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return conn != nullptr;

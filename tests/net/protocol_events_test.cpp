@@ -8,6 +8,7 @@
 #include "net/protocol_events.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/scoped_game_mode.h"
 #include "world/container_registry.h"
 #include "world/creatures.h"
 #include "world/map.h"
@@ -16,14 +17,14 @@
 #include "world/world_notifications.h"
 
 using testsupport::RecordingGameMode;
+using testsupport::ScopedGameMode;
 
 namespace {
 
 class ProtocolEventsTest : public ::testing::Test {
 protected:
     RecordingGameMode mode;
-    void SetUp() override { currentGameMode = &mode; }
-    void TearDown() override { currentGameMode = nullptr; }
+    ScopedGameMode current{&mode};
 };
 
 TEST_F(ProtocolEventsTest, MessageWindowsAndTheMessageOfTheDay)
@@ -150,7 +151,7 @@ TEST_F(ProtocolEventsTest, EnteringAGameForgetsThePreviousLoginsFriends)
         void onEnterGame() override { *seen = VipList::getInstance()->size(); }
     } m;
     m.seen = &friendsAtEvent;
-    currentGameMode = &m;
+    ScopedGameMode currentMode(&m);
     ProtocolEvents::onEnterGame();
     EXPECT_EQ(friendsAtEvent, 0u);
     EXPECT_EQ(VipList::getInstance()->getEntry(0x10000005), nullptr);
@@ -169,7 +170,7 @@ TEST_F(ProtocolEventsTest, PeerCloseClearsTheWorldBeforeTheModeHearsOfIt)
         void onConnectionClosed() override { *seen = PlayerGlobals::getInstance()->playerId; }
     } m;
     m.seen = &playerIdAtEvent;
-    currentGameMode = &m;
+    ScopedGameMode currentMode(&m);
     ProtocolEvents::onConnectionError(19);
     EXPECT_EQ(playerIdAtEvent, 0u);
     EXPECT_EQ(Creatures::getInstance()->getCreature(0x40000001), nullptr);
