@@ -407,11 +407,20 @@ void Connection::sendMessage(NetworkMessage& message)
     }
     if (m_pendingError)
         return;
-    message.addHeader();
-    if (m_cipherEnabled && m_cipher)
-        m_cipher->encrypt(message);
-    if (m_checksumEnabled)
-        message.addChecksum();
+    // Only a whole frame goes out: a request that lost a field, or has no room left for its
+    // padding, checksum or lengths, is not sent at all.
+    const int opcode = message.getBuffer()[message.getHeaderStart()];
+    if (!message.hasWriteError()) {
+        message.addHeader();
+        if (m_cipherEnabled && m_cipher)
+            m_cipher->encrypt(message);
+        if (m_checksumEnabled)
+            message.addChecksum();
+    }
+    if (message.hasWriteError()) {
+        logPrintf(0, -2, "Request 0x%02x does not fit into one message; it is not sent.\n", opcode);
+        return;
+    }
 
     const uint8_t* data = message.getBuffer() + message.getHeaderStart();
     size_t n = static_cast<size_t>(message.getSize());
