@@ -106,23 +106,23 @@ bool ProtocolLogin::fail(const char* text)
     return false;
 }
 
+// Each message is read whole through the checked reader; its flag is tested once, and the
+// first field that failed names the error ("Error reading U16: name.").
 bool ProtocolLogin::onRecv(NetworkMessage& message)
 {
     ++m_receivedCount;
     m_currentMessage = &message;
     while (message.canRead(1)) {
-        uint8_t opcode;
-        if (!message.getU8(opcode))
-            return fail("Error reading U8: name.");
+        uint8_t opcode = message.getU8();
         addRecentPacket(opcode);
         logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
         switch (opcode) {
         case 0x0A:
         case 0x0B:
         case 0x14: {
-            std::string text;
-            if (!message.getString(text))
-                return fail("Error reading String: name.");
+            std::string text = message.getString();
+            if (message.hasReadError())
+                return fail(message.readErrorText());
             ProtocolEvents::showMessage(opcode == 0x0A   ? ProtocolEvents::MESSAGE_ERROR
                                         : opcode == 0x0B ? ProtocolEvents::MESSAGE_INFO
                                                          : ProtocolEvents::MESSAGE_MOTD,
@@ -136,24 +136,20 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
             return fail("Patching is not supported.");
         case 0x28: break;
         case 0x64: {
-            uint8_t count;
-            if (!message.getU8(count))
-                return fail("Error reading U8: name.");
+            uint8_t count = message.getU8();
             CharacterList list;
             list.reserve(count);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && !message.hasReadError(); ++i) {
                 CharacterEntry entry;
-                if (!message.getString(entry.name) || !message.getString(entry.world))
-                    return fail("Error reading String: name.");
-                if (!message.getU32(entry.ipv4))
-                    return fail("Error reading U32: name.");
-                if (!message.getU16(entry.port))
-                    return fail("Error reading U16: name.");
+                entry.name = message.getString();
+                entry.world = message.getString();
+                entry.ipv4 = message.getU32();
+                entry.port = message.getU16();
                 list.push_back(entry);
             }
-            uint16_t premiumDays;
-            if (!message.getU16(premiumDays))
-                return fail("Error reading U16: name.");
+            uint16_t premiumDays = message.getU16();
+            if (message.hasReadError())
+                return fail(message.readErrorText());
             ProtocolEvents::openCharlist(list, premiumDays);
             break;
         }
