@@ -43,7 +43,11 @@ public:
 
     // Message parsers, each reading the body after the opcode; false on failure after their own
     // report. Those that are not built yet give false, which ends the message like an unknown
-    // opcode.
+    // opcode. They live by topic: protocol_game_map.cpp (map, floors, tiles and the thing
+    // readers), protocol_game_creatures.cpp (creatures, effects, light and the connection-level
+    // messages), protocol_game_player.cpp (player state, containers, inventory, trade, shop) and
+    // protocol_game_texts.cpp (speech, channels, texts, VIP list, outfit window and the rest);
+    // the senders are in protocol_game_requests.cpp.
     virtual bool parseEnterGame(NetworkMessage& message);
     virtual bool parseGMActions(NetworkMessage& message);
     virtual bool parseErrorMessage(NetworkMessage& message);
