@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include "app/config_file.h"
+#include "app/logger.h"
+#include "app/protocol_versions.h"
 #include "app/text_number.h"
 #include "platform/secret_store.h"
 
@@ -13,14 +15,14 @@ const char* const Options::FILE_NAME = "zunt.cfg";
 
 namespace {
 
-bool isProtocolVersion(int32_t v)
+// One warning per process: saves are frequent, and the cause does not change between them.
+void warnSecretStoreOnce(const std::string& failure)
 {
-    static const int32_t versions[] = {740, 760, 780, 800, 810, 811, 820, 821, 822,
-                                       830, 831, 840, 841, 842, 850, 853, 854};
-    for (int32_t known : versions)
-        if (v == known)
-            return true;
-    return false;
+    static bool warned = false;
+    if (failure.empty() || warned)
+        return;
+    warned = true;
+    logPrintf(0, -3, "Secret store unavailable (%s); no password is saved or restored.\n", failure.c_str());
 }
 
 const char* flag(bool v)
@@ -111,7 +113,7 @@ void Options::load()
 
     if (engine != 1 && engine != 2)
         engine = 0;
-    if (!isProtocolVersion(protocol))
+    if (findProtocolVersion(protocol) == nullptr)
         protocol = 0;
     if (battlemode < 1 || battlemode > 3)
         battlemode = 1;
@@ -121,7 +123,8 @@ void Options::load()
     // The saved password: from the secret store when it holds one for this account, else
     // from a "password" key an older file may still hold (the next save moves it to the store).
     std::string stored;
-    if (saveaccount && SecretStore::lookup(account, stored)) {
+    std::string failure;
+    if (saveaccount && SecretStore::lookup(account, stored, &failure)) {
         password = stored;
         m_storeKnown = true;
         m_storedSave = true;
@@ -130,6 +133,7 @@ void Options::load()
     } else {
         password = text("login", "password");
         m_storeKnown = false;
+        warnSecretStoreOnce(failure);
     }
 
     if (width < 656)
@@ -149,10 +153,12 @@ void Options::syncSecretStore()
     // Each call is a D-Bus round trip; the outcome is remembered either way, so an
     // unreachable store is not asked again until something changes.
     // An empty password leaves nothing worth keeping: the entry is removed then too.
+    std::string failure;
     if (saveaccount && !password.empty())
-        SecretStore::store(account, password);
+        SecretStore::store(account, password, &failure);
     else
-        SecretStore::clear();
+        SecretStore::clear(&failure);
+    warnSecretStoreOnce(failure);
     m_storeKnown = true;
     m_storedSave = saveaccount;
     m_storedAccount = account;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/dat_writer.h"
+#include "tools/data_writers/dat_writer.h"
 #include "world/object_type_registry.h"
 
 namespace {

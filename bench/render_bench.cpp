@@ -14,7 +14,7 @@
 #include "render/engine_sdl.h"
 #include "render/sprite_sdl.h"
 #include "tests/render/engine_fixture.h"
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "app/file_utils.h"
 #include "app/globals.h"
@@ -23,6 +24,27 @@ uint32_t Connection::now()
     return s_clock ? s_clock() : SDL_GetTicks();
 }
 
+static std::vector<std::unique_ptr<Connection>>& droppedConnections()
+{
+    static std::vector<std::unique_ptr<Connection>> dropped;
+    return dropped;
+}
+
+void dropCurrentConnection()
+{
+    if (currentConnection == nullptr)
+        return;
+    droppedConnections().emplace_back(currentConnection);
+    currentConnection = nullptr;
+}
+
+void deleteDroppedConnections()
+{
+    // A connection's destructor may drop the one made meanwhile; take the list first.
+    std::vector<std::unique_ptr<Connection>> dropped;
+    dropped.swap(droppedConnections());
+}
+
 static FILE* openRecordFile(const std::string& name)
 {
     return zunt_fopen(name, "wb");
@@ -31,7 +53,7 @@ static FILE* openRecordFile(const std::string& name)
 Connection::Connection(const std::string& host, uint16_t port, Encryption* cipher, Protocol* protocol)
     : m_cipher(cipher), m_protocol(protocol), m_incoming(NetworkMessage::READABLE), m_host(host),
       m_address(0), m_port(port), m_bytesSent(0), m_bytesReceived(0), m_recordFile(nullptr), m_recordStart(0),
-      m_cipherEnabled(false), m_checksumEnabled(false), m_state(STATE_INIT), m_readPhase(0),
+      m_cipherEnabled(false), m_checksumEnabled(false), m_state(STATE_INIT), m_readPhase(READ_LENGTH),
       m_expectedLength(0), m_socket(platform::INVALID_SOCKET_HANDLE), m_connectStart(0),
       m_receivedChecksum(0), m_pendingError(0), m_sendQueueHead(0)
 {
@@ -68,7 +90,6 @@ void Connection::closeWithError(int code)
 {
     close();
     m_state = STATE_ERROR;
-    // May delete this connection: nothing of it is used afterwards.
     ProtocolEvents::onConnectionError(code);
 }
 
@@ -101,7 +122,7 @@ const char* Connection::getErrorText(int code)
         "Socket has been closed.",
         "Message is too big.",
     };
-    if (code < 1 || code > 20)
+    if (code < ERROR_RESOLVE_HOST || code > ERROR_MESSAGE_TOO_BIG)
         return "Error without description.";
     return texts[code - 1];
 }
@@ -135,16 +156,16 @@ int Connection::stepInit()
     if (!platform::parseDottedIPv4(m_host.c_str(), address)) {
         platform::ResolveResult r = platform::resolveHostIPv4(m_host.c_str(), address);
         if (r == platform::RESOLVE_NOT_FOUND)
-            return 1;
+            return ERROR_RESOLVE_HOST;
         if (r != platform::RESOLVE_OK)
-            return 2;
+            return ERROR_ADDRESS_TYPE;
     }
     m_address = address;
     m_socket = platform::socketCreateTcp();
     if (m_socket == platform::INVALID_SOCKET_HANDLE)
-        return 3;
+        return ERROR_CREATE_SOCKET;
     if (!platform::socketSetNonBlocking(m_socket))
-        return 4;
+        return ERROR_NON_BLOCKING_SOCKET;
     m_bytesSent = 0;
     m_bytesReceived = 0;
     switch (platform::socketConnect(m_socket, m_address, m_port)) {
@@ -153,7 +174,7 @@ int Connection::stepInit()
         m_connectStart = now();
         return 0;
     case platform::CONNECT_DONE: return onSocketConnected();
-    default: return 5;
+    default: return ERROR_CONNECT;
     }
 }
 
@@ -161,22 +182,22 @@ int Connection::stepConnecting()
 {
     int r = platform::socketSelectWritable(m_socket);
     if (r == 0)
-        return now() - m_connectStart > CONNECT_TIMEOUT_MS ? 6 : 0;
+        return now() - m_connectStart > CONNECT_TIMEOUT_MS ? ERROR_CONNECT_TIMEOUT : 0;
     if (r == 1) {
         int error = 0;
         if (!platform::socketPendingError(m_socket, error))
-            return 10;
+            return ERROR_GETSOCKOPT;
         if (error != 0)
-            return 9;
+            return ERROR_SERVER_NOT_RUNNING;
         return onSocketConnected();
     }
-    return r < 0 ? 8 : 11;
+    return r < 0 ? ERROR_SELECT_CONNECTING : ERROR_SELECT_RESULT;
 }
 
 int Connection::onSocketConnected()
 {
     m_state = STATE_CONNECTED;
-    m_readPhase = 0;
+    m_readPhase = READ_LENGTH;
     m_expectedLength = 0;
     m_incoming.reset();
     if (!recordFileName.empty()) {
@@ -195,7 +216,7 @@ int Connection::pendingSocketBytes(unsigned& pending)
 {
     pending = 0;
     if (!platform::socketPendingBytes(m_socket, pending))
-        return 12;
+        return ERROR_PENDING_SIZE;
     return 0;
 }
 
@@ -223,8 +244,8 @@ int Connection::readSocket(unsigned n, bool whole, int& count)
         return 0;
     }
     if (r == 0)
-        return 19;
-    return platform::socketErrorWouldBlock(platform::socketLastError()) ? 0 : 13;
+        return ERROR_PEER_CLOSED;
+    return platform::socketErrorWouldBlock(platform::socketLastError()) ? 0 : ERROR_RECV;
 }
 
 int Connection::peerClosedCode()
@@ -233,13 +254,13 @@ int Connection::peerClosedCode()
         return 0;
     int r = platform::socketSelectReadable(m_socket);
     if (r < 0)
-        return 7;
+        return ERROR_SELECT_CONNECTED;
     if (r == 0)
         return 0;
     unsigned pending = 0;
     if (int code = pendingSocketBytes(pending))
         return code;
-    return pending == 0 ? 19 : 0;
+    return pending == 0 ? ERROR_PEER_CLOSED : 0;
 }
 
 unsigned Connection::getPendingInputSize()
@@ -281,7 +302,7 @@ int Connection::stepConnected()
         if (pending == 0)
             break;
         int got = 0;
-        if (m_readPhase == 0) {
+        if (m_readPhase == READ_LENGTH) {
             // Header bytes are collected as they come, so a peer that closes mid-header is noticed.
             if (int code = readSocket(2 - m_incoming.getSize(), false, got))
                 return code;
@@ -290,32 +311,32 @@ int Connection::stepConnected()
             uint16_t length;
             if (!m_incoming.getU16(length)) {
                 puts("Failed reading msg size");
-                return 14;
+                return ERROR_RECV_UNEXPECTED;
             }
             if (length > MAX_FRAME_LENGTH)
-                return 20;
+                return ERROR_MESSAGE_TOO_BIG;
             m_expectedLength = length;
             if (m_checksumEnabled) {
                 if (length < 4)
-                    return 16;
-                m_readPhase = 1;
+                    return ERROR_MESSAGE_SIZE;
+                m_readPhase = READ_CHECKSUM;
             } else {
-                m_readPhase = 2;
+                m_readPhase = READ_BODY;
             }
         }
-        if (m_readPhase == 1) {
+        if (m_readPhase == READ_CHECKSUM) {
             if (int code = readSocket(6 - m_incoming.getSize(), false, got))
                 return code;
             if (m_incoming.getSize() < 6)
                 break;
             if (!m_incoming.getU32(m_receivedChecksum)) {
                 puts("Failed reading checksum");
-                return 14;
+                return ERROR_RECV_UNEXPECTED;
             }
             m_expectedLength -= 4;
-            m_readPhase = 2;
+            m_readPhase = READ_BODY;
         }
-        if (m_readPhase == 2) {
+        if (m_readPhase == READ_BODY) {
             if (m_expectedLength > 0) {
                 if (int code = readSocket(m_expectedLength, false, got))
                     return code;
@@ -340,20 +361,20 @@ int Connection::completeFrame()
     int bodySize = m_incoming.getSize() - bodyStart;
     if (m_checksumEnabled &&
         adler32(m_incoming.getBuffer() + bodyStart, static_cast<size_t>(bodySize)) != m_receivedChecksum)
-        return 18;
+        return ERROR_PARSE;
     if (m_cipherEnabled && m_cipher) {
         if (!m_cipher->decrypt(m_incoming))
-            return 15;
+            return ERROR_DECRYPT;
     } else if (bodySize == 1) {
         // Too short for its inner length.
-        return 16;
+        return ERROR_MESSAGE_SIZE;
     } else if (bodySize >= 2) {
         m_incoming.getU16();
     }
     writeRecord();
     if (m_protocol && !m_protocol->onRecv(m_incoming))
-        return 18;
-    m_readPhase = 0;
+        return ERROR_PARSE;
+    m_readPhase = READ_LENGTH;
     m_incoming.reset();
     return 0;
 }
@@ -386,11 +407,20 @@ void Connection::sendMessage(NetworkMessage& message)
     }
     if (m_pendingError)
         return;
-    message.addHeader();
-    if (m_cipherEnabled && m_cipher)
-        m_cipher->encrypt(message);
-    if (m_checksumEnabled)
-        message.addChecksum();
+    // Only a whole frame goes out: a request that lost a field, or has no room left for its
+    // padding, checksum or lengths, is not sent at all.
+    const int opcode = message.getBuffer()[message.getHeaderStart()];
+    if (!message.hasWriteError()) {
+        message.addHeader();
+        if (m_cipherEnabled && m_cipher)
+            m_cipher->encrypt(message);
+        if (m_checksumEnabled)
+            message.addChecksum();
+    }
+    if (message.hasWriteError()) {
+        logPrintf(0, -2, "Request 0x%02x does not fit into one message; it is not sent.\n", opcode);
+        return;
+    }
 
     const uint8_t* data = message.getBuffer() + message.getHeaderStart();
     size_t n = static_cast<size_t>(message.getSize());
@@ -407,7 +437,7 @@ void Connection::sendMessage(NetworkMessage& message)
             continue;
         }
         if (r < 0 && !platform::socketErrorWouldBlock(platform::socketLastError())) {
-            m_pendingError = 17;
+            m_pendingError = ERROR_SEND;
             return;
         }
         break;
@@ -428,7 +458,7 @@ int Connection::flushSendQueue()
             continue;
         }
         if (r < 0 && !platform::socketErrorWouldBlock(platform::socketLastError()))
-            return 17;
+            return ERROR_SEND;
         // A backlog may never drain fully: let go of the sent front once it is most of the queue.
         if (m_sendQueueHead >= m_sendQueue.size() / 2) {
             m_sendQueue.erase(m_sendQueue.begin(),

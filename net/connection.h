@@ -14,13 +14,40 @@ class Protocol;
 
 enum { STATE_INIT = 0, STATE_CONNECTING = 1, STATE_CONNECTED = 2, STATE_CLOSED = 3, STATE_ERROR = 4 };
 
+// Why a connection failed. The numbers are what the game mode, the user and the logs see; each
+// has its fixed text (Connection::getErrorText). Only ERROR_PEER_CLOSED counts as a close.
+enum ConnectionError {
+    ERROR_NONE = 0,
+    ERROR_RESOLVE_HOST = 1,
+    ERROR_ADDRESS_TYPE = 2,
+    ERROR_CREATE_SOCKET = 3,
+    ERROR_NON_BLOCKING_SOCKET = 4,
+    ERROR_CONNECT = 5,
+    ERROR_CONNECT_TIMEOUT = 6,
+    ERROR_SELECT_CONNECTED = 7,
+    ERROR_SELECT_CONNECTING = 8,
+    ERROR_SERVER_NOT_RUNNING = 9,
+    ERROR_GETSOCKOPT = 10,
+    ERROR_SELECT_RESULT = 11,
+    ERROR_PENDING_SIZE = 12,
+    ERROR_RECV = 13,
+    ERROR_RECV_UNEXPECTED = 14,
+    ERROR_DECRYPT = 15,
+    ERROR_MESSAGE_SIZE = 16,
+    ERROR_SEND = 17,
+    ERROR_PARSE = 18,
+    ERROR_PEER_CLOSED = 19,
+    ERROR_MESSAGE_TOO_BIG = 20,
+};
+
 // One TCP connection to a login or game server: non-blocking connect, framing with optional
 // Adler-32 checksum and cipher, session recording, and delivery of each complete message to the
 // protocol. Owns its protocol and its cipher. Driven by executeNetwork once per main-loop frame.
 //
-// Failures end the connection through closeWithError, which may delete this very object (the
-// game mode's handler may do so); it is therefore always the last thing a step does. Failures
-// of sendMessage are held and reported at the end of the current (or the next) network step.
+// Failures end the connection through closeWithError, always the last thing a step does; the
+// game mode's handler never deletes the connection, it drops it (dropCurrentConnection) and the
+// main loop deletes it after the step. Failures of sendMessage are held and reported at the end
+// of the current (or the next) network step.
 class Connection {
 public:
     static const uint32_t CONNECT_TIMEOUT_MS = 20000;
@@ -89,7 +116,9 @@ protected:
     bool m_cipherEnabled;
     bool m_checksumEnabled;
     int m_state;
-    int m_readPhase;
+    // Where the frame reader stands in the current frame.
+    enum ReadPhase { READ_LENGTH = 0, READ_CHECKSUM = 1, READ_BODY = 2 };
+    ReadPhase m_readPhase;
     uint16_t m_expectedLength;
     platform::SocketHandle m_socket;
     uint32_t m_connectStart;
@@ -101,5 +130,13 @@ protected:
     std::vector<uint8_t> m_sendQueue;
     size_t m_sendQueueHead;
 };
+
+// Ends the current connection: it leaves currentConnection at once and lives on until
+// deleteDroppedConnections, which the main loop calls after each network step, so a handler
+// that runs inside a step (an error, the server's close, a login reply) never deletes the
+// connection whose step is running.
+void dropCurrentConnection();
+// Deletes the connections dropped since the last call.
+void deleteDroppedConnections();
 
 #endif

@@ -38,6 +38,7 @@ void NetworkMessage::reset()
     m_headerStart = 4;
     m_writePos = 4;
     m_readError = nullptr;
+    m_writeError = false;
 }
 
 bool NetworkMessage::canRead(int n) const
@@ -202,16 +203,22 @@ void NetworkMessage::addString(const char* s)
 void NetworkMessage::addString(const std::string& s)
 {
     // The length field holds 16 bits; a longer text cannot be written.
-    if (s.size() > 0xFFFF || !canWrite(static_cast<int>(s.size()) + 2))
+    if (s.size() > 0xFFFF || !canWrite(static_cast<int>(s.size()) + 2)) {
+        m_writeError = true;
         return;
+    }
     addU16(static_cast<uint16_t>(s.size()));
     addBytes(s.data(), static_cast<int>(s.size()));
 }
 
 void NetworkMessage::addBytes(const void* data, int n)
 {
-    if (n <= 0 || !canWrite(n))
+    if (n <= 0)
         return;
+    if (!canWrite(n)) {
+        m_writeError = true;
+        return;
+    }
     memcpy(m_buffer + m_writePos, data, static_cast<size_t>(n));
     m_writePos += n;
     m_size += n;
@@ -219,8 +226,10 @@ void NetworkMessage::addBytes(const void* data, int n)
 
 void NetworkMessage::addPosition(const Position& pos)
 {
-    if (!canWrite(5))
+    if (!canWrite(5)) {
+        m_writeError = true;
         return;
+    }
     addU16(static_cast<uint16_t>(pos.x));
     addU16(static_cast<uint16_t>(pos.y));
     addU8(static_cast<uint8_t>(pos.z));
@@ -228,8 +237,12 @@ void NetworkMessage::addPosition(const Position& pos)
 
 void NetworkMessage::addPaddingBytes(int n)
 {
-    if (n <= 0 || !canWrite(n))
+    if (n <= 0)
         return;
+    if (!canWrite(n)) {
+        m_writeError = true;
+        return;
+    }
     memset(m_buffer + m_writePos, 0xAC, static_cast<size_t>(n));
     m_writePos += n;
     m_size += n;
@@ -237,8 +250,10 @@ void NetworkMessage::addPaddingBytes(int n)
 
 void NetworkMessage::addHeader()
 {
-    if (m_headerStart < 2)
+    if (m_headerStart < 2) {
+        m_writeError = true;
         return;
+    }
     m_headerStart -= 2;
     m_buffer[m_headerStart] = static_cast<uint8_t>(m_size);
     m_buffer[m_headerStart + 1] = static_cast<uint8_t>(m_size >> 8);
@@ -261,8 +276,10 @@ uint32_t NetworkMessage::getChecksum(int offset) const
 void NetworkMessage::addChecksum()
 {
     // The moved bytes end 4 bytes further on; keep that inside the buffer.
-    if (!canWrite(4) || m_size < 2 || m_headerStart + m_size + 4 > BUFFER_SIZE)
+    if (!canWrite(4) || m_size < 2 || m_headerStart + m_size + 4 > BUFFER_SIZE) {
+        m_writeError = true;
         return;
+    }
     uint32_t sum = getChecksum(2);
     uint8_t* body = m_buffer + m_headerStart + 2;
     memmove(body + 4, body, static_cast<size_t>(m_size - 2));

@@ -16,7 +16,8 @@ uint32_t adler32(const uint8_t* data, size_t length);
 //
 // Reads are checked: a read past the received bytes touches nothing, returns 0 (or false) and sets
 // a sticky error that every later read keeps until reset(); readErrorText() then names the type of
-// the first failed read ("Error reading U16: name."). Writes that do not fit are dropped whole.
+// the first failed read ("Error reading U16: name."). Writes that do not fit are dropped whole and
+// set a sticky write error, so a message that lost a part is never sent.
 class NetworkMessage {
 public:
     enum Mode { READABLE = 1, WRITABLE = 2 };
@@ -57,6 +58,9 @@ public:
     bool hasReadError() const { return m_readError != nullptr; }
     // "Error reading <type>: name." of the first failed read, or "" when none failed.
     const char* readErrorText() const;
+    // Sticky write error: set by the first write (padding, header and checksum included) that
+    // did not fit, cleared by reset().
+    bool hasWriteError() const { return m_writeError; }
 
     int getMode() const { return m_mode; }
     int getHeaderStart() const { return m_headerStart; }
@@ -78,6 +82,7 @@ private:
     int m_readPos;
     int m_writePos;
     const char* m_readError;
+    bool m_writeError = false;
     uint8_t m_buffer[BUFFER_SIZE];
 };
 

@@ -13,3 +13,14 @@ void Protocol::addRecentPacket(uint8_t opcode)
         m_recentPackets.pop_back();
     m_recentPackets.push_front(opcode);
 }
+
+uint32_t accountNumberFromText(const std::string& account)
+{
+    uint32_t number = 0;
+    for (char c : account) {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return number;
+}

@@ -45,4 +45,8 @@ protected:
     std::deque<uint8_t> m_recentPackets;
 };
 
+// The account text's leading decimal digits as a number (modulo 2^32; 0 without digits): the
+// account that logins before 8.30 send as a U32.
+uint32_t accountNumberFromText(const std::string& account);
+
 #endif

@@ -4,36 +4,6 @@
 
 #include "net/connection.h"
 
-std::string ProtocolGame74::getName() const
-{
-    return "Protocol7.4";
-}
-
-int ProtocolGame74::getVersion() const
-{
-    return 740;
-}
-
-void ProtocolGame74::sendLogin(NetworkMessage* challenge)
-{
-    (void)challenge;
-    printf("Logging into gameworld server\n");
-    // Without an RSA block the texts only have to fit the message.
-    size_t used = 5 + loginFieldsSize();
-    if (used >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
-        refuseLogin(LOGIN_TOO_LONG_TEXT);
-        return;
-    }
-    addLoginFields(beginLoginPacket());
-    sendOutgoing();
-
-    m_accountNumber = 0;
-    if (m_connection)
-        m_connection->setCipherEnabled(false);
-    forgetLoginData();
-    onLoginSent();
-}
-
 void ProtocolGame74::sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode)
 {
     (void)secureMode;

@@ -3,16 +3,11 @@
 
 #include "net/protocol_game.h"
 
-// The 7.40 game protocol: no cipher, and older layouts of a few requests.
+// The 7.40 game protocol: older layouts of a few requests.
 class ProtocolGame74 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
-    // The login packet without key and RSA block; the cipher stays off.
-    void sendLogin(NetworkMessage* challenge) override;
     // Fight and chase mode only.
     void sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode) override;
     // U8 look type, no addons.

@@ -7,9 +7,6 @@
 class ProtocolGame76 : public ProtocolGame74 {
 public:
     using ProtocolGame74::ProtocolGame74;
-
-    std::string getName() const override;
-    int getVersion() const override;
 };
 
 #endif

@@ -8,9 +8,6 @@ class ProtocolGame78 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
     // Sends nothing in this version.
     void sendOpcode9E() override;
 };

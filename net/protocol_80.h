@@ -8,9 +8,6 @@ class ProtocolGame80 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
     // Sends nothing in this version.
     void sendOpcode9E() override;
 };

@@ -8,9 +8,6 @@ class ProtocolGame81 : public ProtocolGame80 {
 public:
     using ProtocolGame80::ProtocolGame80;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
     void sendSharedExperience(bool enable, uint8_t value) override;
 };
 

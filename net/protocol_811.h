@@ -7,9 +7,6 @@
 class ProtocolGame811 : public ProtocolGame81 {
 public:
     using ProtocolGame81::ProtocolGame81;
-
-    std::string getName() const override;
-    int getVersion() const override;
 };
 
 #endif

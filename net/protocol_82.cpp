@@ -5,16 +5,6 @@
 #include "net/protocol_events.h"
 #include "net/protocol_game_tables.h"
 
-std::string ProtocolGame82::getName() const
-{
-    return "Protocol82";
-}
-
-int ProtocolGame82::getVersion() const
-{
-    return 820;
-}
-
 SpeakClass ProtocolGame82::translateSpeakClassToInternal(uint8_t wire)
 {
     SpeakClass cls = 1;

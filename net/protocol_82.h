@@ -8,9 +8,6 @@ class ProtocolGame82 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
     SpeakClass translateSpeakClassToInternal(uint8_t wire) override;
     uint8_t translateSpeakClassFromInternal(SpeakClass cls) override;
     TextMessageClass translateTextClassToInternal(uint8_t wire) override;

@@ -7,9 +7,6 @@
 class ProtocolGame822 : public ProtocolGame82 {
 public:
     using ProtocolGame82::ProtocolGame82;
-
-    std::string getName() const override;
-    int getVersion() const override;
 };
 
 #endif

@@ -5,23 +5,6 @@
 #include "net/protocol_events.h"
 #include "net/protocol_game_tables.h"
 
-ProtocolGame83::ProtocolGame83(const std::string& account, const std::string& password,
-                               const std::string& characterName, bool gm)
-    : ProtocolGame(account, password, characterName, gm)
-{
-    m_accountAsText = true;
-}
-
-std::string ProtocolGame83::getName() const
-{
-    return "Protocol83";
-}
-
-int ProtocolGame83::getVersion() const
-{
-    return 830;
-}
-
 SpeakClass ProtocolGame83::translateSpeakClassToInternal(uint8_t wire)
 {
     SpeakClass cls = 1;
@@ -48,17 +31,7 @@ TextMessageClass ProtocolGame83::translateTextClassToInternal(uint8_t wire)
     return cls;
 }
 
-bool ProtocolGame83::isVersion830OrLater() const
-{
-    return true;
-}
-
 void ProtocolGame83::sendSharedExperience(bool enable, uint8_t value)
 {
     sendSharedExperienceRequest(enable, value);
-}
-
-void ProtocolGame83::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2)
-{
-    sendShopBuyRequest(itemId, subtype, amount, true, flag1, flag2);
 }

@@ -7,9 +7,6 @@
 class ProtocolGame831 : public ProtocolGame83 {
 public:
     using ProtocolGame83::ProtocolGame83;
-
-    std::string getName() const override;
-    int getVersion() const override;
 };
 
 #endif

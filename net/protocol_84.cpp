@@ -4,16 +4,6 @@
 
 #include "net/protocol_game_tables.h"
 
-std::string ProtocolGame84::getName() const
-{
-    return "Protocol84";
-}
-
-int ProtocolGame84::getVersion() const
-{
-    return 840;
-}
-
 SpeakClass ProtocolGame84::translateSpeakClassToInternal(uint8_t wire)
 {
     SpeakClass cls = 1;

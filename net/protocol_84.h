@@ -8,9 +8,6 @@ class ProtocolGame84 : public ProtocolGame83 {
 public:
     using ProtocolGame83::ProtocolGame83;
 
-    std::string getName() const override;
-    int getVersion() const override;
-
     SpeakClass translateSpeakClassToInternal(uint8_t wire) override;
     uint8_t translateSpeakClassFromInternal(SpeakClass cls) override;
     TextMessageClass translateTextClassToInternal(uint8_t wire) override;

@@ -7,13 +7,6 @@
 class ProtocolGame85 : public ProtocolGame84 {
 public:
     using ProtocolGame84::ProtocolGame84;
-
-    std::string getName() const override;
-    int getVersion() const override;
-
-    // The login waits for the server's challenge (0x1F).
-    void onConnect() override;
-    bool parsePacket(uint8_t opcode, NetworkMessage& message) override;
 };
 
 #endif

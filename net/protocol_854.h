@@ -7,13 +7,6 @@
 class ProtocolGame854 : public ProtocolGame85 {
 public:
     using ProtocolGame85::ProtocolGame85;
-
-    std::string getName() const override;
-    int getVersion() const override;
-
-    // The login waits for the server's challenge (0x1F).
-    void onConnect() override;
-    bool parsePacket(uint8_t opcode, NetworkMessage& message) override;
 };
 
 #endif

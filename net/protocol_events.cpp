@@ -13,12 +13,10 @@
 #include "net/network_message.h"
 #include "net/protocol.h"
 
-#include "world/container_registry.h"
-#include "world/creatures.h"
-#include "world/inventory.h"
-#include "world/map.h"
 #include "world/player_globals.h"
 #include "world/vip_list.h"
+#include "world/world_model.h"
+#include "world/world_notifications.h"
 
 // The "%d" reading of the text's start (white space skipped, optional sign), held to the int
 // range; 0 when the text does not start with a number.
@@ -51,7 +49,7 @@ void showMessage(int kind, const std::string& text)
 {
     if (!currentGameMode)
         return;
-    if (kind != 2) {
+    if (kind != MESSAGE_MOTD) {
         currentGameMode->showMessage(kind, text);
         return;
     }
@@ -67,21 +65,17 @@ void showWaitingList(const std::string& text, int seconds)
     if (!currentGameMode)
         return;
     std::string full = text + "\n\nRetry in " + std::to_string(seconds) + " seconds";
-    currentGameMode->showMessage(0, full);
+    currentGameMode->showMessage(MESSAGE_ERROR, full);
 }
 
 void onConnectionError(int code)
 {
-    if (code != 19) {
+    if (code != ERROR_PEER_CLOSED) {
         if (currentGameMode)
             currentGameMode->onConnectionError(code, Connection::getErrorText(code));
         return;
     }
-    ContainerRegistry::getInstance()->clear();
-    Creatures::getInstance()->clear();
-    PlayerGlobals::getInstance()->reset();
-    Inventory::getInstance()->clear();
-    Map::getInstance()->clear();
+    clearWorldModel();
     if (currentGameMode)
         currentGameMode->onConnectionClosed();
 }
@@ -280,6 +274,17 @@ void onVipState(uint32_t id, const std::string& name, uint8_t online)
     if (currentGameMode)
         currentGameMode->onVipState(id, name, online != 0);
 }
+
+void installWorldNotifications()
+{
+    WorldNotifications& hooks = worldNotifications();
+    hooks.closeContainer = closeContainer;
+    hooks.closeTrade = closeTrade;
+    hooks.onCreatureMove = onCreatureMove;
+}
+
+// Wherever the network level is linked, the world's own notifications reach the game mode.
+[[maybe_unused]] static const bool worldNotificationsInstalled = (installWorldNotifications(), true);
 
 }  // namespace ProtocolEvents
 

@@ -15,7 +15,10 @@
 // forwarder does nothing when there is no current game mode.
 namespace ProtocolEvents {
 
-// Kinds of message windows: 0 error, 1 information, 2 message of the day.
+// Kinds of message windows; the numbers are what the game mode receives.
+enum MessageKind : int { MESSAGE_ERROR = 0, MESSAGE_INFO = 1, MESSAGE_MOTD = 2 };
+
+// A message of the day starts with its number and a line feed; it reaches the mode as showMotd.
 void showMessage(int kind, const std::string& text);
 void showWaitingList(const std::string& text, int seconds);
 void onConnectionError(int code);
@@ -56,6 +59,10 @@ void onCreatureChange(uint32_t id, uint8_t health);
 void onVipLogin(uint32_t id);
 void onVipLogout(uint32_t id);
 void onVipState(uint32_t id, const std::string& name, uint8_t online);
+
+// Makes closeContainer, closeTrade and onCreatureMove the world model's notification hooks;
+// done once at start-up by this file itself.
+void installWorldNotifications();
 
 }  // namespace ProtocolEvents
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/protocol_versions.h"
 #include "net/network_message.h"
 #include "net/protocol.h"
+#include "net/rsa_login_block.h"
 #include "net/speak_class.h"
 #include "world/position.h"
 
@@ -15,27 +17,37 @@
 class ProtocolGame : public Protocol {
 public:
     // Largest login block: field 0, XTEA key, GM flag, credentials and challenge in 128 bytes.
-    static const int RSA_BLOCK_SIZE = 128;
+    static const int RSA_BLOCK_SIZE = RsaLoginBlock::SIZE;
     // Shown when a login packet cannot be built; the connection is closed instead.
     static const char* const LOGIN_TOO_LONG_TEXT;
     static const char* const LOGIN_NO_KEY_TEXT;
 
-    ProtocolGame(const std::string& account, const std::string& password, const std::string& characterName,
-                 bool gm);
+    // The version's row gives the name, the number and what the login differs in.
+    ProtocolGame(const ProtocolVersion& version, const std::string& account, const std::string& password,
+                 const std::string& characterName, bool gm);
     ~ProtocolGame() override;
 
+    // Sends the login, or (where the version awaits the challenge) turns the checksum on and
+    // waits for the challenge.
     void onConnect() override;
     bool onRecv(NetworkMessage& message) override;
+    std::string getName() const override { return m_version.name; }
+    int getVersion() const { return m_version.number; }
 
-    // Builds and sends the login packet; challenge is the server's 0x1F message (read after the
-    // opcode) or null.
-    virtual void sendLogin(NetworkMessage* challenge);
+    // Builds and sends the login packet: with the RSA block and the cipher after it, or (where
+    // the version has no RSA) plain with the cipher off. challenge is the server's 0x1F message
+    // (read after the opcode) or null; the plain login ignores it.
+    void sendLogin(NetworkMessage* challenge);
     // Dispatches one opcode to its parser; false for an opcode without one.
     virtual bool parsePacket(uint8_t opcode, NetworkMessage& message);
 
     // Message parsers, each reading the body after the opcode; false on failure after their own
     // report. Those that are not built yet give false, which ends the message like an unknown
-    // opcode.
+    // opcode. They live by topic: protocol_game_map.cpp (map, floors, tiles and the thing
+    // readers), protocol_game_creatures.cpp (creatures, effects, light and the connection-level
+    // messages), protocol_game_player.cpp (player state, containers, inventory, trade, shop) and
+    // protocol_game_texts.cpp (speech, channels, texts, VIP list, outfit window and the rest);
+    // the senders are in protocol_game_requests.cpp.
     virtual bool parseEnterGame(NetworkMessage& message);
     virtual bool parseGMActions(NetworkMessage& message);
     virtual bool parseErrorMessage(NetworkMessage& message);
@@ -181,13 +193,12 @@ public:
 
     // Empty in every version.
     virtual void onLoginSent();
-    virtual int getVersion() const = 0;
     // Speak and text-message classes between the wire and the internal numbering; the base
     // translates nothing.
     virtual SpeakClass translateSpeakClassToInternal(uint8_t wire);
     virtual uint8_t translateSpeakClassFromInternal(SpeakClass cls);
     virtual TextMessageClass translateTextClassToInternal(uint8_t wire);
-    virtual bool isVersion830OrLater() const;
+    bool isVersion830OrLater() const { return getVersion() >= 830; }
     virtual void sendPong();
     virtual void sendOpcodeC9(const Position& pos);
     virtual void sendOpcodeCA(uint8_t value);
@@ -212,19 +223,21 @@ protected:
     size_t loginFieldsSize() const;
     // Clears what the login packet carried.
     void forgetLoginData();
-    // The login of 8.41 and later waits for the server's challenge.
-    void connectAwaitingChallenge(const char* traceLine);
-    // The dispatch of 8.41 and later: the trace lines, then 0x1F sends the login.
-    bool parsePacketWithChallenge(const char* traceLine, uint8_t opcode, NetworkMessage& message);
+    // The dispatch of a version that awaits the challenge: the trace lines, then 0x1F sends the
+    // login and every other opcode goes to parsePacket.
+    bool parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message);
     // The shared-experience request as from 8.10.
     void sendSharedExperienceRequest(bool enable, uint8_t value);
     // The shop purchase with (from 8.30) or without its two flag bytes.
     void sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags, bool flag1,
                             bool flag2);
+    void sendPlainLogin();
+    void sendRsaLogin(NetworkMessage* challenge);
     // Refuses to send a login packet: logs and shows the reason, forgets the credentials and
     // closes the connection.
     void refuseLogin(const char* reason);
 
+    const ProtocolVersion& m_version;
     uint16_t m_tileSkip;
     std::string m_account;
     std::string m_password;
@@ -233,8 +246,5 @@ protected:
     uint8_t m_gmFlag;
     NetworkMessage m_outgoing;
 };
-
-// The account text's leading decimal digits as a number (0 without digits).
-uint32_t accountNumberFromText(const std::string& account);
 
 #endif

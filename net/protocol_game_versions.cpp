@@ -18,38 +18,43 @@
 #include "net/protocol_853.h"
 #include "net/protocol_854.h"
 
+#include "app/protocol_versions.h"
+
 namespace {
 
+using Maker = ProtocolGame* (*)(const ProtocolVersion&, const std::string&, const std::string&,
+                                const std::string&, bool);
+
 template <class T>
-ProtocolGame* make(const std::string& account, const std::string& password, const std::string& characterName,
-                   bool gm)
+ProtocolGame* make(const ProtocolVersion& version, const std::string& account, const std::string& password,
+                   const std::string& characterName, bool gm)
 {
-    return new T(account, password, characterName, gm);
+    return new T(version, account, password, characterName, gm);
 }
+
+// The class of each row of the version table.
+const struct {
+    int number;
+    Maker make;
+} CLASSES[] = {
+    {740, make<ProtocolGame74>},  {760, make<ProtocolGame76>},  {780, make<ProtocolGame78>},
+    {800, make<ProtocolGame80>},  {810, make<ProtocolGame81>},  {811, make<ProtocolGame811>},
+    {820, make<ProtocolGame82>},  {821, make<ProtocolGame821>}, {822, make<ProtocolGame822>},
+    {830, make<ProtocolGame83>},  {831, make<ProtocolGame831>}, {840, make<ProtocolGame84>},
+    {841, make<ProtocolGame841>}, {842, make<ProtocolGame842>}, {850, make<ProtocolGame85>},
+    {853, make<ProtocolGame853>}, {854, make<ProtocolGame854>},
+};
 
 }  // namespace
 
-ProtocolGame* newProtocolGameForVersion(int version, const std::string& account, const std::string& password,
-                                        const std::string& characterName, bool gm)
+ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
+                               const std::string& characterName, bool gm)
 {
-    switch (version) {
-    case 740: return make<ProtocolGame74>(account, password, characterName, gm);
-    case 760: return make<ProtocolGame76>(account, password, characterName, gm);
-    case 780: return make<ProtocolGame78>(account, password, characterName, gm);
-    case 800: return make<ProtocolGame80>(account, password, characterName, gm);
-    case 810: return make<ProtocolGame81>(account, password, characterName, gm);
-    case 811: return make<ProtocolGame811>(account, password, characterName, gm);
-    case 820: return make<ProtocolGame82>(account, password, characterName, gm);
-    case 821: return make<ProtocolGame821>(account, password, characterName, gm);
-    case 822: return make<ProtocolGame822>(account, password, characterName, gm);
-    case 830: return make<ProtocolGame83>(account, password, characterName, gm);
-    case 831: return make<ProtocolGame831>(account, password, characterName, gm);
-    case 840: return make<ProtocolGame84>(account, password, characterName, gm);
-    case 841: return make<ProtocolGame841>(account, password, characterName, gm);
-    case 842: return make<ProtocolGame842>(account, password, characterName, gm);
-    case 850: return make<ProtocolGame85>(account, password, characterName, gm);
-    case 853: return make<ProtocolGame853>(account, password, characterName, gm);
-    case 854: return make<ProtocolGame854>(account, password, characterName, gm);
-    default: return nullptr;
-    }
+    const ProtocolVersion* row = findProtocolVersion(version);
+    if (row == nullptr)
+        return nullptr;
+    for (const auto& c : CLASSES)
+        if (c.number == version)
+            return c.make(*row, account, password, characterName, gm);
+    return nullptr;
 }

@@ -5,8 +5,8 @@
 
 class ProtocolGame;
 
-// A new game protocol object of the version's class (740 ... 854); null for any other version.
-ProtocolGame* newProtocolGameForVersion(int version, const std::string& account, const std::string& password,
-                                        const std::string& characterName, bool gm);
+// A new game protocol of the version's class (740 ... 854); null for a version without one.
+ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
+                               const std::string& character, bool gm);
 
 #endif

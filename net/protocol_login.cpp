@@ -3,14 +3,12 @@
 #include <cstdio>
 
 #include "app/logger.h"
+#include "app/protocol_versions.h"
 #include "net/character_list.h"
 #include "net/connection.h"
-#include "net/encryption.h"
 #include "net/network_message.h"
 #include "net/protocol_events.h"
 #include "net/protocol_settings.h"
-#include "net/rsa.h"
-#include "platform/secure_random.h"
 
 static const uint8_t SYSTEM_INFO[ProtocolLogin::SYSTEM_INFO_SIZE] = {
     0x2c, 0x55, 0x53, 0x41, 0xfe, 0x1f, 0x04, 0x5e, 0x08, 0x40, 0x10, 0x00, 0x39, 0x36, 0x35, 0x30,
@@ -20,20 +18,9 @@ static const uint8_t SYSTEM_INFO[ProtocolLogin::SYSTEM_INFO_SIZE] = {
 static const char* const TOO_LONG_TEXT = "The account name or password is too long to be sent.";
 static const char* const NO_KEY_TEXT = "No secure random key could be drawn for the login.";
 
-// The account's leading decimal digits as a number (modulo 2^32); 0 when there are none.
-static uint32_t leadingNumber(const std::string& text)
-{
-    uint32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        n = n * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return n;
-}
-
 ProtocolLogin::ProtocolLogin(const std::string& account, const std::string& password)
-    : m_account(account), m_password(password), m_accountNumber(leadingNumber(account)), m_systemBlock(false)
+    : m_account(account), m_password(password), m_accountNumber(accountNumberFromText(account)),
+      m_systemBlock(false)
 {
 }
 
@@ -56,7 +43,7 @@ void ProtocolLogin::onConnect()
     puts("Connected!");
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     int v = settings->getSentVersion();
-    bool rsa = v > 760;
+    bool rsa = loginUsesRsa(v);
 
     // Field 7, the key, the account, the password and the client-machine block share one RSA block.
     size_t blockUse = 1 + 16 + (m_accountAsText ? 2 + m_account.size() : 4) + 2 + m_password.size() +
@@ -68,16 +55,16 @@ void ProtocolLogin::onConnect()
         clearCredentials();
         if (m_connection)
             m_connection->close();
-        ProtocolEvents::showMessage(0, TOO_LONG_TEXT);
+        ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, TOO_LONG_TEXT);
         return;
     }
-    uint8_t key[16] = {};
-    if (rsa && !platform::secureRandomBytes(key, sizeof key)) {
+    RsaLoginBlock block;
+    if (rsa && !block.drawKey()) {
         logPrintf(0, -2, "%s\n", NO_KEY_TEXT);
         clearCredentials();
         if (m_connection)
             m_connection->close();
-        ProtocolEvents::showMessage(0, NO_KEY_TEXT);
+        ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, NO_KEY_TEXT);
         return;
     }
 
@@ -91,11 +78,8 @@ void ProtocolLogin::onConnect()
     logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
               settings->m_datSignature, settings->m_sprSignature, settings->m_picSignature);
 
-    int blockStart = message.getSize();
-    if (rsa) {
-        message.addU8(0);
-        message.addBytes(key, sizeof key);
-    }
+    if (rsa)
+        block.begin(message);
     if (m_accountAsText)
         message.addString(m_account);
     else
@@ -103,23 +87,15 @@ void ProtocolLogin::onConnect()
     message.addString(m_password);
     if (m_systemBlock)
         addSystemInfo(message);
-    if (rsa) {
-        message.addPaddingBytes(RSA_BLOCK_SIZE - (message.getSize() - blockStart));
-        RSA::getInstance()->encrypt(message.getBuffer() + message.getHeaderStart() + blockStart,
-                                    RSA_BLOCK_SIZE);
-    }
+    if (rsa)
+        block.finish(message);
     if (m_connection)
         m_connection->sendMessage(message);
 
-    if (m_connection) {
-        if (rsa) {
-            if (Encryption* cipher = m_connection->getCipher())
-                cipher->setKey(key, sizeof key);
-            m_connection->setCipherEnabled(true);
-        } else {
-            m_connection->setCipherEnabled(false);
-        }
-    }
+    if (rsa)
+        block.startCipher(m_connection);
+    else if (m_connection)
+        m_connection->setCipherEnabled(false);
     clearCredentials();
 }
 
@@ -130,51 +106,50 @@ bool ProtocolLogin::fail(const char* text)
     return false;
 }
 
+// Each message is read whole through the checked reader; its flag is tested once, and the
+// first field that failed names the error ("Error reading U16: name.").
 bool ProtocolLogin::onRecv(NetworkMessage& message)
 {
     ++m_receivedCount;
     m_currentMessage = &message;
     while (message.canRead(1)) {
-        uint8_t opcode;
-        if (!message.getU8(opcode))
-            return fail("Error reading U8: name.");
+        uint8_t opcode = message.getU8();
         addRecentPacket(opcode);
         logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
         switch (opcode) {
         case 0x0A:
         case 0x0B:
         case 0x14: {
-            std::string text;
-            if (!message.getString(text))
-                return fail("Error reading String: name.");
-            ProtocolEvents::showMessage(opcode == 0x0A ? 0 : (opcode == 0x0B ? 1 : 2), text);
+            std::string text = message.getString();
+            if (message.hasReadError())
+                return fail(message.readErrorText());
+            ProtocolEvents::showMessage(opcode == 0x0A   ? ProtocolEvents::MESSAGE_ERROR
+                                        : opcode == 0x0B ? ProtocolEvents::MESSAGE_INFO
+                                                         : ProtocolEvents::MESSAGE_MOTD,
+                                        text);
             break;
         }
         case 0x1E:
         case 0x1F:
         case 0x20:
-            ProtocolEvents::showMessage(0, "Patching is not supported.");
+            ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, "Patching is not supported.");
             return fail("Patching is not supported.");
         case 0x28: break;
         case 0x64: {
-            uint8_t count;
-            if (!message.getU8(count))
-                return fail("Error reading U8: name.");
+            uint8_t count = message.getU8();
             CharacterList list;
             list.reserve(count);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && !message.hasReadError(); ++i) {
                 CharacterEntry entry;
-                if (!message.getString(entry.name) || !message.getString(entry.world))
-                    return fail("Error reading String: name.");
-                if (!message.getU32(entry.ipv4))
-                    return fail("Error reading U32: name.");
-                if (!message.getU16(entry.port))
-                    return fail("Error reading U16: name.");
+                entry.name = message.getString();
+                entry.world = message.getString();
+                entry.ipv4 = message.getU32();
+                entry.port = message.getU16();
                 list.push_back(entry);
             }
-            uint16_t premiumDays;
-            if (!message.getU16(premiumDays))
-                return fail("Error reading U16: name.");
+            uint16_t premiumDays = message.getU16();
+            if (message.hasReadError())
+                return fail(message.readErrorText());
             ProtocolEvents::openCharlist(list, premiumDays);
             break;
         }

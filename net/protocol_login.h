@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/protocol.h"
+#include "net/rsa_login_block.h"
 
 class NetworkMessage;
 
@@ -12,7 +13,7 @@ class NetworkMessage;
 // reads the replies (texts, message of the day, character list).
 class ProtocolLogin : public Protocol {
 public:
-    static const int RSA_BLOCK_SIZE = 128;
+    static const int RSA_BLOCK_SIZE = RsaLoginBlock::SIZE;
     static const int SYSTEM_INFO_SIZE = 47;
 
     ProtocolLogin(const std::string& account, const std::string& password);

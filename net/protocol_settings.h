@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-class ProtocolGame;
-
 // The one record every connection is built from. The main menu sets the RSA key, the
 // version, the override, host and port before each login, and host and port again from the
 // chosen character before entering the game.
@@ -40,22 +38,5 @@ public:
 private:
     ProtocolSettings();
 };
-
-// The first four bytes of a data file (little-endian), found through the search path;
-// 0 when it cannot be opened or is shorter.
-uint32_t readDataFileSignature(const char* path);
-
-// The client version the signatures of the three data files belong to, or 0.
-int detectClientVersion();
-
-// A new game protocol of the version's class; null for a version without one.
-ProtocolGame* makeGameProtocol(int version, const std::string& account, const std::string& password,
-                               const std::string& character, bool gm);
-
-// Build a connection from the settings and store it in currentConnection; the caller has
-// deleted the previous one.
-void openLoginConnection(const std::string& account, const std::string& password);
-ProtocolGame* openGameConnection(const std::string& account, const std::string& password,
-                                 const std::string& character, bool gm);
 
 #endif

@@ -1,7 +1,5 @@
 #include "platform/secret_store.h"
 
-#include "app/logger.h"
-
 #include <libsecret/secret.h>
 
 #include <cstdlib>
@@ -36,16 +34,12 @@ const SecretSchema* loginSchema()
     return &schema;
 }
 
-bool warned = false;
-
-// One warning per process: saves are frequent, and the cause does not change between them.
-void warnOnce(const char* what, GError* error)
+// Tells the caller what failed ("store: <reason>"), and frees the error.
+void report(std::string* failure, const char* what, GError* error)
 {
-    if (!warned) {
-        warned = true;
-        logPrintf(0, -3, "Secret store unavailable (%s: %s); no password is saved or restored.\n", what,
-                  error != nullptr && error->message != nullptr ? error->message : "no session bus");
-    }
+    if (failure != nullptr)
+        *failure = std::string(what) + ": " +
+                   (error != nullptr && error->message != nullptr ? error->message : "no session bus");
     if (error != nullptr)
         g_error_free(error);
 }
@@ -95,7 +89,7 @@ bool SecretStore::reachable()
     return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-bool SecretStore::clear()
+bool SecretStore::clear(std::string* failure)
 {
     // Without a store there is no entry to remove: nothing worth a warning.
     if (!reachable())
@@ -105,16 +99,16 @@ bool SecretStore::clear()
     secret_password_clearv_sync(loginSchema(), attributes, nullptr, &error);
     g_hash_table_unref(attributes);
     if (error != nullptr) {
-        warnOnce("clear", error);
+        report(failure, "clear", error);
         return false;
     }
     return true;
 }
 
-bool SecretStore::store(const std::string& account, const std::string& password)
+bool SecretStore::store(const std::string& account, const std::string& password, std::string* failure)
 {
     // Only one entry: drop one saved for another account first.
-    if (!clear())
+    if (!clear(failure))
         return false;
     GError* error = nullptr;
     GHashTable* attributes = attributesFor(&account);
@@ -127,16 +121,16 @@ bool SecretStore::store(const std::string& account, const std::string& password)
     secret_value_unref(value);
     g_hash_table_unref(attributes);
     if (error != nullptr || !ok) {
-        warnOnce("store", error);
+        report(failure, "store", error);
         return false;
     }
     return true;
 }
 
-bool SecretStore::lookup(const std::string& account, std::string& password)
+bool SecretStore::lookup(const std::string& account, std::string& password, std::string* failure)
 {
     if (!reachable()) {
-        warnOnce("lookup", nullptr);
+        report(failure, "lookup", nullptr);
         return false;
     }
     GError* error = nullptr;
@@ -144,7 +138,7 @@ bool SecretStore::lookup(const std::string& account, std::string& password)
     SecretValue* found = secret_password_lookupv_binary_sync(loginSchema(), attributes, nullptr, &error);
     g_hash_table_unref(attributes);
     if (error != nullptr) {
-        warnOnce("lookup", error);
+        report(failure, "lookup", error);
         if (found != nullptr)
             secret_value_unref(found);
         return false;

@@ -63,6 +63,7 @@ void runMainLoopIteration()
 
     if (currentConnection)
         currentConnection->executeNetwork();
+    deleteDroppedConnections();
 
     if (SDL_GetAppState() & SDL_APPACTIVE) {
         if (currentGameMode)

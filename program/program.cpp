@@ -1,4 +1,5 @@
 #include "program/program.h"
+#include "net/protocol_game_versions.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_framerate.h>
@@ -153,8 +154,8 @@ void shutDown()
     logPrintf(0, -1, "Game over\n");
 
     logPrintf(0, -1, "Terminating protocol connection from main...\n");
-    delete currentConnection;
-    currentConnection = nullptr;
+    dropCurrentConnection();
+    deleteDroppedConnections();
 
     logPrintf(0, -1, "Destroying map...\n");
     Map::getInstance()->clear();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/dat_writer.h"
-#include "tests/support/pic_writer.h"
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/dat_writer.h"
+#include "tools/data_writers/pic_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "world/container_registry.h"
 
-#include "net/protocol_events.h"
 #include "world/container.h"
+#include "world/world_notifications.h"
 
 ContainerRegistry* ContainerRegistry::getInstance()
 {
@@ -37,7 +37,7 @@ Container* ContainerRegistry::newContainer(int index)
     if (m_containers[index]) {
         // The old window closes before the new container exists.
         m_containers[index].reset();
-        ProtocolEvents::closeContainer(index);
+        notifyCloseContainer(index);
     }
     m_containers[index].reset(new Container(index));
     return m_containers[index].get();
@@ -55,7 +55,7 @@ Container* ContainerRegistry::replaceOffer(std::unique_ptr<Container>& offer)
 {
     if (offer) {
         offer.reset();
-        ProtocolEvents::closeTrade();
+        notifyCloseTrade();
     }
     offer.reset(new Container());
     return offer.get();

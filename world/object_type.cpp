@@ -1,8 +1,18 @@
 #include "world/object_type.h"
 
 #include "app/globals.h"
-#include "render/engine.h"
-#include "render/sprite.h"
+
+ObjectTypeSpriteHooks& objectTypeSpriteHooks()
+{
+    static ObjectTypeSpriteHooks hooks;
+    return hooks;
+}
+
+void ObjectTypeSpriteFree::operator()(Sprite* sprite) const
+{
+    if (sprite != nullptr && objectTypeSpriteHooks().destroy != nullptr)
+        objectTypeSpriteHooks().destroy(sprite);
+}
 
 ObjectType::ObjectType(uint32_t typeId) : id(typeId) {}
 
@@ -15,13 +25,13 @@ void ObjectType::loadGfx()
 {
     if (sprites.size() == spriteCount)
         return;
-    if (!currentEngine)
+    if (!currentEngine || objectTypeSpriteHooks().create == nullptr)
         return;
     // A partial set cannot occur through this class; start over so the list matches the ids.
     unloadGfx();
     sprites.reserve(spriteIds.size());
     for (uint16_t spriteId : spriteIds)
-        sprites.emplace_back(currentEngine->createSprite("Lumeth.spr", spriteId));
+        sprites.emplace_back(objectTypeSpriteHooks().create(spriteId));
 }
 
 void ObjectType::unloadGfx()

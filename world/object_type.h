@@ -7,6 +7,21 @@
 
 class Sprite;
 
+// How the drawing level makes and frees the sprites of the types: the engine installs these
+// (each sprite is made by the current engine from the sprite file). Without them no type loads
+// a sprite.
+struct ObjectTypeSpriteHooks {
+    Sprite* (*create)(uint16_t spriteId) = nullptr;
+    void (*destroy)(Sprite* sprite) = nullptr;
+};
+ObjectTypeSpriteHooks& objectTypeSpriteHooks();
+
+// Frees a sprite of a type through the installed hook.
+struct ObjectTypeSpriteFree {
+    void operator()(Sprite* sprite) const;
+};
+using ObjectTypeSprite = std::unique_ptr<Sprite, ObjectTypeSpriteFree>;
+
 // One object type read from the data file: an item, an outfit, a magic effect or a missile.
 // The sprites are loaded on demand through the current engine.
 class ObjectType {
@@ -16,13 +31,14 @@ public:
     ObjectType(const ObjectType&) = delete;
     ObjectType& operator=(const ObjectType&) = delete;
 
-    // Creates every sprite of spriteIds through currentEngine unless all are loaded already.
+    // Creates every sprite of spriteIds through the sprite hooks unless all are loaded already;
+    // nothing without a current engine.
     void loadGfx();
     // Deletes the loaded sprites.
     void unloadGfx();
     // True when at least one sprite is loaded and the type has sprites.
     bool isGfxLoaded() const;
-    const std::vector<std::unique_ptr<Sprite>>& getSprites() const { return sprites; }
+    const std::vector<ObjectTypeSprite>& getSprites() const { return sprites; }
     // The loaded sprite at index, or null when the index is not below the number loaded.
     Sprite* getSprite(uint32_t index) const;
 
@@ -64,7 +80,7 @@ public:
     // Product of the sizes; equals spriteIds.size() for a type read from a file.
     uint32_t spriteCount = 0;
     std::vector<uint16_t> spriteIds;
-    std::vector<std::unique_ptr<Sprite>> sprites;
+    std::vector<ObjectTypeSprite> sprites;
 };
 
 #endif

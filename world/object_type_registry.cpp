@@ -1,4 +1,5 @@
 #include "world/object_type_registry.h"
+#include "net/data_file_signature.h"
 
 #include <libintl.h>
 
@@ -8,7 +9,8 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/options.h"
-#include "net/protocol_settings.h"
+#include "app/protocol_versions.h"
+#include "net/data_file_signature.h"
 #include "render/data_file_reader.h"
 
 namespace {
@@ -305,13 +307,7 @@ void ObjectTypeRegistry::file(Table& table, uint32_t index, std::unique_ptr<Obje
 
 int ObjectTypeRegistry::layoutForVersion(int version)
 {
-    if (version >= 780)
-        return LAYOUT_780;
-    if (version >= 755)
-        return LAYOUT_755;
-    if (version >= 740)
-        return LAYOUT_740;
-    return 0;
+    return dataFileLayoutForVersion(version);
 }
 
 bool ObjectTypeRegistry::loadDataFile(const std::string& path)

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "net/protocol_events.h"
 #include "world/creature.h"
 #include "world/effect.h"
 #include "world/item.h"
 #include "world/object_type.h"
+#include "world/world_notifications.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ void Tile::clear()
     for (Thing* thing : things) {
         if (Creature* creature = thing->getCreature()) {
             if (releaseCreature(creature))
-                ProtocolEvents::onCreatureMove(creature->id, here, Position());
+                notifyCreatureMove(creature->id, here, Position());
         } else {
             delete thing;
         }
@@ -202,7 +202,7 @@ void Tile::dropCreatures()
     Position here = getPosition();
     for (Creature* creature : dropped) {
         if (releaseCreature(creature))
-            ProtocolEvents::onCreatureMove(creature->id, here, Position());
+            notifyCreatureMove(creature->id, here, Position());
     }
 }
 

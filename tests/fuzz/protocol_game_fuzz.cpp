@@ -13,6 +13,7 @@
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol_game.h"
+#include "net/protocol_game_versions.h"
 #include "net/protocol_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

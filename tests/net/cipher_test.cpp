@@ -10,6 +10,7 @@
 #include "net/rsa.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/scoped_game_mode.h"
 #include "tests/support/scripted_server.h"
 
 using namespace testsupport;
@@ -147,7 +148,7 @@ TEST(RSA, BuiltInModuliHave309Digits)
 TEST(RSA, ServerDeciphersTheClientBlockWithEachKey)
 {
     RecordingGameMode mode;
-    currentGameMode = &mode;
+    ScopedGameMode current(&mode);
     std::string savedRecord = recordFileName;
     recordFileName.clear();
     struct Case {
@@ -183,7 +184,6 @@ TEST(RSA, ServerDeciphersTheClientBlockWithEachKey)
         EXPECT_NE(toHex(server.connections()[0].frames[0].plain).substr(2), toHex(plain));
     }
     recordFileName = savedRecord;
-    currentGameMode = nullptr;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ uint32_t fakeClock()
 }
 
 // A game mode that deletes the connection that reports an error, as the game world does.
-class DeletingGameMode : public RecordingGameMode {
+class DroppingGameMode : public RecordingGameMode {
 public:
     Connection** owner = nullptr;
     void onConnectionError(int code, const std::string& text) override
@@ -48,10 +48,13 @@ public:
     }
 
 private:
+    // What a mode does with the connection that failed: it drops it, and the pump deletes it
+    // after the step, as the main loop does.
     void drop()
     {
         if (owner && *owner) {
-            delete *owner;
+            currentConnection = *owner;
+            dropCurrentConnection();
             *owner = nullptr;
         }
     }
@@ -81,7 +84,7 @@ std::string readFile(const std::string& path)
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    DeletingGameMode mode;
+    DroppingGameMode mode;
     std::string dir;
     std::string savedRecordName;
     Connection* conn = nullptr;
@@ -100,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        deleteDroppedConnections();
         delete conn;
         conn = nullptr;
         currentGameMode = nullptr;
@@ -131,6 +135,7 @@ protected:
             if (std::chrono::steady_clock::now() >= end)
                 return false;
             conn->executeNetwork();
+            deleteDroppedConnections();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -142,6 +147,7 @@ protected:
             if (std::chrono::steady_clock::now() >= end)
                 return false;
             conn->executeNetwork();
+            deleteDroppedConnections();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return conn != nullptr;
@@ -158,7 +164,7 @@ struct FaultCase {
 };
 
 // Every fault ends with its exact text, delivers what came before it and never hangs; the game
-// mode deletes the connection from inside the report, as the game world does.
+// mode drops the connection from inside the report, as the game world does.
 TEST_F(ConnectionTest, LoopbackFaults)
 {
     const std::string bodyOf12 = "000102030405060708090a0b";
@@ -441,6 +447,74 @@ TEST_F(ConnectionTest, SendFramesEachWay)
         if (c.cipher)
             EXPECT_EQ(sc.frames[0].raw.size(), 2u + (c.checksum ? 4u : 0u) + 8u);
         EXPECT_TRUE(mode.events.empty());
+    }
+}
+
+// At the end of the buffer a request goes out whole, with its padding, checksum and lengths, or
+// not at all with an error line; the connection carries on. The largest text that fits depends
+// on the framing (the 16352-byte write limit less what the framing adds).
+TEST_F(ConnectionTest, RequestsAtTheWriteLimitGoOutWholeOrNotAtAll)
+{
+    const int FIRST = 16330, LAST = 16346;
+    struct Case {
+        bool checksum, cipher;
+        int largest;
+    } cases[] = {{false, false, 16343}, {true, false, 16339}, {false, true, 16338}, {true, true, 16338}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.checksum) + std::to_string(c.cipher));
+        const int fitting = c.largest - FIRST + 1;
+        ServerScript script;
+        script.connection(c.checksum);
+        if (c.cipher)
+            script.setXtea(KEY_HEX);
+        for (int i = 0; i <= fitting; ++i)
+            script.recv();
+        script.quiet(0.2).waitClose();
+        ScriptedServer server;
+        ASSERT_TRUE(server.start(script));
+        open(server.port(), c.checksum, c.cipher);
+        bool sentAll = false;
+        protocol->connected = [&](TestProtocol& p) {
+            for (int length = FIRST; length <= LAST; ++length) {
+                NetworkMessage m(NetworkMessage::WRITABLE);
+                m.addU8(0x96);
+                m.addU8(0x01);
+                m.addString(std::string(size_t(length), char('a' + length % 26)));
+                p.getConnection()->sendMessage(m);
+            }
+            NetworkMessage ping(NetworkMessage::WRITABLE);
+            ping.addU8(0x1e);
+            p.getConnection()->sendMessage(ping);
+            sentAll = true;
+        };
+        testing::internal::CaptureStdout();
+        const bool pumped = pumpWhile([&] { return !sentAll || conn->getUnsentSize() > 0; });
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(pumped);
+        EXPECT_EQ(conn->getState(), STATE_CONNECTED);
+        delete conn;
+        conn = nullptr;
+        ASSERT_TRUE(server.finish());
+        const ServerConnection& sc = server.connections()[0];
+        EXPECT_EQ(sc.error, "");
+        EXPECT_TRUE(sc.trailing.empty()) << sc.trailing.size() << " trailing bytes";
+        ASSERT_EQ(sc.frames.size(), size_t(fitting + 1));
+        for (int i = 0; i < fitting; ++i) {
+            const int length = FIRST + i;
+            const ServerFrame& f = sc.frames[size_t(i)];
+            std::vector<uint8_t> body = {0x96, 0x01, uint8_t(length), uint8_t(length >> 8)};
+            body.insert(body.end(), size_t(length), uint8_t('a' + length % 26));
+            EXPECT_TRUE(f.plain == body) << length << ": " << f.plain.size() << " bytes arrived";
+            EXPECT_TRUE(f.checksumOk) << length;
+            if (c.cipher)
+                EXPECT_EQ((f.raw.size() - 2 - (c.checksum ? 4 : 0)) % 8, 0u) << length;
+        }
+        EXPECT_TRUE(sc.frames[size_t(fitting)].plain == std::vector<uint8_t>{0x1e}) << "the ping comes last";
+        size_t refused = 0;
+        const std::string line = "[E] Request 0x96 does not fit into one message; it is not sent.\n";
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            ++refused;
+        EXPECT_EQ(refused, size_t(LAST - c.largest)) << out;
     }
 }
 

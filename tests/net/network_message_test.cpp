@@ -156,13 +156,18 @@ TEST(NetworkMessage, WriteThatWouldReachTheLimitIsDroppedWhole)
     std::vector<uint8_t> fill(NetworkMessage::WRITE_LIMIT - 4 - 3, 0x11);
     m.addBytes(fill.data(), static_cast<int>(fill.size()));
     ASSERT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
+    EXPECT_FALSE(m.hasWriteError());
     m.addU32(0xFFFFFFFF);  // would end at the limit
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
+    EXPECT_TRUE(m.hasWriteError());
     m.addString("ab");
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 3);
-    m.addU8(0x22);  // still fits
+    m.addU8(0x22);  // still fits, but the message has lost a field for good
     EXPECT_EQ(m.getWritePos(), NetworkMessage::WRITE_LIMIT - 2);
     EXPECT_EQ(m.getBuffer()[NetworkMessage::WRITE_LIMIT - 3], 0x22);
+    EXPECT_TRUE(m.hasWriteError());
+    m.reset();
+    EXPECT_FALSE(m.hasWriteError());
 }
 
 TEST(NetworkMessage, ReadOnlyMessageTakesNoWritesAndWriteOnlyGivesNoReads)

@@ -8,19 +8,23 @@
 #include "net/protocol_events.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/scoped_game_mode.h"
+#include "world/container_registry.h"
 #include "world/creatures.h"
+#include "world/map.h"
 #include "world/player_globals.h"
 #include "world/vip_list.h"
+#include "world/world_notifications.h"
 
 using testsupport::RecordingGameMode;
+using testsupport::ScopedGameMode;
 
 namespace {
 
 class ProtocolEventsTest : public ::testing::Test {
 protected:
     RecordingGameMode mode;
-    void SetUp() override { currentGameMode = &mode; }
-    void TearDown() override { currentGameMode = nullptr; }
+    ScopedGameMode current{&mode};
 };
 
 TEST_F(ProtocolEventsTest, MessageWindowsAndTheMessageOfTheDay)
@@ -147,7 +151,7 @@ TEST_F(ProtocolEventsTest, EnteringAGameForgetsThePreviousLoginsFriends)
         void onEnterGame() override { *seen = VipList::getInstance()->size(); }
     } m;
     m.seen = &friendsAtEvent;
-    currentGameMode = &m;
+    ScopedGameMode currentMode(&m);
     ProtocolEvents::onEnterGame();
     EXPECT_EQ(friendsAtEvent, 0u);
     EXPECT_EQ(VipList::getInstance()->getEntry(0x10000005), nullptr);
@@ -156,20 +160,38 @@ TEST_F(ProtocolEventsTest, EnteringAGameForgetsThePreviousLoginsFriends)
 TEST_F(ProtocolEventsTest, PeerCloseClearsTheWorldBeforeTheModeHearsOfIt)
 {
     PlayerGlobals::getInstance()->playerId = 0x10000001;
+    ASSERT_NE(Creatures::getInstance()->addCreature(0x40000001), nullptr);
+    ASSERT_NE(ContainerRegistry::getInstance()->newContainer(2), nullptr);
+    PlayerGlobals::getInstance()->position = Position(100, 100, 7);
+    ASSERT_NE(Map::getInstance()->setTile(100, 100, 7), nullptr);
     size_t playerIdAtEvent = 1;
     struct Mode : RecordingGameMode {
         size_t* seen;
         void onConnectionClosed() override { *seen = PlayerGlobals::getInstance()->playerId; }
     } m;
     m.seen = &playerIdAtEvent;
-    currentGameMode = &m;
+    ScopedGameMode currentMode(&m);
     ProtocolEvents::onConnectionError(19);
     EXPECT_EQ(playerIdAtEvent, 0u);
+    EXPECT_EQ(Creatures::getInstance()->getCreature(0x40000001), nullptr);
+    EXPECT_EQ(ContainerRegistry::getInstance()->getContainer(2), nullptr);
+    EXPECT_EQ(Map::getInstance()->getTilesInUse(), 0u);
 
     // Any other code leaves the world as it is.
     PlayerGlobals::getInstance()->playerId = 7;
     ProtocolEvents::onConnectionError(18);
     EXPECT_EQ(PlayerGlobals::getInstance()->playerId, 7u);
+}
+
+// The world model's own notifications (a container or the trade replaced, a creature taken
+// off a cleared tile) reach the mode through the hooks the network level installs.
+TEST_F(ProtocolEventsTest, WorldNotificationsReachTheMode)
+{
+    notifyCloseContainer(3);
+    notifyCloseTrade();
+    notifyCreatureMove(7, Position(100, 101, 7), Position());
+    EXPECT_EQ(mode.events, (std::vector<std::string>{"closeContainer|3", "closeTrade",
+                                                     "onCreatureMove|7|100,101,7|0,0,0"}));
 }
 
 TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)

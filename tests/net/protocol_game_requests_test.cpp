@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/protocol_versions.h"
 #include "net/connection.h"
+#include "net/open_connection.h"
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
 #include "tests/net/test_protocol.h"
@@ -19,8 +21,6 @@
 using namespace testsupport;
 
 namespace {
-
-const int VERSIONS[] = {740, 760, 780, 800, 810, 811, 820, 821, 822, 830, 831, 840, 841, 842, 850, 853, 854};
 
 const std::set<int> V74 = {740, 760};
 const std::set<int> BEFORE_810 = {740, 760, 780, 800};
@@ -344,7 +344,8 @@ protected:
 TEST_F(ProtocolGameRequestsTest, EveryRequestInEveryVersion)
 {
     const std::vector<Request> table = requests();
-    for (int version : VERSIONS) {
+    for (size_t row = 0; row < PROTOCOL_VERSION_COUNT; ++row) {
+        const int version = PROTOCOL_VERSIONS[row].number;
         SCOPED_TRACE(version);
         mode.clear();
         std::vector<const Request*> sent;

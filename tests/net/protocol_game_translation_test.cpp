@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "net/connection.h"
 #include "net/protocol_game.h"
+#include "net/protocol_game_versions.h"
 #include "net/protocol_settings.h"
 
 namespace {

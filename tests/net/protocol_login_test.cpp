@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "net/connection.h"
+#include "net/open_connection.h"
 #include "net/protocol_login.h"
 #include "net/protocol_settings.h"
 #include "tests/net/test_protocol.h"

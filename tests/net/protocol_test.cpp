@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "net/protocol.h"
 #include "tests/net/test_protocol.h"
 
 namespace {
@@ -22,6 +23,18 @@ TEST(Protocol, RecentPacketsKeepTheLastTenNewestFirst)
         p.addRecentPacket(static_cast<uint8_t>(op));
     std::deque<uint8_t> expect = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
     EXPECT_EQ(p.getRecentPackets(), expect);
+}
+
+// The one reader both logins use for the account number before 8.30.
+TEST(Protocol, AccountNumberIsTheLeadingDigitsModulo2To32)
+{
+    struct Case {
+        const char* account;
+        uint32_t number;
+    } cases[] = {{"12abc", 12},     {"abc", 0}, {"", 0},   {"0099", 99}, {"4294967295", 4294967295u},
+                 {"4294967296", 0}, {"7 8", 7}, {" 5", 0}, {"-5", 0},    {"99999999999", 1215752191u}};
+    for (const Case& c : cases)
+        EXPECT_EQ(accountNumberFromText(c.account), c.number) << c.account;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "net/protocol.h"
 #include "net/protocol_settings.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/scoped_game_mode.h"
 #include "tests/support/scripted_server.h"
 
 // A protocol that logs every delivered message (hex, from the read position on) into a list the
@@ -72,12 +73,12 @@ inline testsupport::ServerScript& scriptGameLogin(testsupport::ServerScript& scr
 class CurrentConnectionTest : public ::testing::Test {
 protected:
     testsupport::RecordingGameMode mode;
+    testsupport::ScopedGameMode current{&mode};
     std::string savedRecord;
     ProtocolSettings* settings = ProtocolSettings::getInstance();
 
     void SetUp() override
     {
-        currentGameMode = &mode;
         savedRecord = recordFileName;
         recordFileName.clear();
         settings->m_host = "127.0.0.1";
@@ -85,9 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        delete currentConnection;
-        currentConnection = nullptr;
-        currentGameMode = nullptr;
+        dropCurrentConnection();
+        deleteDroppedConnections();
         recordFileName = savedRecord;
         settings->m_clientVersion = 830;
         settings->m_versionOverride = 0;

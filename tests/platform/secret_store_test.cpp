@@ -113,6 +113,14 @@ TEST(SecretStoreWithoutSession, NothingIsSavedOrFound)
     EXPECT_FALSE(SecretStore::lookup("acc", password));
     EXPECT_EQ(password, "kept");
     EXPECT_FALSE(SecretStore::clear());
+
+    // The caller is told why a look-up failed; a clear without a store has nothing to tell.
+    std::string failure;
+    EXPECT_FALSE(SecretStore::lookup("acc", password, &failure));
+    EXPECT_EQ(failure, "lookup: no session bus");
+    failure.clear();
+    EXPECT_FALSE(SecretStore::clear(&failure));
+    EXPECT_EQ(failure, "");
 }
 
 }  // namespace

@@ -217,6 +217,33 @@ TEST_F(MainLoop, OneIterationDispatchesEveryEventThenRunsNetworkAndDraws)
     EXPECT_EQ(pointerY, 20);
 }
 
+// A connection whose own step ends it (as a mode's error handler does) is dropped, lives to the
+// end of its step, and is deleted by the loop after the step, before the frame is drawn.
+TEST_F(MainLoop, AConnectionDroppedInItsOwnStepIsDeletedAfterTheStep)
+{
+    class EndingConnection : public Connection {
+    public:
+        explicit EndingConnection(Log* log) : Connection("localhost", 7171, nullptr, nullptr), m_log(log) {}
+        ~EndingConnection() override { m_log->push_back("connection: deleted"); }
+        void executeNetwork() override
+        {
+            m_log->push_back("connection: executeNetwork");
+            dropCurrentConnection();
+            m_log->push_back("connection: still alive after the drop");
+        }
+
+    private:
+        Log* m_log;
+    };
+    LoopMode mode(&m_log);
+    currentGameMode = &mode;
+    currentConnection = new EndingConnection(&m_log);
+    runMainLoopIteration();
+    EXPECT_EQ(currentConnection, nullptr);
+    EXPECT_EQ(m_log, (Log{"connection: executeNetwork", "connection: still alive after the drop",
+                          "connection: deleted", "mode: renderScene", "engine: flip"}));
+}
+
 TEST_F(MainLoop, FrameClockMeasuresFromThePreviousTick)
 {
     LoopMode mode(&m_log);

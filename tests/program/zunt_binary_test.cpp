@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "tests/program/zunt_process.h"
-#include "tests/support/dat_writer.h"
-#include "tests/support/pic_writer.h"
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/dat_writer.h"
+#include "tools/data_writers/pic_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/support/pic_writer.h"
+#include "tools/data_writers/pic_writer.h"
 
 namespace render_test {
 

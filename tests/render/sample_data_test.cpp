@@ -8,8 +8,8 @@
 #include "render/engine_sdl.h"
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
-#include "tests/support/dat_writer.h"
 #include "toolkit/tovel_font_registry.h"
+#include "tools/data_writers/dat_writer.h"
 #include "world/object_type.h"
 #include "world/object_type_registry.h"
 

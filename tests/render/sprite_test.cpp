@@ -4,8 +4,8 @@
 #include "render/sprite.h"
 #include "render/sprite_sdl.h"
 #include "tests/render/render_env.h"
-#include "tests/support/pic_writer.h"
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/pic_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 using namespace render_test;
 

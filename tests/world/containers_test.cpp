@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "tests/support/recording_game_mode.h"
+#include "tests/support/recording_world_notifications.h"
 #include "tests/world/world_test_types.h"
 #include "world/container.h"
 #include "world/container_registry.h"
@@ -17,11 +17,7 @@ namespace {
 
 class ContainersTest : public WorldTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        currentGameMode = &mode;
-    }
+    void SetUp() override { WorldTest::SetUp(); }
     static Item* item(uint8_t count) { return Item::createItem(PLAIN, count); }
     // The counts of the items, which the tests use as names.
     static std::vector<int> counts(Container& c)
@@ -31,7 +27,7 @@ protected:
             out.push_back(c.getItem(i) ? c.getItem(i)->getCount() : -1);
         return out;
     }
-    testsupport::RecordingGameMode mode;
+    testsupport::RecordingWorldNotifications mode;
 };
 
 TEST_F(ContainersTest, NewContainerDefaults)
@@ -185,16 +181,16 @@ TEST_F(ContainersTest, RegistryIndexesOutsideTheRange)
 }
 
 // Records what the registry held when the closing event arrived.
-class ProbingMode : public testsupport::RecordingGameMode {
+class ProbingNotifications : public testsupport::RecordingWorldNotifications {
 public:
     void closeContainer(int index) override
     {
-        RecordingGameMode::closeContainer(index);
+        RecordingWorldNotifications::closeContainer(index);
         seenWhileClosing = ContainerRegistry::getInstance()->getContainer(index);
     }
     void closeTrade() override
     {
-        RecordingGameMode::closeTrade();
+        RecordingWorldNotifications::closeTrade();
         ownWhileClosing = ContainerRegistry::getInstance()->getOwnOffer();
         counterWhileClosing = ContainerRegistry::getInstance()->getCounterOffer();
     }
@@ -205,8 +201,7 @@ public:
 
 TEST_F(ContainersTest, ReopeningAnIndexClosesTheOldContainerFirst)
 {
-    ProbingMode probe;
-    currentGameMode = &probe;
+    ProbingNotifications probe;
     ContainerRegistry* reg = ContainerRegistry::getInstance();
     Container* first = reg->newContainer(3);
     ASSERT_NE(first, nullptr);
@@ -228,8 +223,7 @@ TEST_F(ContainersTest, ReopeningAnIndexClosesTheOldContainerFirst)
 
 TEST_F(ContainersTest, TradeOffersAreReplacedAfterTheTradeCloses)
 {
-    ProbingMode probe;
-    currentGameMode = &probe;
+    ProbingNotifications probe;
     ContainerRegistry* reg = ContainerRegistry::getInstance();
     Container* own = reg->newOwnTradeContainer();
     Container* counter = reg->newCounterTradeContainer();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "tests/support/recording_game_mode.h"
+#include "tests/support/recording_world_notifications.h"
 #include "tests/world/world_test_types.h"
 #include "world/creature.h"
 #include "world/creatures.h"
@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        currentGameMode = &mode;
         c = Creatures::getInstance()->addCreature(kCreatureC);
         d = Creatures::getInstance()->addCreature(kCreatureD);
         tile = Map::getInstance()->setTile(100, 100, 7);
@@ -102,7 +101,7 @@ protected:
         return out;
     }
 
-    testsupport::RecordingGameMode mode;
+    testsupport::RecordingWorldNotifications mode;
     Creature* c = nullptr;
     Creature* d = nullptr;
     Tile* tile = nullptr;
@@ -371,7 +370,6 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        currentGameMode = &mode;
         map = Map::getInstance();
     }
     void place(uint32_t x, uint32_t y, uint32_t z)
@@ -379,7 +377,7 @@ protected:
         PlayerGlobals::getInstance()->position = Position(x, y, z);
     }
 
-    testsupport::RecordingGameMode mode;
+    testsupport::RecordingWorldNotifications mode;
     Map* map = nullptr;
 };
 
@@ -416,8 +414,8 @@ TEST_F(MapTest, VisibleAreaTable)
         {{5, 5, 7}, {0, 0, 7}, true},  // signed comparison near the map edge
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testsupport::RecordingGameMode::pos(k.player) + " sees " +
-                     testsupport::RecordingGameMode::pos(k.pos));
+        SCOPED_TRACE(testsupport::RecordingWorldNotifications::pos(k.player) + " sees " +
+                     testsupport::RecordingWorldNotifications::pos(k.pos));
         PlayerGlobals::getInstance()->position = k.player;
         EXPECT_EQ(map->isVisible(k.pos.x, k.pos.y, k.pos.z), k.visible);
     }

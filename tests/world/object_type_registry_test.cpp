@@ -10,8 +10,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "tests/support/dat_writer.h"
-#include "tests/support/recording_engine.h"
+#include "tools/data_writers/dat_writer.h"
 #include "world/object_type.h"
 
 namespace {
@@ -691,21 +690,39 @@ TEST_F(ObjectTypeRegistryTest, UnloadWalksPastGaps)
     EXPECT_EQ(flushedStdout(), "");
 }
 
+// Stands in for the drawing level: each sprite is a distinct address, made and freed through
+// the sprite hooks and counted. The data level only asks whether an engine is current, so any
+// non-null engine pointer will do.
 class ObjectTypeGfxTest : public ObjectTypeRegistryTest {
 protected:
     void SetUp() override
     {
         ObjectTypeRegistryTest::SetUp();
-        engine = new RecordingEngine();
-        currentEngine = engine;
+        previousHooks = objectTypeSpriteHooks();
+        previousEngine = currentEngine;
+        currentEngine = reinterpret_cast<Engine*>(&made);
+        objectTypeSpriteHooks().create = [](uint16_t spriteId) {
+            made.push_back(spriteId);
+            ++liveSprites;
+            return reinterpret_cast<Sprite*>(new char(0));
+        };
+        objectTypeSpriteHooks().destroy = [](Sprite* sprite) {
+            --liveSprites;
+            delete reinterpret_cast<char*>(sprite);
+        };
+        made.clear();
+        liveSprites = 0;
     }
     void TearDown() override
     {
         ObjectTypeRegistryTest::TearDown();
-        currentEngine = nullptr;
-        delete engine;
+        currentEngine = previousEngine;
+        objectTypeSpriteHooks() = previousHooks;
     }
-    RecordingEngine* engine = nullptr;
+    static inline std::vector<uint16_t> made;
+    static inline int liveSprites = 0;
+    ObjectTypeSpriteHooks previousHooks;
+    Engine* previousEngine = nullptr;
 };
 
 TEST_F(ObjectTypeGfxTest, LoadsSpritesOnceAndUnloads)
@@ -718,14 +735,9 @@ TEST_F(ObjectTypeGfxTest, LoadsSpritesOnceAndUnloads)
     EXPECT_FALSE(t->isGfxLoaded());
     t->loadGfx();
     EXPECT_TRUE(t->isGfxLoaded());
-    auto made = engine->callsOf(RecordedCall::CREATE_SPRITE);
-    ASSERT_EQ(made.size(), 3u);
-    EXPECT_EQ(made[0].file, "Lumeth.spr");
-    EXPECT_EQ(made[0].index, 5);
-    EXPECT_EQ(made[1].index, 9);
-    EXPECT_EQ(made[2].index, 7);
+    EXPECT_EQ(made, (std::vector<uint16_t>{5, 9, 7}));
     t->loadGfx();
-    EXPECT_EQ(engine->countOf(RecordedCall::CREATE_SPRITE), 3);
+    EXPECT_EQ(made.size(), 3u);
     EXPECT_EQ(t->getSprite(2), t->getSprites()[2].get());
     EXPECT_EQ(t->getSprite(3), nullptr);
 
@@ -737,7 +749,7 @@ TEST_F(ObjectTypeGfxTest, LoadsSpritesOnceAndUnloads)
     registry()->unloadGfx();
     EXPECT_EQ(flushedStdout(), "Unloaded 102 item gfx\nUnloaded 1 outfit gfx\nUnloaded 1 effect gfx\n"
                                "Unloaded 1 distance gfx\n");
-    EXPECT_EQ(engine->liveSprites, 0);
+    EXPECT_EQ(liveSprites, 0);
     EXPECT_FALSE(t->isGfxLoaded());
     EXPECT_TRUE(registry()->isLoaded);
 }
@@ -748,9 +760,25 @@ TEST_F(ObjectTypeGfxTest, DeletingTypesDeletesTheirSprites)
     dat.addItem().setSize(1, 1, 1, 2, 1, 1, 1);
     ASSERT_TRUE(load(dat, 740));
     registry()->getItemType(100)->loadGfx();
-    EXPECT_EQ(engine->liveSprites, 2);
+    EXPECT_EQ(liveSprites, 2);
     resetRegistry();
-    EXPECT_EQ(engine->liveSprites, 0);
+    EXPECT_EQ(liveSprites, 0);
+}
+
+TEST_F(ObjectTypeGfxTest, NothingIsLoadedWithoutAnEngineOrHooks)
+{
+    DatFile dat(DatLayout::V780, 0);
+    dat.addItem().setSize(1, 1, 1, 2, 1, 1, 1);
+    ASSERT_TRUE(load(dat, 854));
+    ObjectType* t = registry()->getItemType(100);
+    currentEngine = nullptr;
+    t->loadGfx();
+    EXPECT_FALSE(t->isGfxLoaded());
+    currentEngine = reinterpret_cast<Engine*>(&made);
+    objectTypeSpriteHooks() = ObjectTypeSpriteHooks();
+    t->loadGfx();
+    EXPECT_FALSE(t->isGfxLoaded());
+    EXPECT_TRUE(made.empty());
 }
 
 TEST(DatWriter, SignatureRowsAndLargeFiles)

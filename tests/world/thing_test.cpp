@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "app/globals.h"
-#include "tests/support/dat_writer.h"
 #include "tests/support/recording_engine.h"
+#include "tools/data_writers/dat_writer.h"
 #include "world/animated_text.h"
 #include "world/distance_effect.h"
 #include "world/effect.h"

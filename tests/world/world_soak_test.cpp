@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "tests/support/recording_game_mode.h"
+#include "tests/support/recording_world_notifications.h"
 #include "tests/world/world_test_types.h"
 #include "world/container.h"
 #include "world/container_registry.h"
@@ -26,11 +26,7 @@ namespace {
 
 class WorldClearTest : public WorldTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        currentGameMode = &mode;
-    }
+    void SetUp() override { WorldTest::SetUp(); }
 
     // Every item, effect and missile of the old world is gone when no type is referenced.
     static uint32_t typeReferences()
@@ -114,7 +110,7 @@ protected:
         EXPECT_EQ(typeReferences(), 0u);
     }
 
-    testsupport::RecordingGameMode mode;
+    testsupport::RecordingWorldNotifications mode;
 };
 
 TEST_F(WorldClearTest, ConnectionCloseClearKeepsTargetsMoneyAndFriends)

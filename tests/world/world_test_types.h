@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/globals.h"
-#include "tests/support/dat_writer.h"
 #include "tests/support/recording_engine.h"
+#include "tools/data_writers/dat_writer.h"
 #include "world/creatures.h"
 #include "world/object_type_registry.h"
 #include "world/vip_list.h"
@@ -81,13 +81,11 @@ protected:
     {
         previousEngine = currentEngine;
         currentEngine = &engine;
-        previousMode = currentGameMode;
         ASSERT_TRUE(loadTestTypes());
         clearWorldModelForNewGame();
     }
     void TearDown() override
     {
-        currentGameMode = previousMode;
         clearWorldModelForNewGame();
         Creatures::getInstance()->unloadGfx();
         ObjectTypeRegistry::getInstance()->unloadGfx();
@@ -96,7 +94,6 @@ protected:
 
     RecordingEngine engine;
     Engine* previousEngine = nullptr;
-    GameMode* previousMode = nullptr;
 };
 
 }  // namespace worldtest

@@ -1,8 +1,8 @@
-#include "tests/support/pic_writer.h"
+#include "tools/data_writers/pic_writer.h"
 
 #include <cstdio>
 
-#include "tests/support/little_endian_bytes.h"
+#include "tools/data_writers/little_endian_bytes.h"
 
 PicImage::PicImage(int tilesW, int tilesH, uint32_t fill)
     : tilesWide(tilesW), tilesHigh(tilesH), pixels(static_cast<size_t>(tilesW * 32) * (tilesH * 32), fill)

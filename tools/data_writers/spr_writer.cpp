@@ -1,8 +1,8 @@
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 #include <cstdio>
 
-#include "tests/support/little_endian_bytes.h"
+#include "tools/data_writers/little_endian_bytes.h"
 
 SprImage SprImage::solid(uint32_t rgb)
 {

@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_SUPPORT_DAT_WRITER_H
-#define ZUNT_TESTS_SUPPORT_DAT_WRITER_H
+#ifndef ZUNT_TOOLS_DATA_WRITERS_DAT_WRITER_H
+#define ZUNT_TOOLS_DATA_WRITERS_DAT_WRITER_H
 
 // Writes object-type data files ("Lumeth.dat") in the 7.40, 7.55 and 7.80 layouts from a short
 // description in code.

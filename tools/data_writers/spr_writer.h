@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_SUPPORT_SPR_WRITER_H
-#define ZUNT_TESTS_SUPPORT_SPR_WRITER_H
+#ifndef ZUNT_TOOLS_DATA_WRITERS_SPR_WRITER_H
+#define ZUNT_TOOLS_DATA_WRITERS_SPR_WRITER_H
 
 // Writes sprite files ("Lumeth.spr") from a short description in code:
 //

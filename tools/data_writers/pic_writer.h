@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_SUPPORT_PIC_WRITER_H
-#define ZUNT_TESTS_SUPPORT_PIC_WRITER_H
+#ifndef ZUNT_TOOLS_DATA_WRITERS_PIC_WRITER_H
+#define ZUNT_TOOLS_DATA_WRITERS_PIC_WRITER_H
 
 // Writes picture files ("Lumeth.pic") from a short description in code:
 //
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/spr_writer.h"
+#include "tools/data_writers/spr_writer.h"
 
 // A picture of whole 32x32 tiles; pixels 0x00RRGGBB or SPR_CLEAR.
 struct PicImage {

@@ -1,4 +1,4 @@
-#include "tests/support/dat_writer.h"
+#include "tools/data_writers/dat_writer.h"
 
 #include <cstdio>
 

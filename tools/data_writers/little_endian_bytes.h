@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_SUPPORT_LITTLE_ENDIAN_BYTES_H
-#define ZUNT_TESTS_SUPPORT_LITTLE_ENDIAN_BYTES_H
+#ifndef ZUNT_TOOLS_DATA_WRITERS_LITTLE_ENDIAN_BYTES_H
+#define ZUNT_TOOLS_DATA_WRITERS_LITTLE_ENDIAN_BYTES_H
 
 // Appends the fixture writers' little-endian fields to a byte buffer.
 

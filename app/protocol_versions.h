@@ -1,0 +1,34 @@
+#ifndef ZUNT_APP_PROTOCOL_VERSIONS_H
+#define ZUNT_APP_PROTOCOL_VERSIONS_H
+
+#include <cstddef>
+
+// What the supported protocol versions differ in, one row per version; the version classes of
+// the game protocol hold only behaviour. Kept with the options, the lowest level that asks.
+struct ProtocolVersion {
+    int number;  // the version by its digits: 740 for 7.40
+    const char* name;  // the game protocol's name in error reports
+    const char* className;  // the game protocol's class, in its trace lines
+    bool experimental;  // choosing it warns first
+    bool rsa;  // logins open with the RSA block and the rest is XTEA-enciphered
+    bool checksum;  // every frame carries an Adler-32
+    bool accountAsText;  // the account travels as a String instead of a U32 number
+    bool machineBlock;  // the account login carries the client-machine block
+    bool awaitsChallenge;  // the game login waits for the server's challenge (0x1F)
+};
+
+extern const ProtocolVersion PROTOCOL_VERSIONS[];
+extern const size_t PROTOCOL_VERSION_COUNT;
+
+// The row of a supported version, or null.
+const ProtocolVersion* findProtocolVersion(int number);
+
+// Logins of a version above 7.60 open with the RSA block; the number is the one sent, which an
+// override may make any value.
+bool loginUsesRsa(int sentVersion);
+
+// The data-file layout a client version reads: 740 (7.40 to 7.54), 755 (7.55 to 7.79) or 780
+// (7.80 and later, every recognised data-file version included); 0 below 7.40.
+int dataFileLayoutForVersion(int version);
+
+#endif
