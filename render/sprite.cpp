@@ -271,8 +271,13 @@ bool Sprite::loadPic(const std::string& name, int index)
             for (int column = 0; column < width; ++column) {
                 uint32_t offset = in.u32();
                 long back = in.tell();
-                if (!in.seek(static_cast<long>(offset)) ||
-                    readSprBlock(in, surface.get(), column * 32, row * 32) != 0 || !in.seek(back))
+                if (!in.seek(static_cast<long>(offset))) {
+                    // The tile lies beyond the end of the file.
+                    logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n",
+                              name.c_str());
+                    return false;
+                }
+                if (readSprBlock(in, surface.get(), column * 32, row * 32) != 0 || !in.seek(back))
                     return false;
             }
         }
