@@ -54,7 +54,8 @@ bool EngineSDL::isSupported()
 void EngineSDL::resize(int& width, int& height)
 {
     clampAndStoreSize(width, height);
-    m_videoFlags = options.fullscreen ? 0xC0000011u : 0x40000011u;
+    const uint32_t windowed = SDL_HWSURFACE | SDL_RESIZABLE | SDL_DOUBLEBUF;
+    m_videoFlags = options.fullscreen ? windowed | SDL_FULLSCREEN : windowed;
     m_screen = SDL_SetVideoMode(m_width, m_height, m_bpp, m_videoFlags);
     if (!m_screen) {
         char text[512];

@@ -1,5 +1,6 @@
 #include "render/sprite.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL_rotozoom.h>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace {
 constexpr int MAX_BLOCK_SIZE = 3444;
 constexpr int MAX_RUN = 3076;
 constexpr int CELL_PIXELS = 32 * 32;
-constexpr uint32_t GL_RGBA_FORMAT = 0x1908;
-constexpr uint32_t GL_BGR_FORMAT = 0x80E0;
 constexpr size_t MAX_ZOOM_CACHES = 4;
 
 uint64_t g_zoomBuilds = 0;
@@ -178,7 +177,7 @@ bool Sprite::loadBmp(const std::string& name)
         logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] SDL_LoadBMP failed on file: %s\n", name.c_str());
         return false;
     }
-    m_pixelFormat = GL_BGR_FORMAT;
+    m_pixelFormat = GL_BGR;
     finishLoad(std::move(image), name, 0);
     return true;
 }
@@ -226,7 +225,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
             }
         }
     }
-    m_pixelFormat = GL_RGBA_FORMAT;
+    m_pixelFormat = GL_RGBA;
     finishLoad(std::move(surface), name, index);
     return true;
 }
@@ -282,7 +281,7 @@ bool Sprite::loadPic(const std::string& name, int index)
             }
         }
     }
-    m_pixelFormat = GL_RGBA_FORMAT;
+    m_pixelFormat = GL_RGBA;
     finishLoad(std::move(surface), name, index);
     return true;
 }
@@ -303,7 +302,7 @@ bool Sprite::loadBlank()
         return static_cast<uint8_t>(static_cast<long long>(std::isfinite(v) ? std::fmod(v, 1e15) : 0) & 0xFF);
     };
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, low8(r), low8(g), low8(b), 255));
-    m_pixelFormat = GL_RGBA_FORMAT;
+    m_pixelFormat = GL_RGBA;
     std::string name = m_fileName;
     finishLoad(std::move(surface), name, 0);
     return true;

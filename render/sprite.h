@@ -76,6 +76,7 @@ protected:
     SDL_Surface* m_zoomed = nullptr;
     SurfaceHolder m_colored;
     bool m_smooth = false;
+    // The OpenGL format the image is uploaded in: GL_RGBA, GL_BGR after a bitmap, 0 before a load.
     uint32_t m_pixelFormat = 0;
 
     // Scaled copies by size, so a sprite drawn at a few sizes in one frame keeps each one.
