@@ -45,8 +45,6 @@ bool loadCrashHandler()
 const uint16_t WINSOCK_VERSION = 0x0202;
 const int ENGINE_SDL = 0;
 const int ENGINE_GL = 1;
-const int MIN_WINDOW_WIDTH = 656;
-const int CONSOLE_EXTRA_HEIGHT = 352;
 
 [[noreturn]] void fatal(const std::string& text, const std::string& title)
 {
@@ -122,10 +120,9 @@ void startUp(int argc, char* argv[])
     SDL_EnableUNICODE(1);
 
     currentEngine = chooseEngine();
-    int width = options.width < MIN_WINDOW_WIDTH ? MIN_WINDOW_WIDTH : options.width;
+    int width = options.width;
     int height = options.height;
-    if (height < options.consoleh + CONSOLE_EXTRA_HEIGHT)
-        height = options.consoleh + CONSOLE_EXTRA_HEIGHT;
+    Engine::clampWindowSize(width, height);
     currentEngine->resize(width, height);
 
     logPrintf(0, -1, "Loading skin...\n");

@@ -53,6 +53,10 @@ public:
     // Once per main-loop iteration: the frame rate in the caption once a second.
     void updateFPS();
 
+    // Raises a window size to at least 656 x (option consoleh + 352), the least the game screen
+    // needs.
+    static void clampWindowSize(int& width, int& height);
+
     uint32_t m_videoModeStamp = 0;
     SDL_Cursor* m_arrowCursor = nullptr;
     SDL_Cursor* m_crosshairCursor = nullptr;
