@@ -60,6 +60,14 @@ std::string joined(const std::vector<std::string>& entries)
     return text;
 }
 
+// What zunt_fopen_init prints, then the search path it leaves: the path is read only once the
+// call has run.
+std::string initAndSearchPath(const char* programPath)
+{
+    const std::string printed = captureStdout([&] { zunt_fopen_init(programPath); });
+    return printed + joined(searchPath);
+}
+
 const char GETENV_LINE[] =
     "Getenv() not supported; leaving searchpath empty. (Perhaps HAVE_GETENV isn't defined)\n";
 
@@ -140,17 +148,12 @@ TEST_F(CoreServicesTest, Cases)
 
         // search path set-up
         {"program path with forward slashes adds its folder",
-         [] { return captureStdout([] { zunt_fopen_init("/opt/games/zunt/zunt"); }) + joined(searchPath); },
+         [] { return initAndSearchPath("/opt/games/zunt/zunt"); },
          std::string(GETENV_LINE) + "Adding extra path /opt/games/zunt/\n[/opt/games/zunt/]"},
         {"program path with backslashes only adds nothing",
-         [] {
-             return captureStdout([] { zunt_fopen_init("C:\\Games\\ZUNT\\zunt.exe"); }) + joined(searchPath);
-         },
-         GETENV_LINE},
-        {"bare program name adds nothing",
-         [] { return captureStdout([] { zunt_fopen_init("zunt"); }) + joined(searchPath); }, GETENV_LINE},
-        {"null program path",
-         [] { return captureStdout([] { zunt_fopen_init(nullptr); }) + joined(searchPath); },
+         [] { return initAndSearchPath("C:\\Games\\ZUNT\\zunt.exe"); }, GETENV_LINE},
+        {"bare program name adds nothing", [] { return initAndSearchPath("zunt"); }, GETENV_LINE},
+        {"null program path", [] { return initAndSearchPath(nullptr); },
          std::string(GETENV_LINE) + "cmdline: null, can't be used for zunt_fopen_init()\n"},
 
         // opening and finding
