@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_framerate.h>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <libintl.h>
 #include <string>
@@ -194,6 +195,10 @@ void shutDown()
 
 int zunt_main(int argc, char* argv[])
 {
+    // The log is standard output: line by line also into a file or a pipe, so that a kill or a
+    // crash loses no line already logged and a reader of the file follows it as it grows.
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
     uint16_t obtained = 0;
     if (platform::socketStartup(WINSOCK_VERSION, obtained) != 0) {
         logPrintf(0, -1, "Winsock startup failed!!\n");
