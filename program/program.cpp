@@ -125,6 +125,7 @@ void startUp(int argc, char* argv[])
     int height = options.height;
     Engine::clampWindowSize(width, height);
     currentEngine->resize(width, height);
+    currentEngine->placeWindowTopLeft();
 
     logPrintf(0, -1, "Loading skin...\n");
     skin.load();

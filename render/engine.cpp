@@ -308,6 +308,8 @@ bool Engine::isOpenGL()
     return false;
 }
 
+void Engine::placeWindowTopLeft() {}
+
 void Engine::reloadSkin()
 {
     delete m_uiSheet;

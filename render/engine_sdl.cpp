@@ -31,7 +31,7 @@ EngineSDL::EngineSDL()
     m_screen = nullptr;
     SDL_ShowCursor(SDL_DISABLE);
     resize(m_width, m_height);
-    place_window_top_left(m_width, m_height);
+    placeWindowTopLeft();
     tovelGlobalState::m_glColors = false;
     loadFontsAndSheets();
     SDL_ShowCursor(SDL_ENABLE);
@@ -163,4 +163,9 @@ void EngineSDL::setClipping(int x, int y, int width, int height)
 const char* EngineSDL::getName()
 {
     return "SDL 1.2";
+}
+
+void EngineSDL::placeWindowTopLeft()
+{
+    place_window_top_left(m_width, m_height);
 }
