@@ -274,10 +274,10 @@ TEST_F(EngineTest, TextColourSelection)
         EXPECT_EQ(f->m_currentKey, c.key) << int(c.colour);
     }
     engine->drawText("a", "gamefont", 0, 0, 215);
-    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite);
+    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite.get());
 
     engine->drawTextCenteredRGB("a", "gamefont", 100, 0, 1, 1, 1);
-    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite);
+    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite.get());
     engine->drawTextClamped("a", "gamefont", 100, 0, 255, 0, 0);
     EXPECT_EQ(f->m_currentKey, 0xFF0000u);
     engine->drawTextClamped("a", "gamefont", 100, 0, 255, 255, 255);
