@@ -64,7 +64,7 @@ void ProtocolLogin::onConnect()
     // Without the RSA block the texts still have to fit the message.
     size_t packetUse = 17 + (rsa ? size_t(RSA_BLOCK_SIZE) : blockUse - 17);
     if ((rsa && blockUse > size_t(RSA_BLOCK_SIZE)) || packetUse >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
-        logPrintf(0, -2, "%s\n", TOO_LONG_TEXT);
+        logPrintf(0, LOG_ERROR, "%s\n", TOO_LONG_TEXT);
         clearCredentials();
         if (m_connection)
             m_connection->close();
@@ -73,7 +73,7 @@ void ProtocolLogin::onConnect()
     }
     uint8_t key[16] = {};
     if (rsa && !platform::secureRandomBytes(key, sizeof key)) {
-        logPrintf(0, -2, "%s\n", NO_KEY_TEXT);
+        logPrintf(0, LOG_ERROR, "%s\n", NO_KEY_TEXT);
         clearCredentials();
         if (m_connection)
             m_connection->close();
@@ -88,7 +88,7 @@ void ProtocolLogin::onConnect()
     message.addU32(settings->m_datSignature);
     message.addU32(settings->m_sprSignature);
     message.addU32(settings->m_picSignature);
-    logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
+    logPrintf(0, LOG_INFO, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
               settings->m_datSignature, settings->m_sprSignature, settings->m_picSignature);
 
     int blockStart = message.getSize();
@@ -139,7 +139,7 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
         if (!message.getU8(opcode))
             return fail("Error reading U8: name.");
         addRecentPacket(opcode);
-        logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
+        logPrintf(0, LOG_INFO, "Received packet 0x%02x\n", opcode);
         switch (opcode) {
         case 0x0A:
         case 0x0B:

@@ -43,8 +43,8 @@ void warnOnce(const char* what, GError* error)
 {
     if (!warned) {
         warned = true;
-        logPrintf(0, -3, "Secret store unavailable (%s: %s); no password is saved or restored.\n", what,
-                  error != nullptr && error->message != nullptr ? error->message : "no session bus");
+        logPrintf(0, LOG_WARNING, "Secret store unavailable (%s: %s); no password is saved or restored.\n",
+                  what, error != nullptr && error->message != nullptr ? error->message : "no session bus");
     }
     if (error != nullptr)
         g_error_free(error);

@@ -34,7 +34,7 @@ DistanceUI::DistanceUI(const Position& from, const Position& to, uint16_t id)
 
     m_type.hold(ObjectTypeRegistry::getInstance()->getDistanceType(id));
     if (!m_type)
-        logPrintf(0, -2, "[DistanceUI::DistanceUI] Invalid distance effect %d\n", int(id));
+        logPrintf(0, LOG_ERROR, "[DistanceUI::DistanceUI] Invalid distance effect %d\n", int(id));
 }
 
 DistanceUI::~DistanceUI() {}

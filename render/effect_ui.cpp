@@ -10,7 +10,7 @@ EffectUI::EffectUI(uint16_t id) : m_startTime(frameTick)
 {
     m_type.hold(ObjectTypeRegistry::getInstance()->getEffectType(id));
     if (!m_type)
-        logPrintf(0, -2, "[EffectUI::EffectUI] Invalid effect %d\n", int(id));
+        logPrintf(0, LOG_ERROR, "[EffectUI::EffectUI] Invalid effect %d\n", int(id));
 }
 
 EffectUI::~EffectUI() {}

@@ -27,7 +27,7 @@ void enginesdl_set_clip(float left, float right, float top, float bottom)
 
 EngineSDL::EngineSDL()
 {
-    logPrintf(0, -1, "Starting SDL engine\n");
+    logPrintf(0, LOG_INFO, "Starting SDL engine\n");
     m_screen = nullptr;
     SDL_ShowCursor(SDL_DISABLE);
     resize(m_width, m_height);
@@ -42,7 +42,7 @@ EngineSDL::EngineSDL()
 
 EngineSDL::~EngineSDL()
 {
-    logPrintf(0, -1, "Closing SDL engine\n");
+    logPrintf(0, LOG_INFO, "Closing SDL engine\n");
     deleteFonts();
 }
 

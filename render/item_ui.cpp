@@ -48,7 +48,7 @@ ItemUI::ItemUI(uint16_t id) : m_itemId(id)
     if (id > 99 && type)
         m_type.hold(type);
     else
-        logPrintf(0, -2, "[ItemUI::ItemUI] Invalid item %d\n", int(id));
+        logPrintf(0, LOG_ERROR, "[ItemUI::ItemUI] Invalid item %d\n", int(id));
 }
 
 ItemUI::~ItemUI()

@@ -32,7 +32,7 @@ FileHolder openDataFile(const std::string& name, const char* kind)
 {
     FileHolder file(zunt_fopen(name, "rb"));
     if (!file)
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] %s file %s not found\n", kind, name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] %s file %s not found\n", kind, name.c_str());
     return file;
 }
 
@@ -174,7 +174,8 @@ bool Sprite::loadBmp(const std::string& name)
     if (rw)
         image.reset(SDL_LoadBMP_RW(rw, 1));
     if (!image) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] SDL_LoadBMP failed on file: %s\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] SDL_LoadBMP failed on file: %s\n",
+                  name.c_str());
         return false;
     }
     m_pixelFormat = GL_BGR;
@@ -189,14 +190,14 @@ bool Sprite::loadSpr(const std::string& name, int index)
         return false;
     if (index < 1) {
         if (index < 0)
-            logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
+            logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
     DataFileReader in(file.get());
     in.u32();
     int count = in.u16();
     if (index > count) {
-        logPrintf(0, -2,
+        logPrintf(0, LOG_ERROR,
                   "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
                   index, count);
         return false;
@@ -204,13 +205,13 @@ bool Sprite::loadSpr(const std::string& name, int index)
     in.seek(6 + static_cast<long>(index - 1) * 4);
     uint32_t offset = in.u32();
     if (in.failed()) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
         return false;
     }
 
     SurfaceHolder surface = makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA);
     if (!surface) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
     }
     {
@@ -220,7 +221,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
             bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
                       readSprBlock(in, surface.get(), 0, 0) == 0;
             if (!ok) {
-                logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
+                logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
                 return false;
             }
         }
@@ -253,14 +254,14 @@ bool Sprite::loadPic(const std::string& name, int index)
     }
     // The tile offsets must be in the file before the picture is allocated.
     if (in.failed() || in.remaining() < static_cast<long>(width) * height * 4) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n", name.c_str());
         return false;
     }
 
     SurfaceHolder surface =
         width > 0 && height > 0 ? makeSurface(width * 32, height * 32, SDL_SWSURFACE) : nullptr;
     if (!surface) {
-        logPrintf(0, -2, "Failed to create surface of size %dx%d\n", width * 32, height * 32);
+        logPrintf(0, LOG_ERROR, "Failed to create surface of size %dx%d\n", width * 32, height * 32);
         return false;
     }
     {
@@ -272,7 +273,7 @@ bool Sprite::loadPic(const std::string& name, int index)
                 long back = in.tell();
                 if (!in.seek(static_cast<long>(offset))) {
                     // The tile lies beyond the end of the file.
-                    logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n",
+                    logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n",
                               name.c_str());
                     return false;
                 }
@@ -467,8 +468,8 @@ uint32_t Sprite::getPixel(int x, int y, SDL_Surface* surface)
     if (!s || !s->pixels)
         return 0;
     if (!surfaceHasPixel(s, x, y)) {
-        logPrintf(0, -3, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
-                  s->h);
+        logPrintf(0, LOG_WARNING, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x,
+                  y, s->w, s->h);
         return 0;
     }
     return readSurfacePixel(s, x, y);
@@ -480,8 +481,8 @@ void Sprite::putPixel(int x, int y, uint32_t value, SDL_Surface* surface)
     if (!s || !s->pixels)
         return;
     if (!surfaceHasPixel(s, x, y)) {
-        logPrintf(0, -3, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
-                  s->h);
+        logPrintf(0, LOG_WARNING, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x,
+                  y, s->w, s->h);
         return;
     }
     writeSurfacePixel(s, x, y, value);

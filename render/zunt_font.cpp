@@ -32,12 +32,12 @@ ZUNTFont::ZUNTFont(const std::string& file, int pictureIndex, Sprite* sheet)
         cellHeight = 8;
         rowsPerPixel = 0.125;
         break;
-    default: logPrintf(0, -2, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex); return;
+    default: logPrintf(0, LOG_ERROR, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex); return;
     }
     if (!sheet || !sheet->hasImage() || sheet->getHeight() < cellHeight ||
         sheet->getWidth() < 32 * cellWidth) {
-        logPrintf(0, -2, "[ZUNTFont::ZUNTFont] glyph sheet %d of %s is missing or too small.\n", pictureIndex,
-                  file.c_str());
+        logPrintf(0, LOG_ERROR, "[ZUNTFont::ZUNTFont] glyph sheet %d of %s is missing or too small.\n",
+                  pictureIndex, file.c_str());
         return;
     }
     int rows = static_cast<int>(sheet->getHeight() * rowsPerPixel);

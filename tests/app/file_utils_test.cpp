@@ -134,16 +134,17 @@ TEST_F(CoreServicesTest, Cases)
     const Case cases[] = {
         // logger
         {"level above the verbosity prints nothing",
-         [] { return captureStdout([] { logPrintf(1, -1, "hidden %d\n", 1); }); }, ""},
+         [] { return captureStdout([] { logPrintf(1, LOG_INFO, "hidden %d\n", 1); }); }, ""},
         {"level 0, plain type prints the formatted text unchanged",
-         [] { return captureStdout([] { logPrintf(0, -1, "%s=%d\n", "value", 42); }); }, "value=42\n"},
+         [] { return captureStdout([] { logPrintf(0, LOG_INFO, "%s=%d\n", "value", 42); }); }, "value=42\n"},
         {"negative level marks the line; type 0 stays uncoloured",
          [] { return captureStdout([] { logPrintf(-2, 0, "flagged"); }); }, "<*!*> flagged"},
-        {"warning prefix", [] { return captureStdout([] { logPrintf(0, -3, "%d%%\n", 5); }); }, "[W] 5%\n"},
-        {"error prefix after the marker", [] { return captureStdout([] { logPrintf(-1, -2, "bad"); }); },
-         "<*!*> [E] bad"},
+        {"warning prefix", [] { return captureStdout([] { logPrintf(0, LOG_WARNING, "%d%%\n", 5); }); },
+         "[W] 5%\n"},
+        {"error prefix after the marker",
+         [] { return captureStdout([] { logPrintf(-1, LOG_ERROR, "bad"); }); }, "<*!*> [E] bad"},
         {"7000 formatted characters are cut to 5999",
-         [] { return captureStdout([] { logPrintf(0, -1, "%s", std::string(7000, 'y').c_str()); }); },
+         [] { return captureStdout([] { logPrintf(0, LOG_INFO, "%s", std::string(7000, 'y').c_str()); }); },
          std::string(5999, 'y')},
 
         // search path set-up
