@@ -171,7 +171,7 @@ bool ConfigFile::save(const std::string& path)
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0) {
-        logPrintf(0, -2, "Could not save the configuration to %s: %s\n", target.c_str(),
+        logPrintf(0, LOG_ERROR, "Could not save the configuration to %s: %s\n", target.c_str(),
                   std::strerror(errno));
         return false;
     }
@@ -191,7 +191,8 @@ bool ConfigFile::save(const std::string& path)
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        logPrintf(0, -2, "Could not save the configuration to %s: %s\n", target.c_str(), std::strerror(err));
+        logPrintf(0, LOG_ERROR, "Could not save the configuration to %s: %s\n", target.c_str(),
+                  std::strerror(err));
         return false;
     }
     return true;

@@ -20,12 +20,12 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
     if (level < 0)
         fputs("<*!*> ", stdout);
     switch (type) {
-    case -3:
+    case LOG_WARNING:
         platform::setConsoleColour(platform::ConsoleColour::Yellow);
         printf("[W] %s", buffer);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
-    case -2:
+    case LOG_ERROR:
         platform::setConsoleColour(platform::ConsoleColour::BrightRed);
         printf("[E] %s", buffer);
         platform::setConsoleColour(platform::ConsoleColour::Grey);

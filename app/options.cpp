@@ -22,7 +22,8 @@ void warnSecretStoreOnce(const std::string& failure)
     if (failure.empty() || warned)
         return;
     warned = true;
-    logPrintf(0, -3, "Secret store unavailable (%s); no password is saved or restored.\n", failure.c_str());
+    logPrintf(0, LOG_WARNING, "Secret store unavailable (%s); no password is saved or restored.\n",
+              failure.c_str());
 }
 
 const char* flag(bool v)

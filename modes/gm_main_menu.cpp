@@ -74,7 +74,7 @@ void paintButton(const ButtonLook& button, float panelX, float panelY)
 
 GM_MainMenu::GM_MainMenu()
 {
-    logPrintf(0, -1, "Starting main menu...\n");
+    logPrintf(0, LOG_INFO, "Starting main menu...\n");
 
     if (currentEngine && currentEngine->m_arrowCursor)
         SDL_SetCursor(currentEngine->m_arrowCursor);

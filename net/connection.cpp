@@ -204,7 +204,7 @@ int Connection::onSocketConnected()
         m_recordStart = now();
         m_recordFile = openRecordFile(recordFileName);
         if (!m_recordFile)
-            logPrintf(0, -3, "Cannot open the session record %s; this session is not recorded.\n",
+            logPrintf(0, LOG_WARNING, "Cannot open the session record %s; this session is not recorded.\n",
                       recordFileName.c_str());
     }
     if (m_protocol)
@@ -398,11 +398,11 @@ void Connection::writeRecord()
 void Connection::sendMessage(NetworkMessage& message)
 {
     if (m_state != STATE_CONNECTED) {
-        logPrintf(0, -2, "Calling send when state != STATE_CONNECTED(state = %d)\n", m_state);
+        logPrintf(0, LOG_ERROR, "Calling send when state != STATE_CONNECTED(state = %d)\n", m_state);
         return;
     }
     if (message.getSize() == 0) {
-        logPrintf(0, -3, "Sending size = 0 in message\n");
+        logPrintf(0, LOG_WARNING, "Sending size = 0 in message\n");
         return;
     }
     if (m_pendingError)
@@ -418,7 +418,7 @@ void Connection::sendMessage(NetworkMessage& message)
             message.addChecksum();
     }
     if (message.hasWriteError()) {
-        logPrintf(0, -2, "Request 0x%02x does not fit into one message; it is not sent.\n", opcode);
+        logPrintf(0, LOG_ERROR, "Request 0x%02x does not fit into one message; it is not sent.\n", opcode);
         return;
     }
 

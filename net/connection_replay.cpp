@@ -14,7 +14,7 @@ void ConnectionReplay::executeNetwork()
 {
     if (m_state != STATE_INIT)
         return;
-    logPrintf(0, -3, "Session playback is not available yet; not playing %s.\n", m_host.c_str());
+    logPrintf(0, LOG_WARNING, "Session playback is not available yet; not playing %s.\n", m_host.c_str());
     close();
 }
 

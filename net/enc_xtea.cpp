@@ -75,18 +75,18 @@ bool EncXTEA::decrypt(NetworkMessage& message)
 {
     int n = message.getSize() - message.getReadPos();
     if (n < 0 || n % 8 != 0) {
-        logPrintf(0, -2, "[EncXTEA::decrypt]. Not valid encrypted message size %d\n", n);
+        logPrintf(0, LOG_ERROR, "[EncXTEA::decrypt]. Not valid encrypted message size %d\n", n);
         return false;
     }
     decipherBlocks(m_key, message.getBuffer() + message.getReadPos(), n);
     uint16_t length;
     if (!message.getU16(length)) {
-        logPrintf(0, -2, "[EncXTEA::decrypt]. Cant read unencrypted message size\n");
+        logPrintf(0, LOG_ERROR, "[EncXTEA::decrypt]. Cant read unencrypted message size\n");
         return false;
     }
     int left = message.getSize() - message.getReadPos();
     if (length > left) {
-        logPrintf(0, -2,
+        logPrintf(0, LOG_ERROR,
                   "[EncXTEA::decrypt]. Not valid unencrypted message size (new size: %d, old size: %d)\n",
                   int(length), left);
         return false;

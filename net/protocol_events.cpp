@@ -296,18 +296,18 @@ void protocolErrorReport(bool error)
     std::string line =
         protocol ? protocol->getName() + ": " + protocol->getErrorText() : std::string("(no protocol)");
 
-    logPrintf(0, -1, "\n%s\n", STARS);
-    logPrintf(0, -1, error ? "PROTOCOL ERROR: %s\n" : "PROTOCOL WARNING: %s\n", line.c_str());
-    logPrintf(0, -1, "Last received cmd: ");
+    logPrintf(0, LOG_INFO, "\n%s\n", STARS);
+    logPrintf(0, LOG_INFO, error ? "PROTOCOL ERROR: %s\n" : "PROTOCOL WARNING: %s\n", line.c_str());
+    logPrintf(0, LOG_INFO, "Last received cmd: ");
     if (protocol)
         for (uint8_t op : protocol->getRecentPackets())
-            logPrintf(0, -1, "%02x ", op);
-    logPrintf(0, -1, "\n");
-    logPrintf(0, -1, "Total Received: %d\n", protocol ? protocol->getReceivedCount() : 0);
+            logPrintf(0, LOG_INFO, "%02x ", op);
+    logPrintf(0, LOG_INFO, "\n");
+    logPrintf(0, LOG_INFO, "Total Received: %d\n", protocol ? protocol->getReceivedCount() : 0);
     const NetworkMessage* msg = protocol ? protocol->getCurrentMessage() : nullptr;
     if (msg) {
         int start = msg->getHeaderStart();
-        logPrintf(0, -1, "Last received msg: (%x/%x)\n", unsigned(msg->getReadPos() - start),
+        logPrintf(0, LOG_INFO, "Last received msg: (%x/%x)\n", unsigned(msg->getReadPos() - start),
                   unsigned(msg->getSize() - start));
         int n = msg->getSize() - start;
         const uint8_t* bytes = msg->getBuffer() + start;
@@ -330,10 +330,10 @@ void protocolErrorReport(bool error)
                 text[pos++] = c;
             }
             text[pos] = 0;
-            logPrintf(0, -1, "%s\n", text);
+            logPrintf(0, LOG_INFO, "%s\n", text);
         }
     }
-    logPrintf(0, -1, "%s\n", STARS);
+    logPrintf(0, LOG_INFO, "%s\n", STARS);
 
     std::string box = std::string(error ? "There was a protocol error: " : "There was a protocol warning: ") +
                       line +

@@ -41,11 +41,11 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
             return false;
         }
         addRecentPacket(opcode);
-        logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
+        logPrintf(0, LOG_INFO, "Received packet 0x%02x\n", opcode);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
                                                  : parsePacket(opcode, message);
         if (!handled) {
-            logPrintf(0, -1, "Did not handle 0x%02x in first step, retrying\n", opcode);
+            logPrintf(0, LOG_INFO, "Did not handle 0x%02x in first step, retrying\n", opcode);
             m_errorText = "Unknown opcode.";
             protocolErrorReport(true);
             return false;
@@ -100,7 +100,7 @@ const char* const ProtocolGame::LOGIN_NO_KEY_TEXT = "No secure random key could 
 
 void ProtocolGame::refuseLogin(const char* reason)
 {
-    logPrintf(0, -2, "%s\n", reason);
+    logPrintf(0, LOG_ERROR, "%s\n", reason);
     m_accountNumber = 0;
     forgetLoginData();
     if (m_connection)

@@ -51,7 +51,7 @@ void ProtocolLogin::onConnect()
     // Without the RSA block the texts still have to fit the message.
     size_t packetUse = 17 + (rsa ? size_t(RSA_BLOCK_SIZE) : blockUse - 17);
     if ((rsa && blockUse > size_t(RSA_BLOCK_SIZE)) || packetUse >= size_t(NetworkMessage::WRITE_LIMIT - 4)) {
-        logPrintf(0, -2, "%s\n", TOO_LONG_TEXT);
+        logPrintf(0, LOG_ERROR, "%s\n", TOO_LONG_TEXT);
         clearCredentials();
         if (m_connection)
             m_connection->close();
@@ -60,7 +60,7 @@ void ProtocolLogin::onConnect()
     }
     RsaLoginBlock block;
     if (rsa && !block.drawKey()) {
-        logPrintf(0, -2, "%s\n", NO_KEY_TEXT);
+        logPrintf(0, LOG_ERROR, "%s\n", NO_KEY_TEXT);
         clearCredentials();
         if (m_connection)
             m_connection->close();
@@ -75,7 +75,7 @@ void ProtocolLogin::onConnect()
     message.addU32(settings->m_datSignature);
     message.addU32(settings->m_sprSignature);
     message.addU32(settings->m_picSignature);
-    logPrintf(0, -1, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
+    logPrintf(0, LOG_INFO, "Logging on with version: %d dat: %08x spr: %08x pic: %08x\n", v,
               settings->m_datSignature, settings->m_sprSignature, settings->m_picSignature);
 
     if (rsa)
@@ -115,7 +115,7 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
     while (message.canRead(1)) {
         uint8_t opcode = message.getU8();
         addRecentPacket(opcode);
-        logPrintf(0, -1, "Received packet 0x%02x\n", opcode);
+        logPrintf(0, LOG_INFO, "Received packet 0x%02x\n", opcode);
         switch (opcode) {
         case 0x0A:
         case 0x0B:

@@ -20,7 +20,8 @@ void place_window_top_left(int width, int height)
     Display* display = info.info.x11.display;
     ::Window window = info.info.x11.wmwindow;
     XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display);
+    // Done by the server when this returns, so whatever the program does next sees the window there.
+    XSync(display, False);
     info.info.x11.unlock_func();
 #else
     (void)width;

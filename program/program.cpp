@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_framerate.h>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <libintl.h>
 #include <string>
@@ -46,8 +47,6 @@ bool loadCrashHandler()
 const uint16_t WINSOCK_VERSION = 0x0202;
 const int ENGINE_SDL = 0;
 const int ENGINE_GL = 1;
-const int MIN_WINDOW_WIDTH = 656;
-const int CONSOLE_EXTRA_HEIGHT = 352;
 
 [[noreturn]] void fatal(const std::string& text, const std::string& title)
 {
@@ -69,12 +68,12 @@ Engine* chooseEngine()
     } else if (options.engine == ENGINE_SDL) {
         engine = new EngineSDL();
     } else {
-        logPrintf(0, -3, "Unknown engine was selected. Falling back to SDL.\n");
+        logPrintf(0, LOG_WARNING, "Unknown engine was selected. Falling back to SDL.\n");
         options.engine = ENGINE_SDL;
         engine = new EngineSDL();
     }
     if (!engine || !engine->isSupported()) {
-        logPrintf(0, -3, "The selected graphics engine is not supported. Falling back to SDL.\n");
+        logPrintf(0, LOG_WARNING, "The selected graphics engine is not supported. Falling back to SDL.\n");
         delete engine;
         options.engine = ENGINE_SDL;
         engine = new EngineSDL();
@@ -99,21 +98,21 @@ void startUp(int argc, char* argv[])
     textdomain("zunt");
     bind_textdomain_codeset("zunt", "windows-1252");
 
-    logPrintf(0, -1, "Checking graphics files existence...\n");
+    logPrintf(0, LOG_INFO, "Checking graphics files existence...\n");
     checkDataFiles();
-    logPrintf(0, -1, "All graphics files were found.\n");
+    logPrintf(0, LOG_INFO, "All graphics files were found.\n");
 
-    logPrintf(0, -1, "Initializing windowing...\n");
+    logPrintf(0, LOG_INFO, "Initializing windowing...\n");
     installQuitSignalHandlers();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::string text = std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n";
-        logPrintf(0, -2, "%s", text.c_str());
+        logPrintf(0, LOG_ERROR, "%s", text.c_str());
         fatal(text, "ZUNT Fatal Error");
     }
 
-    logPrintf(0, -1, "Loading data...\n");
+    logPrintf(0, LOG_INFO, "Loading data...\n");
     if (!ObjectTypeRegistry::getInstance()->loadDataFile("Lumeth.dat")) {
-        logPrintf(0, -2, "%s\n", gettext("Loading data file failed!"));
+        logPrintf(0, LOG_ERROR, "%s\n", gettext("Loading data file failed!"));
         fatal(dataFileMissingText("Lumeth.dat"), dataFileErrorTitle());
     }
 
@@ -123,17 +122,17 @@ void startUp(int argc, char* argv[])
     SDL_EnableUNICODE(1);
 
     currentEngine = chooseEngine();
-    int width = options.width < MIN_WINDOW_WIDTH ? MIN_WINDOW_WIDTH : options.width;
+    int width = options.width;
     int height = options.height;
-    if (height < options.consoleh + CONSOLE_EXTRA_HEIGHT)
-        height = options.consoleh + CONSOLE_EXTRA_HEIGHT;
+    Engine::clampWindowSize(width, height);
     currentEngine->resize(width, height);
+    currentEngine->placeWindowTopLeft();
 
-    logPrintf(0, -1, "Loading skin...\n");
+    logPrintf(0, LOG_INFO, "Loading skin...\n");
     skin.load();
-    logPrintf(0, -1, "Skin has been loaded\n");
+    logPrintf(0, LOG_INFO, "Skin has been loaded\n");
 
-    logPrintf(0, -1, "Constructing gamemode...\n");
+    logPrintf(0, LOG_INFO, "Constructing gamemode...\n");
     restoreDefaultCursor();
     currentGameMode = new GM_MainMenu();
     const CommandLine line = parseCommandLine(argc, argv);
@@ -144,77 +143,81 @@ void startUp(int argc, char* argv[])
         playbackSpeed = line.playbackSpeed;
     }
 
-    logPrintf(0, -1, "Initializing framerate manager...\n");
+    logPrintf(0, LOG_INFO, "Initializing framerate manager...\n");
     SDL_initFramerate(&fpsManager);
     SDL_setFramerate(&fpsManager, maxFps);
 }
 
 void shutDown()
 {
-    logPrintf(0, -1, "Game over\n");
+    logPrintf(0, LOG_INFO, "Game over\n");
 
-    logPrintf(0, -1, "Terminating protocol connection from main...\n");
+    logPrintf(0, LOG_INFO, "Terminating protocol connection from main...\n");
     dropCurrentConnection();
     deleteDroppedConnections();
 
-    logPrintf(0, -1, "Destroying map...\n");
+    logPrintf(0, LOG_INFO, "Destroying map...\n");
     Map::getInstance()->clear();
 
-    logPrintf(0, -1, "Destroying creature cache...\n");
+    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
     Creatures::getInstance()->clear();
     Creatures::destroyInstance();
 
-    logPrintf(0, -1, "Destroying inventory...\n");
+    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
     Inventory::getInstance()->clear();
 
-    logPrintf(0, -1, "Unloading data...\n");
+    logPrintf(0, LOG_INFO, "Unloading data...\n");
     ObjectTypeRegistry::getInstance()->unloadDataFile();
     ObjectTypeRegistry::destroyInstance();
 
-    logPrintf(0, -1, "Unloading skin...\n");
+    logPrintf(0, LOG_INFO, "Unloading skin...\n");
     skin.unload();
 
-    logPrintf(0, -1, "Saving options...\n");
+    logPrintf(0, LOG_INFO, "Saving options...\n");
     options.save();
 
-    logPrintf(0, -1, "Finishing engine...\n");
+    logPrintf(0, LOG_INFO, "Finishing engine...\n");
     delete currentEngine;
     currentEngine = nullptr;
 
-    logPrintf(0, -1, "Ending game...\n");
+    logPrintf(0, LOG_INFO, "Ending game...\n");
     delete currentGameMode;
     currentGameMode = nullptr;
 
-    logPrintf(0, -1, "Shutting down SDL...\n");
+    logPrintf(0, LOG_INFO, "Shutting down SDL...\n");
     SDL_Quit();
     forgetDefaultCursor();
 
     platform::socketCleanup();
 
-    logPrintf(0, -1, "Thanks for playing!\n");
+    logPrintf(0, LOG_INFO, "Thanks for playing!\n");
 }
 
 }  // namespace
 
 int zunt_main(int argc, char* argv[])
 {
+    // The log is standard output: line by line also into a file or a pipe, so that a kill or a
+    // crash loses no line already logged and a reader of the file follows it as it grows.
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
     uint16_t obtained = 0;
     if (platform::socketStartup(WINSOCK_VERSION, obtained) != 0) {
-        logPrintf(0, -1, "Winsock startup failed!!\n");
+        logPrintf(0, LOG_INFO, "Winsock startup failed!!\n");
         return -1;
     }
     if (obtained != WINSOCK_VERSION) {
         platform::socketCleanup();
-        logPrintf(0, -1, "No Winsock 2.2 found!\n");
+        logPrintf(0, LOG_INFO, "No Winsock 2.2 found!\n");
         return -1;
     }
 
-    logPrintf(0, -1, "ZUNT v0.3.2\n");
-    logPrintf(0, -1, "Compiled on: %s %s\n", __DATE__, __TIME__);
+    logPrintf(0, LOG_INFO, "ZUNT v0.3.2\n");
+    logPrintf(0, LOG_INFO, "Compiled on: %s %s\n", __DATE__, __TIME__);
 
     startUp(argc, argv);
 
-    logPrintf(0, -1, "Running\n");
+    logPrintf(0, LOG_INFO, "Running\n");
     programRunning = true;
     runMainLoop();
 

@@ -18,8 +18,7 @@ const float SLOPE_HIGH = 2.4142f;
 }  // namespace
 
 DistanceUI::DistanceUI(const Position& from, const Position& to, uint16_t id)
-    : m_from(from), m_to(to), m_direction(7), m_type(ObjectTypeRegistry::getInstance()->getDistanceType(id)),
-      m_startTime(frameTick), m_flightTime(0), m_generation(ObjectTypeRegistry::getGeneration())
+    : m_from(from), m_to(to), m_direction(7), m_startTime(frameTick), m_flightTime(0)
 {
     int dx = int(from.x) - int(to.x);
     int dy = int(from.y) - int(to.y);
@@ -33,27 +32,12 @@ DistanceUI::DistanceUI(const Position& from, const Position& to, uint16_t id)
         m_direction = dy <= 0 ? 7 : 1;
     m_flightTime = std::sqrt(float(dx) * dx + float(dy) * dy) / 10.0f;
 
-    if (m_type) {
-        m_type->loadGfx();
-        ++m_type->refCount;
-    } else {
-        logPrintf(0, -2, "[DistanceUI::DistanceUI] Invalid distance effect %d\n", int(id));
-    }
+    m_type.hold(ObjectTypeRegistry::getInstance()->getDistanceType(id));
+    if (!m_type)
+        logPrintf(0, LOG_ERROR, "[DistanceUI::DistanceUI] Invalid distance effect %d\n", int(id));
 }
 
-DistanceUI::~DistanceUI()
-{
-    ObjectType* type = liveType();
-    if (type && type->refCount > 0) {
-        if (--type->refCount == 0)
-            type->unloadGfx();
-    }
-}
-
-ObjectType* DistanceUI::liveType() const
-{
-    return m_generation == ObjectTypeRegistry::getGeneration() ? m_type : nullptr;
-}
+DistanceUI::~DistanceUI() {}
 
 float DistanceUI::getFlightProgress() const
 {
@@ -62,7 +46,7 @@ float DistanceUI::getFlightProgress() const
 
 void DistanceUI::blit(int x, int y, float scale, int, int)
 {
-    ObjectType* type = liveType();
+    ObjectType* type = m_type.get();
     if (!type)
         return;
     if (!type->isGfxLoaded())

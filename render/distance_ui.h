@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/thing_ui.h"
+#include "render/type_reference.h"
 #include "world/position.h"
 
 class ObjectType;
@@ -25,16 +26,11 @@ public:
     Position m_to;
     // Cell of a 3 x 3 grid around the start (row = direction / 3); 4 is never used.
     int m_direction;
-    ObjectType* m_type;
+    // The missile's type; null for an id without a type or once the types are deleted.
+    TypeReference m_type;
     uint32_t m_startTime;
     // Seconds.
     float m_flightTime;
-
-private:
-    // The type while the registry that held it is still the same, else null.
-    ObjectType* liveType() const;
-    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
-    uint32_t m_generation;
 };
 
 #endif

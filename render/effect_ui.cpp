@@ -6,35 +6,18 @@
 #include "world/object_type.h"
 #include "world/object_type_registry.h"
 
-EffectUI::EffectUI(uint16_t id)
-    : m_type(ObjectTypeRegistry::getInstance()->getEffectType(id)), m_startTime(frameTick),
-      m_generation(ObjectTypeRegistry::getGeneration())
+EffectUI::EffectUI(uint16_t id) : m_startTime(frameTick)
 {
-    if (m_type) {
-        m_type->loadGfx();
-        ++m_type->refCount;
-    } else {
-        logPrintf(0, -2, "[EffectUI::EffectUI] Invalid effect %d\n", int(id));
-    }
+    m_type.hold(ObjectTypeRegistry::getInstance()->getEffectType(id));
+    if (!m_type)
+        logPrintf(0, LOG_ERROR, "[EffectUI::EffectUI] Invalid effect %d\n", int(id));
 }
 
-EffectUI::~EffectUI()
-{
-    ObjectType* type = liveType();
-    if (type && type->refCount > 0) {
-        if (--type->refCount == 0)
-            type->unloadGfx();
-    }
-}
-
-ObjectType* EffectUI::liveType() const
-{
-    return m_generation == ObjectTypeRegistry::getGeneration() ? m_type : nullptr;
-}
+EffectUI::~EffectUI() {}
 
 bool EffectUI::isFinished() const
 {
-    ObjectType* type = liveType();
+    ObjectType* type = m_type.get();
     if (!type)
         return true;
     return (frameTick - m_startTime) / 100 >= type->animcount;
@@ -42,7 +25,7 @@ bool EffectUI::isFinished() const
 
 void EffectUI::blit(int x, int y, float scale, int map_x, int map_y)
 {
-    ObjectType* type = liveType();
+    ObjectType* type = m_type.get();
     if (!type)
         return;
     if (!type->isGfxLoaded())

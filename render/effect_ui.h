@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/thing_ui.h"
+#include "render/type_reference.h"
 
 class ObjectType;
 
@@ -19,14 +20,9 @@ public:
     // True without a type or once every phase has been shown.
     bool isFinished() const;
 
-    ObjectType* m_type;
+    // The effect's type; null for an id without a type or once the types are deleted.
+    TypeReference m_type;
     uint32_t m_startTime;
-
-private:
-    // The type while the registry that held it is still the same, else null.
-    ObjectType* liveType() const;
-    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
-    uint32_t m_generation;
 };
 
 #endif

@@ -20,6 +20,9 @@
 namespace {
 
 const char* const FONT_NAMES[4] = {"system", "minifont", "aafont", "gamefont"};
+const int MIN_WINDOW_WIDTH = 656;
+// The least window height is the console height and this much more.
+const int CONSOLE_EXTRA_HEIGHT = 352;
 
 // Picks the font's colour from a colour-cube byte; 215 is white and selects the plain glyphs.
 void selectColourByte(const char* font, uint8_t colour)
@@ -158,12 +161,17 @@ void Engine::deleteFonts()
     }
 }
 
+void Engine::clampWindowSize(int& width, int& height)
+{
+    if (width < MIN_WINDOW_WIDTH)
+        width = MIN_WINDOW_WIDTH;
+    if (height < options.consoleh + CONSOLE_EXTRA_HEIGHT)
+        height = options.consoleh + CONSOLE_EXTRA_HEIGHT;
+}
+
 void Engine::clampAndStoreSize(int& width, int& height)
 {
-    if (width < 656)
-        width = 656;
-    if (height < options.consoleh + 352)
-        height = options.consoleh + 352;
+    clampWindowSize(width, height);
     m_width = width;
     m_height = height;
     tovelGlobalState::m_screenWidth = static_cast<float>(width);
@@ -301,6 +309,8 @@ bool Engine::isOpenGL()
 {
     return false;
 }
+
+void Engine::placeWindowTopLeft() {}
 
 void Engine::reloadSkin()
 {

@@ -49,9 +49,17 @@ public:
     virtual const char* getName();
     virtual bool isOpenGL();
     virtual void reloadSkin();
+    // Moves the window to the top-left corner of the desktop at the engine's size, where the
+    // engine keeps its window; the base does nothing. A video-mode set may let SDL move the window
+    // (SDL_VIDEO_CENTERED), so the start-up calls it again after its own.
+    virtual void placeWindowTopLeft();
 
     // Once per main-loop iteration: the frame rate in the caption once a second.
     void updateFPS();
+
+    // Raises a window size to at least 656 x (option consoleh + 352), the least the game screen
+    // needs.
+    static void clampWindowSize(int& width, int& height);
 
     uint32_t m_videoModeStamp = 0;
     SDL_Cursor* m_arrowCursor = nullptr;

@@ -27,11 +27,11 @@ void enginesdl_set_clip(float left, float right, float top, float bottom)
 
 EngineSDL::EngineSDL()
 {
-    logPrintf(0, -1, "Starting SDL engine\n");
+    logPrintf(0, LOG_INFO, "Starting SDL engine\n");
     m_screen = nullptr;
     SDL_ShowCursor(SDL_DISABLE);
     resize(m_width, m_height);
-    place_window_top_left(m_width, m_height);
+    placeWindowTopLeft();
     tovelGlobalState::m_glColors = false;
     loadFontsAndSheets();
     SDL_ShowCursor(SDL_ENABLE);
@@ -42,7 +42,7 @@ EngineSDL::EngineSDL()
 
 EngineSDL::~EngineSDL()
 {
-    logPrintf(0, -1, "Closing SDL engine\n");
+    logPrintf(0, LOG_INFO, "Closing SDL engine\n");
     deleteFonts();
 }
 
@@ -54,7 +54,8 @@ bool EngineSDL::isSupported()
 void EngineSDL::resize(int& width, int& height)
 {
     clampAndStoreSize(width, height);
-    m_videoFlags = options.fullscreen ? 0xC0000011u : 0x40000011u;
+    const uint32_t windowed = SDL_HWSURFACE | SDL_RESIZABLE | SDL_DOUBLEBUF;
+    m_videoFlags = options.fullscreen ? windowed | SDL_FULLSCREEN : windowed;
     m_screen = SDL_SetVideoMode(m_width, m_height, m_bpp, m_videoFlags);
     if (!m_screen) {
         char text[512];
@@ -162,4 +163,9 @@ void EngineSDL::setClipping(int x, int y, int width, int height)
 const char* EngineSDL::getName()
 {
     return "SDL 1.2";
+}
+
+void EngineSDL::placeWindowTopLeft()
+{
+    place_window_top_left(m_width, m_height);
 }

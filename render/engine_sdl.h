@@ -22,6 +22,7 @@ public:
     void resetClipping() override;
     void setClipping(int x, int y, int width, int height) override;
     const char* getName() override;
+    void placeWindowTopLeft() override;
 };
 
 // Toolkit clip hook: the clip rectangle of currentEngine's window surface.

@@ -42,32 +42,20 @@ int stackSprite(uint8_t count)
 
 }  // namespace
 
-ItemUI::ItemUI(uint16_t id) : m_itemId(id), m_generation(ObjectTypeRegistry::getGeneration())
+ItemUI::ItemUI(uint16_t id) : m_itemId(id)
 {
     ObjectType* type = ObjectTypeRegistry::getInstance()->getItemType(id);
-    if (id > 99 && type) {
-        type->loadGfx();
-        ++type->refCount;
-    } else {
-        logPrintf(0, -2, "[ItemUI::ItemUI] Invalid item %d\n", int(id));
-    }
+    if (id > 99 && type)
+        m_type.hold(type);
+    else
+        logPrintf(0, LOG_ERROR, "[ItemUI::ItemUI] Invalid item %d\n", int(id));
 }
 
 ItemUI::~ItemUI()
 {
-    ObjectTypeRegistry* registry = ObjectTypeRegistry::getInstance();
-    if (!registry->isLoaded) {
+    // The reference lets go with its holder; a type deleted since is not touched.
+    if (!ObjectTypeRegistry::getInstance()->isLoaded)
         printf("Destroying item %d after dat was unloaded\n", int(m_itemId));
-        return;
-    }
-    // After a reload the type is another one that this item never referenced.
-    if (m_generation != ObjectTypeRegistry::getGeneration())
-        return;
-    ObjectType* type = registry->getItemType(m_itemId);
-    if (type && type->refCount > 0) {
-        if (--type->refCount == 0)
-            type->unloadGfx();
-    }
 }
 
 void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale, int map_x, int map_y)

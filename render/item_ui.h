@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/thing_ui.h"
+#include "render/type_reference.h"
 
 class ObjectType;
 
@@ -22,11 +23,13 @@ public:
     void drawCount(int x, int y, uint8_t count, float scale);
 
 protected:
+    // The item's type while the types the item was made with are loaded; else null.
+    ObjectType* itemType() const { return m_type.get(); }
+
     uint16_t m_itemId;
 
 private:
-    // Registry generation at construction (see ObjectTypeRegistry::getGeneration).
-    uint32_t m_generation;
+    TypeReference m_type;
 };
 
 #endif

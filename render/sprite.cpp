@@ -1,5 +1,6 @@
 #include "render/sprite.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL_rotozoom.h>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace {
 constexpr int MAX_BLOCK_SIZE = 3444;
 constexpr int MAX_RUN = 3076;
 constexpr int CELL_PIXELS = 32 * 32;
-constexpr uint32_t GL_RGBA_FORMAT = 0x1908;
-constexpr uint32_t GL_BGR_FORMAT = 0x80E0;
 constexpr size_t MAX_ZOOM_CACHES = 4;
 
 uint64_t g_zoomBuilds = 0;
@@ -28,57 +27,19 @@ struct FileCloser {
 };
 using FileHolder = std::unique_ptr<FILE, FileCloser>;
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfaceHolder = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 // Opens a data file for reading; a missing one is logged with its kind ("Sprite", "Picture").
 FileHolder openDataFile(const std::string& name, const char* kind)
 {
     FileHolder file(zunt_fopen(name, "rb"));
     if (!file)
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] %s file %s not found\n", kind, name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] %s file %s not found\n", kind, name.c_str());
     return file;
 }
 
-SDL_Surface* makeSurface(int width, int height, uint32_t flags)
+SurfaceHolder makeSurface(int width, int height, uint32_t flags)
 {
-    return SDL_CreateRGBSurface(flags, width, height, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK,
-                                SPRITE_AMASK);
-}
-
-void writeRawPixel(SDL_Surface* s, int x, int y, uint32_t value)
-{
-    uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: *p = static_cast<uint8_t>(value); break;
-    case 2:
-        p[0] = static_cast<uint8_t>(value);
-        p[1] = static_cast<uint8_t>(value >> 8);
-        break;
-    case 3:
-        p[0] = static_cast<uint8_t>(value);
-        p[1] = static_cast<uint8_t>(value >> 8);
-        p[2] = static_cast<uint8_t>(value >> 16);
-        break;
-    default: memcpy(p, &value, 4); break;
-    }
-}
-
-uint32_t readRawPixel(SDL_Surface* s, int x, int y)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return static_cast<uint32_t>(p[0] | (p[1] << 8));
-    case 3: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-    default: {
-        uint32_t v;
-        memcpy(&v, p, 4);
-        return v;
-    }
-    }
+    return SurfaceHolder(SDL_CreateRGBSurface(flags, width, height, 32, SPRITE_RMASK, SPRITE_GMASK,
+                                              SPRITE_BMASK, SPRITE_AMASK));
 }
 
 // Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
@@ -100,7 +61,9 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
         return -1;
     }
 
-    SDL_LockSurface(surface);
+    SurfaceLock lock(surface);
+    if (!lock)
+        return -1;
     const SDL_PixelFormat* f = surface->format;
     const bool fourBytes = f->BytesPerPixel == 4;
     int pos = 0;
@@ -112,13 +75,11 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
         pos += 2;
         if (count > MAX_RUN) {
             printf("Error [readSprData] Pixel chunk size is invalid (%d)\n", count);
-            SDL_UnlockSurface(surface);
             return -1;
         }
         if (coloured) {
             if (count * 3 > static_cast<int>(size) - pos) {
                 printf("Error [readSprData] Sprite data is truncated\n");
-                SDL_UnlockSurface(surface);
                 return -1;
             }
             for (int i = 0; i < count; ++i, pos += 3) {
@@ -127,27 +88,24 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                     continue;
                 int x = x0 + (n % 32);
                 int y = y0 + (n / 32);
-                if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+                if (!surfaceHasPixel(surface, x, y)) {
                     printf("Warning: Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n",
                            x, y, surface->w, surface->h);
                     continue;
                 }
                 const uint8_t* c = block + pos;
-                if (fourBytes) {
-                    // SDL_MapRGB for 32-bit formats: opaque alpha included.
-                    uint32_t v = (static_cast<uint32_t>(c[0] >> f->Rloss) << f->Rshift) |
-                                 (static_cast<uint32_t>(c[1] >> f->Gloss) << f->Gshift) |
-                                 (static_cast<uint32_t>(c[2] >> f->Bloss) << f->Bshift) | f->Amask;
-                    memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, &v, 4);
-                } else {
-                    writeRawPixel(surface, x, y, SDL_MapRGB(f, c[0], c[1], c[2]));
-                }
+                // SDL_MapRGB of a 32-bit format, opaque alpha included, without the call.
+                uint32_t value = fourBytes
+                                     ? (static_cast<uint32_t>(c[0] >> f->Rloss) << f->Rshift) |
+                                           (static_cast<uint32_t>(c[1] >> f->Gloss) << f->Gshift) |
+                                           (static_cast<uint32_t>(c[2] >> f->Bloss) << f->Bshift) | f->Amask
+                                     : SDL_MapRGB(f, c[0], c[1], c[2]);
+                writeSurfacePixel(surface, x, y, value);
             }
         }
         pixel = static_cast<uint16_t>(pixel + count);
         coloured = !coloured;
     }
-    SDL_UnlockSurface(surface);
     return 0;
 }
 
@@ -188,19 +146,10 @@ Sprite::Sprite(int width, int height, float red, float green, float blue, float 
     loadSurfaceFromFile(m_fileName, 0);
 }
 
-Sprite::~Sprite()
-{
-    if (m_image)
-        SDL_FreeSurface(m_image);
-    if (m_colored)
-        SDL_FreeSurface(m_colored);
-    freeZoomCaches();
-}
+Sprite::~Sprite() = default;
 
 void Sprite::freeZoomCaches()
 {
-    for (ZoomEntry& e : m_zoomCaches)
-        SDL_FreeSurface(e.surface);
     m_zoomCaches.clear();
     m_zoomed = nullptr;
 }
@@ -220,16 +169,17 @@ bool Sprite::loadSurfaceFromFile(const std::string& name, int index)
 
 bool Sprite::loadBmp(const std::string& name)
 {
-    SDL_Surface* image = nullptr;
+    SurfaceHolder image;
     SDL_RWops* rw = SDL_RWFromFile(name.c_str(), "rb");
     if (rw)
-        image = SDL_LoadBMP_RW(rw, 1);
+        image.reset(SDL_LoadBMP_RW(rw, 1));
     if (!image) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] SDL_LoadBMP failed on file: %s\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] SDL_LoadBMP failed on file: %s\n",
+                  name.c_str());
         return false;
     }
-    m_pixelFormat = GL_BGR_FORMAT;
-    finishLoad(image, name, 0);
+    m_pixelFormat = GL_BGR;
+    finishLoad(std::move(image), name, 0);
     return true;
 }
 
@@ -240,14 +190,14 @@ bool Sprite::loadSpr(const std::string& name, int index)
         return false;
     if (index < 1) {
         if (index < 0)
-            logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
+            logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
     DataFileReader in(file.get());
     in.u32();
     int count = in.u16();
     if (index > count) {
-        logPrintf(0, -2,
+        logPrintf(0, LOG_ERROR,
                   "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
                   index, count);
         return false;
@@ -255,29 +205,29 @@ bool Sprite::loadSpr(const std::string& name, int index)
     in.seek(6 + static_cast<long>(index - 1) * 4);
     uint32_t offset = in.u32();
     if (in.failed()) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
         return false;
     }
 
-    SurfaceHolder surface(makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA));
+    SurfaceHolder surface = makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA);
     if (!surface) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
     }
-    SDL_LockSurface(surface.get());
-    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
-    if (offset != 0) {
-        bool ok =
-            in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlock(in, surface.get(), 0, 0) == 0;
-        if (!ok) {
-            logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
-            SDL_UnlockSurface(surface.get());
-            return false;
+    {
+        SurfaceLock lock(surface.get());
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+        if (offset != 0) {
+            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
+                      readSprBlock(in, surface.get(), 0, 0) == 0;
+            if (!ok) {
+                logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
+                return false;
+            }
         }
     }
-    SDL_UnlockSurface(surface.get());
-    m_pixelFormat = GL_RGBA_FORMAT;
-    finishLoad(surface.release(), name, index);
+    m_pixelFormat = GL_RGBA;
+    finishLoad(std::move(surface), name, index);
     return true;
 }
 
@@ -304,33 +254,36 @@ bool Sprite::loadPic(const std::string& name, int index)
     }
     // The tile offsets must be in the file before the picture is allocated.
     if (in.failed() || in.remaining() < static_cast<long>(width) * height * 4) {
-        logPrintf(0, -2, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n", name.c_str());
+        logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n", name.c_str());
         return false;
     }
 
-    SurfaceHolder surface(width > 0 && height > 0 ? makeSurface(width * 32, height * 32, SDL_SWSURFACE)
-                                                  : nullptr);
+    SurfaceHolder surface =
+        width > 0 && height > 0 ? makeSurface(width * 32, height * 32, SDL_SWSURFACE) : nullptr;
     if (!surface) {
-        logPrintf(0, -2, "Failed to create surface of size %dx%d\n", width * 32, height * 32);
+        logPrintf(0, LOG_ERROR, "Failed to create surface of size %dx%d\n", width * 32, height * 32);
         return false;
     }
-    SDL_LockSurface(surface.get());
-    SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            uint32_t offset = in.u32();
-            long back = in.tell();
-            bool ok = !in.failed() && in.seek(static_cast<long>(offset)) &&
-                      readSprBlock(in, surface.get(), column * 32, row * 32) == 0 && in.seek(back);
-            if (!ok) {
-                SDL_UnlockSurface(surface.get());
-                return false;
+    {
+        SurfaceLock lock(surface.get());
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                uint32_t offset = in.u32();
+                long back = in.tell();
+                if (!in.seek(static_cast<long>(offset))) {
+                    // The tile lies beyond the end of the file.
+                    logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Picture file %s is truncated\n",
+                              name.c_str());
+                    return false;
+                }
+                if (readSprBlock(in, surface.get(), column * 32, row * 32) != 0 || !in.seek(back))
+                    return false;
             }
         }
     }
-    SDL_UnlockSurface(surface.get());
-    m_pixelFormat = GL_RGBA_FORMAT;
-    finishLoad(surface.release(), name, index);
+    m_pixelFormat = GL_RGBA;
+    finishLoad(std::move(surface), name, index);
     return true;
 }
 
@@ -343,39 +296,33 @@ bool Sprite::loadBlank()
         return false;
     if (width <= 0 || height <= 0)
         return false;
-    SDL_Surface* surface = makeSurface(width, height, SDL_SWSURFACE);
+    SurfaceHolder surface = makeSurface(width, height, SDL_SWSURFACE);
     if (!surface)
         return false;
     auto low8 = [](double v) {
         return static_cast<uint8_t>(static_cast<long long>(std::isfinite(v) ? std::fmod(v, 1e15) : 0) & 0xFF);
     };
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, low8(r), low8(g), low8(b), 255));
-    m_pixelFormat = GL_RGBA_FORMAT;
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, low8(r), low8(g), low8(b), 255));
+    m_pixelFormat = GL_RGBA;
     std::string name = m_fileName;
-    finishLoad(surface, name, 0);
+    finishLoad(std::move(surface), name, 0);
     return true;
 }
 
-void Sprite::finishLoad(SDL_Surface* image, const std::string& name, int index)
+void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
 {
-    if (m_image)
-        SDL_FreeSurface(m_image);
-    if (m_colored)
-        SDL_FreeSurface(m_colored);
-    m_image = image;
+    m_image = std::move(image);
     m_fileName = name;
     m_index = index;
-    m_colored = makeSurface(image->w, image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
     if (m_colored)
-        SDL_FillRect(m_colored, nullptr, 0);
-    SDL_SetColorKey(m_image, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
+        SDL_FillRect(m_colored.get(), nullptr, 0);
+    SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
-    SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image) : nullptr;
-    if (converted) {
-        SDL_FreeSurface(m_image);
-        m_image = converted;
-    }
+    SurfaceHolder converted(SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
+    if (converted)
+        m_image = std::move(converted);
 }
 
 float Sprite::getWidth() const
@@ -402,23 +349,26 @@ void Sprite::setColor(float red, float green, float blue)
     if (red == m_red && green == m_green && blue == m_blue)
         return;
 
-    SDL_LockSurface(m_image);
-    SDL_LockSurface(m_colored);
-    for (int x = 0; x < m_image->w; ++x) {
-        for (int y = 0; y < m_image->h; ++y) {
-            uint8_t r, g, b, a;
-            SDL_GetRGBA(readRawPixel(m_image, x, y), m_image->format, &r, &g, &b, &a);
-            if (a == 0)
-                continue;
-            auto scale = [](uint8_t c, float f) {
-                return static_cast<uint8_t>(static_cast<int>(c * f) & 0xFF);
-            };
-            writeRawPixel(m_colored, x, y,
-                          SDL_MapRGBA(m_colored->format, scale(r, red), scale(g, green), scale(b, blue), a));
+    {
+        SurfaceLock imageLock(m_image.get());
+        SurfaceLock colouredLock(m_colored.get());
+        if (!imageLock || !colouredLock)
+            return;
+        SDL_Surface* image = m_image.get();
+        SDL_Surface* coloured = m_colored.get();
+        auto scale = [](uint8_t c, float f) { return static_cast<uint8_t>(static_cast<int>(c * f) & 0xFF); };
+        for (int x = 0; x < image->w; ++x) {
+            for (int y = 0; y < image->h; ++y) {
+                uint8_t r, g, b, a;
+                SDL_GetRGBA(readSurfacePixel(image, x, y), image->format, &r, &g, &b, &a);
+                if (a == 0)
+                    continue;
+                writeSurfacePixel(
+                    coloured, x, y,
+                    SDL_MapRGBA(coloured->format, scale(r, red), scale(g, green), scale(b, blue), a));
+            }
         }
     }
-    SDL_UnlockSurface(m_colored);
-    SDL_UnlockSurface(m_image);
     m_red = red;
     m_green = green;
     m_blue = blue;
@@ -449,41 +399,43 @@ void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t 
         printf("!templatespr\n");
         return;
     }
-    SDL_Surface* t = templateSprite->m_image;
+    SDL_Surface* t = templateSprite->m_image.get();
     if (!t)
         return;
     if (!m_image) {
         printf("!m_image\n");
         return;
     }
-    SDL_LockSurface(t);
-    if (t != m_image)
-        SDL_LockSurface(m_image);
-    for (int y = 0; y < m_image->h; ++y) {
-        for (int x = 0; x < m_image->w; ++x) {
-            if (x >= t->w || y >= t->h)
-                continue;
-            uint8_t tr, tg, tb, r, g, b;
-            SDL_GetRGB(readRawPixel(t, x, y), t->format, &tr, &tg, &tb);
-            SDL_GetRGB(readRawPixel(m_image, x, y), m_image->format, &r, &g, &b);
-            int part;
-            if (tr && tg && !tb)
-                part = head;
-            else if (tr && !tg && !tb)
-                part = body;
-            else if (!tr && tg && !tb)
-                part = legs;
-            else if (!tr && !tg && tb)
-                part = feet;
-            else
-                continue;
-            applyOutfitColor(part, r, g, b);
-            writeRawPixel(m_image, x, y, SDL_MapRGB(m_image->format, r, g, b));
+    {
+        SDL_Surface* image = m_image.get();
+        // Locks nest, so a sprite may be its own template.
+        SurfaceLock templateLock(t);
+        SurfaceLock imageLock(image);
+        if (!templateLock || !imageLock)
+            return;
+        for (int y = 0; y < image->h; ++y) {
+            for (int x = 0; x < image->w; ++x) {
+                if (x >= t->w || y >= t->h)
+                    continue;
+                uint8_t tr, tg, tb, r, g, b;
+                SDL_GetRGB(readSurfacePixel(t, x, y), t->format, &tr, &tg, &tb);
+                SDL_GetRGB(readSurfacePixel(image, x, y), image->format, &r, &g, &b);
+                int part;
+                if (tr && tg && !tb)
+                    part = head;
+                else if (tr && !tg && !tb)
+                    part = body;
+                else if (!tr && tg && !tb)
+                    part = legs;
+                else if (!tr && !tg && tb)
+                    part = feet;
+                else
+                    continue;
+                applyOutfitColor(part, r, g, b);
+                writeSurfacePixel(image, x, y, SDL_MapRGB(image->format, r, g, b));
+            }
         }
     }
-    if (t != m_image)
-        SDL_UnlockSurface(m_image);
-    SDL_UnlockSurface(t);
     rebuildTexture();
 }
 
@@ -491,49 +443,49 @@ void Sprite::rebuildTexture() {}
 
 SDL_Surface* Sprite::getSurface()
 {
-    return m_image;
+    return m_image.get();
 }
 
 SDL_Surface* Sprite::lockSurface()
 {
     if (m_image)
-        SDL_LockSurface(m_image);
-    return m_image;
+        SDL_LockSurface(m_image.get());
+    return m_image.get();
 }
 
 void Sprite::unlockSurface()
 {
     if (!m_image)
         return;
-    SDL_UnlockSurface(m_image);
+    SDL_UnlockSurface(m_image.get());
     updateZoom(getWidth(), getHeight(), m_smooth, true);
     rebuildTexture();
 }
 
 uint32_t Sprite::getPixel(int x, int y, SDL_Surface* surface)
 {
-    SDL_Surface* s = surface ? surface : m_image;
+    SDL_Surface* s = surface ? surface : m_image.get();
     if (!s || !s->pixels)
         return 0;
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
-        logPrintf(0, -3, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
-                  s->h);
+    if (!surfaceHasPixel(s, x, y)) {
+        logPrintf(0, LOG_WARNING, "Trying to read a pixel out of boundaries - %d, %d on a %dx%d image\n", x,
+                  y, s->w, s->h);
         return 0;
     }
-    return readRawPixel(s, x, y);
+    return readSurfacePixel(s, x, y);
 }
 
 void Sprite::putPixel(int x, int y, uint32_t value, SDL_Surface* surface)
 {
-    SDL_Surface* s = surface ? surface : m_image;
+    SDL_Surface* s = surface ? surface : m_image.get();
     if (!s || !s->pixels)
         return;
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
-        logPrintf(0, -3, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
-                  s->h);
+    if (!surfaceHasPixel(s, x, y)) {
+        logPrintf(0, LOG_WARNING, "Trying to write a pixel out of boundaries - %d, %d on a %dx%d image\n", x,
+                  y, s->w, s->h);
         return;
     }
-    writeRawPixel(s, x, y, value);
+    writeSurfacePixel(s, x, y, value);
 }
 
 void Sprite::updateZoom(float width, float height, int smooth, bool force)
@@ -542,7 +494,7 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
         return;
     if (!m_image)
         return;
-    SDL_Surface* source = colourFactorsSet() && m_colored ? m_colored : m_image;
+    SDL_Surface* source = colourFactorsSet() && m_colored ? m_colored.get() : m_image.get();
     if (smooth != -1)
         m_smooth = smooth != 0;
 
@@ -554,7 +506,7 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
         for (const ZoomEntry& e : m_zoomCaches) {
             if (e.smooth == m_smooth && std::fabs(e.surface->w - width) < 2 &&
                 std::fabs(e.surface->h - height) < 2) {
-                m_zoomed = e.surface;
+                m_zoomed = e.surface.get();
                 return;
             }
         }
@@ -564,33 +516,31 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
     if (width <= 0 || height <= 0 || source->w <= 0 || source->h <= 0)
         return;
 
-    SDL_Surface* zoomed =
-        zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF);
+    SurfaceHolder zoomed(
+        zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF));
     if (!zoomed)
         return;
     ++g_zoomBuilds;
-    if (m_zoomCaches.size() >= MAX_ZOOM_CACHES) {
-        SDL_FreeSurface(m_zoomCaches.front().surface);
+    if (m_zoomCaches.size() >= MAX_ZOOM_CACHES)
         m_zoomCaches.erase(m_zoomCaches.begin());
-    }
-    m_zoomCaches.push_back({zoomed, m_smooth});
-    m_zoomed = zoomed;
+    m_zoomed = zoomed.get();
+    m_zoomCaches.push_back({std::move(zoomed), m_smooth});
 }
 
 SDL_Cursor* Sprite::createCursor(int x, int y, int w, int h, int hotX, int hotY)
 {
     uint8_t data[4 * 32] = {};
     uint8_t mask[4 * 32] = {};
-    if (m_image) {
-        SDL_LockSurface(m_image);
+    SDL_Surface* image = m_image.get();
+    if (SurfaceLock lock{image}) {
         for (int i = 0; i < 32 && i < h; ++i) {
             for (int j = 0; j < 32 && j < w; ++j) {
                 int px = x + j;
                 int py = y + i;
-                if (px < 0 || py < 0 || px >= m_image->w || py >= m_image->h)
+                if (!surfaceHasPixel(image, px, py))
                     continue;
                 uint8_t r, g, b, a;
-                SDL_GetRGBA(readRawPixel(m_image, px, py), m_image->format, &r, &g, &b, &a);
+                SDL_GetRGBA(readSurfacePixel(image, px, py), image->format, &r, &g, &b, &a);
                 if (a == 0)
                     continue;
                 uint8_t bit = static_cast<uint8_t>(0x80 >> (j % 8));
@@ -599,7 +549,6 @@ SDL_Cursor* Sprite::createCursor(int x, int y, int w, int h, int hotX, int hotY)
                     data[i * 4 + j / 8] |= bit;
             }
         }
-        SDL_UnlockSurface(m_image);
     }
     return SDL_CreateCursor(data, mask, 32, 32, hotX, hotY);
 }
@@ -612,5 +561,5 @@ void Sprite::setAsWindowIcon()
         show_error_box(text, "Error");
     }
     if (m_image)
-        SDL_WM_SetIcon(m_image, nullptr);
+        SDL_WM_SetIcon(m_image.get(), nullptr);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/surface.h"
+
 // A drawable image: a 32x32 sprite of a ".spr" file, a picture of a ".pic" file, a Windows
 // bitmap (".bmp") or a blank image in one colour (".blank" description). The engines derive
 // their own drawing classes (SpriteSDL, SpriteGL); outside the engines sprites come from
@@ -69,16 +71,17 @@ protected:
     float m_red = 1.0f;
     float m_green = 1.0f;
     float m_blue = 1.0f;
-    SDL_Surface* m_image = nullptr;
+    SurfaceHolder m_image;
     // The zoom cache in use (one of m_zoomCaches), or null.
     SDL_Surface* m_zoomed = nullptr;
-    SDL_Surface* m_colored = nullptr;
+    SurfaceHolder m_colored;
     bool m_smooth = false;
+    // The OpenGL format the image is uploaded in: GL_RGBA, GL_BGR after a bitmap, 0 before a load.
     uint32_t m_pixelFormat = 0;
 
     // Scaled copies by size, so a sprite drawn at a few sizes in one frame keeps each one.
     struct ZoomEntry {
-        SDL_Surface* surface;
+        SurfaceHolder surface;
         bool smooth;
     };
     std::vector<ZoomEntry> m_zoomCaches;
@@ -91,7 +94,7 @@ private:
     bool loadPic(const std::string& name, int index);
     bool loadBmp(const std::string& name);
     bool loadBlank();
-    void finishLoad(SDL_Surface* image, const std::string& name, int index);
+    void finishLoad(SurfaceHolder image, const std::string& name, int index);
 };
 
 // Decodes one pixel-run block at the file's position into the 32x32 cell at (x0, y0) of the

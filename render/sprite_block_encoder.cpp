@@ -1,29 +1,22 @@
 #include "render/sprite_block_encoder.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "render/surface.h"
 
 namespace {
 
 // A pixel of the surface, or nothing (with a warning) outside it.
 bool readPixel(SDL_Surface* s, int x, int y, uint8_t& r, uint8_t& g, uint8_t& b)
 {
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h || !s->pixels) {
+    if (!surfaceHasPixel(s, x, y)) {
         printf("Warning: Trying to access a pixel out of boundaries - %d, %d on a %dx%d image\n", x, y, s->w,
                s->h);
         r = g = b = 0;
         return false;
     }
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    uint32_t v = 0;
-    switch (s->format->BytesPerPixel) {
-    case 1: v = *p; break;
-    case 2: v = static_cast<uint32_t>(p[0] | (p[1] << 8)); break;
-    case 3: v = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)); break;
-    default: memcpy(&v, p, 4); break;
-    }
-    SDL_GetRGB(v, s->format, &r, &g, &b);
+    SDL_GetRGB(readSurfacePixel(s, x, y), s->format, &r, &g, &b);
     return true;
 }
 
@@ -36,6 +29,9 @@ void putU16(std::vector<uint8_t>& out, size_t at, unsigned v)
 template <typename IsClear>
 int encode(FILE* file, SDL_Surface* surface, int x0, int y0, IsClear isClear, bool exact)
 {
+    SurfaceLock lock(surface);
+    if (!lock)
+        return -1;
     std::vector<uint8_t> out(2, 0);
     bool coloured = false;
     size_t countAt = out.size();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // Write the 32x32 cell at (x0, y0) of a surface as a pixel-run block at the file's position and
-// return the block's size field. The caller locks the surface.
+// return the block's size field (-1 when the surface cannot be locked).
 //
 // Near-magenta pixels (red >= 252, green <= 3, blue >= 252) are transparent; a closing
 // transparent run is written but left out of the size.

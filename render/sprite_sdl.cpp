@@ -41,7 +41,8 @@ int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, floa
             return 0;
         if (!currentEngine || !currentEngine->m_screen)
             return -1;
-        SDL_Surface* source = m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored : m_image);
+        SDL_Surface* source =
+            m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored.get() : m_image.get());
         SDL_Rect src;
         src.x = toPosition(sx);
         src.y = toPosition(sy);

@@ -32,24 +32,19 @@ ZUNTFont::ZUNTFont(const std::string& file, int pictureIndex, Sprite* sheet)
         cellHeight = 8;
         rowsPerPixel = 0.125;
         break;
-    default: logPrintf(0, -2, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex); return;
+    default: logPrintf(0, LOG_ERROR, "[ZUNTFont::ZUNTFont] index = %d.\n", pictureIndex); return;
     }
     if (!sheet || !sheet->hasImage() || sheet->getHeight() < cellHeight ||
         sheet->getWidth() < 32 * cellWidth) {
-        logPrintf(0, -2, "[ZUNTFont::ZUNTFont] glyph sheet %d of %s is missing or too small.\n", pictureIndex,
-                  file.c_str());
+        logPrintf(0, LOG_ERROR, "[ZUNTFont::ZUNTFont] glyph sheet %d of %s is missing or too small.\n",
+                  pictureIndex, file.c_str());
         return;
     }
     int rows = static_cast<int>(sheet->getHeight() * rowsPerPixel);
     buildGlyphTable(32, rows, cellWidth, cellHeight);
 }
 
-ZUNTFont::~ZUNTFont()
-{
-    delete m_plainSprite;
-    for (auto& entry : m_colorCache)
-        delete entry.second;
-}
+ZUNTFont::~ZUNTFont() {}
 
 void ZUNTFont::buildGlyphTable(int perRow, int rows, int cellWidth, int cellHeight)
 {
@@ -107,22 +102,22 @@ void ZUNTFont::setColor(float red, float green, float blue)
                    static_cast<uint32_t>(static_cast<int>(blue * 255));
     m_currentKey = key;
     if (key == 0xFFFFFF) {
-        m_currentSprite = m_plainSprite;
+        m_currentSprite = m_plainSprite.get();
         return;
     }
     auto it = m_colorCache.find(key);
     if (it != m_colorCache.end()) {
-        m_currentSprite = it->second;
+        m_currentSprite = it->second.get();
         return;
     }
     if (!currentEngine)
         return;
-    Sprite* s = currentEngine->createSprite(m_fileName, m_pictureIndex);
+    std::unique_ptr<Sprite> s(currentEngine->createSprite(m_fileName, m_pictureIndex));
     if (!s)
         return;
     s->setColor(red, green, blue);
-    m_colorCache[key] = s;
-    m_currentSprite = s;
+    m_currentSprite = s.get();
+    m_colorCache[key] = std::move(s);
 }
 
 void ZUNTFont::resetColor()

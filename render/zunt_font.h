@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class Sprite;
@@ -26,13 +27,14 @@ public:
 
     std::string m_fileName;
     int32_t m_pictureIndex = 0;
-    Sprite* m_plainSprite = nullptr;
+    std::unique_ptr<Sprite> m_plainSprite;
     int32_t m_glyphX[256] = {};
     int32_t m_glyphY[256] = {};
     int32_t m_glyphWidth[256] = {};
     int32_t m_glyphHeight[256] = {};
-    std::map<uint32_t, Sprite*> m_colorCache;
+    std::map<uint32_t, std::unique_ptr<Sprite>> m_colorCache;
     uint32_t m_currentKey = 0xFFFFFF;
+    // The plain sheet or one of the cache's.
     Sprite* m_currentSprite = nullptr;
 };
 

@@ -25,15 +25,14 @@ public:
     // Low byte of the type's minimap colour; 0 for an id without a type.
     uint8_t getMinimapColor() const override;
 
-    // The item's type, or null for an id without a type.
-    ObjectType* getType() const { return m_type; }
+    // The item's type, or null for an id without a type and once the types are deleted.
+    ObjectType* getType() const { return itemType(); }
     uint16_t getItemId() const { return m_id; }
     // Stack count, charges or fluid subtype; 0 otherwise.
     uint8_t getCount() const { return m_count; }
     void setCount(uint8_t count) { m_count = count; }
 
 private:
-    ObjectType* m_type;
     uint16_t m_id;
     uint8_t m_count;
 };

@@ -60,6 +60,14 @@ std::string joined(const std::vector<std::string>& entries)
     return text;
 }
 
+// What zunt_fopen_init prints, then the search path it leaves: the path is read only once the
+// call has run.
+std::string initAndSearchPath(const char* programPath)
+{
+    const std::string printed = captureStdout([&] { zunt_fopen_init(programPath); });
+    return printed + joined(searchPath);
+}
+
 const char GETENV_LINE[] =
     "Getenv() not supported; leaving searchpath empty. (Perhaps HAVE_GETENV isn't defined)\n";
 
@@ -126,31 +134,27 @@ TEST_F(CoreServicesTest, Cases)
     const Case cases[] = {
         // logger
         {"level above the verbosity prints nothing",
-         [] { return captureStdout([] { logPrintf(1, -1, "hidden %d\n", 1); }); }, ""},
+         [] { return captureStdout([] { logPrintf(1, LOG_INFO, "hidden %d\n", 1); }); }, ""},
         {"level 0, plain type prints the formatted text unchanged",
-         [] { return captureStdout([] { logPrintf(0, -1, "%s=%d\n", "value", 42); }); }, "value=42\n"},
+         [] { return captureStdout([] { logPrintf(0, LOG_INFO, "%s=%d\n", "value", 42); }); }, "value=42\n"},
         {"negative level marks the line; type 0 stays uncoloured",
          [] { return captureStdout([] { logPrintf(-2, 0, "flagged"); }); }, "<*!*> flagged"},
-        {"warning prefix", [] { return captureStdout([] { logPrintf(0, -3, "%d%%\n", 5); }); }, "[W] 5%\n"},
-        {"error prefix after the marker", [] { return captureStdout([] { logPrintf(-1, -2, "bad"); }); },
-         "<*!*> [E] bad"},
+        {"warning prefix", [] { return captureStdout([] { logPrintf(0, LOG_WARNING, "%d%%\n", 5); }); },
+         "[W] 5%\n"},
+        {"error prefix after the marker",
+         [] { return captureStdout([] { logPrintf(-1, LOG_ERROR, "bad"); }); }, "<*!*> [E] bad"},
         {"7000 formatted characters are cut to 5999",
-         [] { return captureStdout([] { logPrintf(0, -1, "%s", std::string(7000, 'y').c_str()); }); },
+         [] { return captureStdout([] { logPrintf(0, LOG_INFO, "%s", std::string(7000, 'y').c_str()); }); },
          std::string(5999, 'y')},
 
         // search path set-up
         {"program path with forward slashes adds its folder",
-         [] { return captureStdout([] { zunt_fopen_init("/opt/games/zunt/zunt"); }) + joined(searchPath); },
+         [] { return initAndSearchPath("/opt/games/zunt/zunt"); },
          std::string(GETENV_LINE) + "Adding extra path /opt/games/zunt/\n[/opt/games/zunt/]"},
         {"program path with backslashes only adds nothing",
-         [] {
-             return captureStdout([] { zunt_fopen_init("C:\\Games\\ZUNT\\zunt.exe"); }) + joined(searchPath);
-         },
-         GETENV_LINE},
-        {"bare program name adds nothing",
-         [] { return captureStdout([] { zunt_fopen_init("zunt"); }) + joined(searchPath); }, GETENV_LINE},
-        {"null program path",
-         [] { return captureStdout([] { zunt_fopen_init(nullptr); }) + joined(searchPath); },
+         [] { return initAndSearchPath("C:\\Games\\ZUNT\\zunt.exe"); }, GETENV_LINE},
+        {"bare program name adds nothing", [] { return initAndSearchPath("zunt"); }, GETENV_LINE},
+        {"null program path", [] { return initAndSearchPath(nullptr); },
          std::string(GETENV_LINE) + "cmdline: null, can't be used for zunt_fopen_init()\n"},
 
         // opening and finding

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "render/sprite_sdl.h"
+#include "render/surface.h"
 
 namespace {
 std::string g_dir;
@@ -58,11 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The block decoder on its own, from memory.
     FILE* m = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
     if (m) {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 64, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
-        if (s) {
-            readSprData(m, s, 0, 0);
-            SDL_FreeSurface(s);
-        }
+        SurfaceHolder s(SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 64, 32, SPRITE_RMASK, SPRITE_GMASK,
+                                             SPRITE_BMASK, SPRITE_AMASK));
+        if (s)
+            readSprData(m, s.get(), 0, 0);
         fclose(m);
     }
     return 0;

@@ -295,6 +295,20 @@ TEST_F(ZuntBinary, StartsRunsAndShutsDownInOrderOnQuit)
     EXPECT_EQ(savedValue(saved, "graphics", "height"), "520");
 }
 
+// The log reaches a pipe or a file line by line while the program runs, so a kill loses none of
+// the lines already logged.
+TEST_F(ZuntBinary, LogIntoAPipeArrivesLineByLine)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    ZuntRun run = baseRun();
+    run.outputToPipe = true;
+    run.killWhenRunning = true;
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.sawRunning) << result.out << result.err;
+    EXPECT_FALSE(result.exited) << "killed while running";
+    EXPECT_TRUE(inOrder(outputLines(result.out), START_UP_LINES));
+}
+
 TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
 {
     struct Case {

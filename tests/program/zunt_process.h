@@ -30,6 +30,10 @@ struct ZuntRun {
     std::vector<std::string> env;
     // Send SIGTERM (SDL turns it into a quit event) once "Running" has been printed.
     bool quitWhenRunning = false;
+    // Standard output into a pipe, as when the log goes to a file, instead of a terminal.
+    bool outputToPipe = false;
+    // Send SIGKILL once "Running" has been printed: nothing flushes after that.
+    bool killWhenRunning = false;
 };
 
 struct ZuntResult {
@@ -141,14 +145,22 @@ inline ZuntResult runZunt(const ZuntRun& run)
 {
     ZuntResult result;
 
-    // Standard output goes through a terminal so that it is line-buffered and "Running" can be
-    // seen while the program runs; standard error through a pipe.
+    // Standard output goes through a terminal (or a pipe when asked), standard error through a
+    // pipe.
     int outMaster = -1;
     int outSlave = -1;
-    struct termios raw;
-    cfmakeraw(&raw);
-    if (openpty(&outMaster, &outSlave, nullptr, &raw, nullptr) != 0)
-        return result;
+    if (run.outputToPipe) {
+        int outPipe[2];
+        if (pipe(outPipe) != 0)
+            return result;
+        outMaster = outPipe[0];
+        outSlave = outPipe[1];
+    } else {
+        struct termios raw;
+        cfmakeraw(&raw);
+        if (openpty(&outMaster, &outSlave, nullptr, &raw, nullptr) != 0)
+            return result;
+    }
     int errPipe[2];
     if (pipe(errPipe) != 0)
         return result;
@@ -229,8 +241,8 @@ inline ZuntResult runZunt(const ZuntRun& run)
         }
         if (!result.sawRunning && result.out.find("Running\n") != std::string::npos)
             result.sawRunning = true;
-        if (run.quitWhenRunning && result.sawRunning && !termSent) {
-            kill(child, SIGTERM);
+        if ((run.quitWhenRunning || run.killWhenRunning) && result.sawRunning && !termSent) {
+            kill(child, run.killWhenRunning ? SIGKILL : SIGTERM);
             termSent = true;
         }
     }

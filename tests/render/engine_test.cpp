@@ -122,6 +122,26 @@ TEST_F(EngineTest, ResizeClampsAndStores)
     options.fullscreen = false;
 }
 
+// The one clamp of the window size, used by the engines' resize and by the start-up.
+TEST(EngineWindowSize, RaisedToTheLeastSizeForTheConsole)
+{
+    struct Case {
+        int consoleh, width, height, wantWidth, wantHeight;
+    } cases[] = {
+        {168, 600, 400, 656, 520},   {168, 655, 519, 656, 520}, {168, 656, 520, 656, 520},
+        {168, 1024, 768, 1024, 768}, {300, 800, 600, 800, 652}, {0, -5, -5, 656, 352},
+    };
+    const int before = options.consoleh;
+    for (const Case& c : cases) {
+        options.consoleh = c.consoleh;
+        int width = c.width, height = c.height;
+        Engine::clampWindowSize(width, height);
+        EXPECT_EQ(width, c.wantWidth) << c.consoleh << " " << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.wantHeight) << c.consoleh << " " << c.width << "x" << c.height;
+    }
+    options.consoleh = before;
+}
+
 TEST_F(EngineTest, FrameRateCaption)
 {
     SDL_WM_SetCaption("before", "before");
@@ -254,10 +274,10 @@ TEST_F(EngineTest, TextColourSelection)
         EXPECT_EQ(f->m_currentKey, c.key) << int(c.colour);
     }
     engine->drawText("a", "gamefont", 0, 0, 215);
-    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite);
+    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite.get());
 
     engine->drawTextCenteredRGB("a", "gamefont", 100, 0, 1, 1, 1);
-    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite);
+    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite.get());
     engine->drawTextClamped("a", "gamefont", 100, 0, 255, 0, 0);
     EXPECT_EQ(f->m_currentKey, 0xFF0000u);
     engine->drawTextClamped("a", "gamefont", 100, 0, 255, 255, 255);

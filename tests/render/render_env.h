@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "render/engine_sdl.h"
 #include "render/sprite_sdl.h"
+#include "render/surface.h"
 #include "tests/render/engine_fixture.h"
 
 namespace render_test {
@@ -67,8 +68,8 @@ private:
 class ProbeSprite : public SpriteSDL {
 public:
     using SpriteSDL::SpriteSDL;
-    SDL_Surface* image() { return m_image; }
-    SDL_Surface* colored() { return m_colored; }
+    SDL_Surface* image() { return m_image.get(); }
+    SDL_Surface* colored() { return m_colored.get(); }
     SDL_Surface* zoomed() { return m_zoomed; }
     float red() const { return m_red; }
     float green() const { return m_green; }
@@ -90,16 +91,9 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c)
 // A pixel of any surface, locked while it is read.
 inline Rgba pixelAt(SDL_Surface* s, int x, int y)
 {
-    SDL_LockSurface(s);
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     uint32_t v = 0;
-    switch (s->format->BytesPerPixel) {
-    case 1: v = *p; break;
-    case 2: v = static_cast<uint32_t>(p[0] | (p[1] << 8)); break;
-    case 3: v = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)); break;
-    default: memcpy(&v, p, 4); break;
-    }
-    SDL_UnlockSurface(s);
+    if (SurfaceLock lock{s})
+        v = readSurfacePixel(s, x, y);
     Uint8 r, g, b, a;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r, g, b, a};

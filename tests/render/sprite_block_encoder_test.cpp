@@ -2,16 +2,18 @@
 
 #include "render/sprite.h"
 #include "render/sprite_block_encoder.h"
+#include "render/surface.h"
 #include "tests/render/render_env.h"
 
 using namespace render_test;
 
 namespace {
 
-SDL_Surface* cell(bool endsClear)
+SurfaceHolder cell(bool endsClear)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK,
-                                          SPRITE_AMASK);
+    SurfaceHolder holder(SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 32, SPRITE_RMASK, SPRITE_GMASK,
+                                              SPRITE_BMASK, SPRITE_AMASK));
+    SDL_Surface* s = holder.get();
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
     SDL_Rect a = {3, 0, 5, 2};
     SDL_FillRect(s, &a, SDL_MapRGBA(s->format, 10, 200, 30, 255));
@@ -19,7 +21,7 @@ SDL_Surface* cell(bool endsClear)
     SDL_FillRect(s, &b, SDL_MapRGBA(s->format, 253, 2, 253, 255));  // near magenta
     SDL_Rect c = {20, 31, Uint16(endsClear ? 4 : 12), 1};
     SDL_FillRect(s, &c, SDL_MapRGBA(s->format, 1, 2, 3, 255));
-    return s;
+    return holder;
 }
 
 // Encodes with one of the writers and decodes the block again.
@@ -40,8 +42,10 @@ TEST(SpriteBlockEncoder, BlocksDecodeToTheirCell)
 {
     startVideo();
     for (bool endsClear : {true, false}) {
-        SDL_Surface* source = cell(endsClear);
-        SDL_Surface* decoded = cell(endsClear);
+        SurfaceHolder sourceHolder = cell(endsClear);
+        SurfaceHolder decodedHolder = cell(endsClear);
+        SDL_Surface* source = sourceHolder.get();
+        SDL_Surface* decoded = decodedHolder.get();
         int tolerant = roundTrip(writeSpriteBlock, source, decoded);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
@@ -56,21 +60,18 @@ TEST(SpriteBlockEncoder, BlocksDecodeToTheirCell)
         // The exact key adds the row (two run counts and 32 triples); a closing transparent run
         // is left out of the first writer's size only.
         EXPECT_EQ(exact - tolerant, 4 + 32 * 3 + (endsClear ? 2 : 0)) << endsClear;
-        SDL_FreeSurface(source);
-        SDL_FreeSurface(decoded);
     }
 }
 
 TEST(SpriteBlockEncoder, ReadsOutsideTheSurfaceAreReported)
 {
     startVideo();
-    SDL_Surface* source = cell(true);
+    SurfaceHolder source = cell(true);
     testing::internal::CaptureStdout();
     FILE* f = tmpfile();
-    writeSpriteBlockExactKey(f, source, 31, 31);
+    writeSpriteBlockExactKey(f, source.get(), 31, 31);
     fclose(f);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Warning: Trying to access a pixel out of boundaries - 32, 31 on a 32x32 image\n1\n"),
               std::string::npos);
-    SDL_FreeSurface(source);
 }

@@ -234,6 +234,37 @@ TEST_F(SpriteTest, PictureTilesLandInTheirCells)
     EXPECT_FALSE(beyond.hasImage());
 }
 
+// A 2 x 1 picture whose first tile is whole and whose second tile offset is given; the reader's
+// report names the picture file, as the sprite reader names the sprite file.
+TEST_F(SpriteTest, TileOffsetAtOrBeyondTheEndIsReported)
+{
+    const std::string path = dir.file("t.pic");
+    const std::vector<uint8_t> block = rawBlock({0, 1});
+    const uint32_t firstTile = 6 + 5 + 2 * 4;
+    const uint32_t end = firstTile + static_cast<uint32_t>(block.size());
+    struct Case {
+        uint32_t offset;
+        std::string output;
+    } cases[] = {
+        {end + 1, "[E] [Sprite::loadSurfaceFromFile] Picture file " + path + " is truncated\n"},
+        {0xFFFFFFFFu, "[E] [Sprite::loadSurfaceFromFile] Picture file " + path + " is truncated\n"},
+        {end, "Error [readSprData] Sprite data is truncated\n"},
+        {firstTile, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = {0, 0, 0, 0, 1, 0, 2, 1, 0, 0, 0};
+        for (uint32_t offset : {firstTile, c.offset})
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(static_cast<uint8_t>(offset >> shift));
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        ASSERT_TRUE(writeBytes(path, bytes));
+        testing::internal::CaptureStdout();
+        ProbeSprite s(path, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.offset;
+        EXPECT_EQ(s.hasImage(), c.output.empty()) << c.offset;
+    }
+}
+
 TEST_F(SpriteTest, ColouredRunNeverSpillsIntoTheNextTile)
 {
     // Tile 0 holds a run of 1146 pixels (beyond its 1024); tile 1 below it is empty.

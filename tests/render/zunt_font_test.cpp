@@ -114,7 +114,7 @@ TEST_F(FontTest, ColourCache)
 {
     std::unique_ptr<ZUNTFont> f(make(2));
     f->setColor(1, 1, 1);
-    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite);
+    EXPECT_EQ(f->m_currentSprite, f->m_plainSprite.get());
     EXPECT_TRUE(f->m_colorCache.empty());
 
     f->setColor(0.2f, 0.4f, 0.6f);

@@ -341,6 +341,23 @@ TEST_F(ThingTest, MissileOutlivingItsTypes)
     effect.reset();
 }
 
+// An item in an open container outlives the types at shut-down; it answers as an item without a
+// type and never reads the freed one.
+TEST_F(ThingTest, ItemOutlivingItsTypes)
+{
+    std::unique_ptr<Item> item(new Item(100, 3));
+    quietReset();
+    engine->clearCalls();
+    EXPECT_EQ(item->getType(), nullptr);
+    EXPECT_EQ(item->getOrder(), 5u);
+    EXPECT_EQ(item->getMinimapColor(), 0);
+    item->blit(0, 0, 1.0f, 0, 0);
+    EXPECT_TRUE(engine->calls.empty());
+    testing::internal::CaptureStdout();
+    item.reset();
+    EXPECT_EQ(flushedStdout(), "Destroying item 100 after dat was unloaded\n");
+}
+
 TEST(AnimatedText, ExpiresAfterOneSecond)
 {
     frameTick = 0xFFFFFF00u;

@@ -226,10 +226,13 @@ Image imageOf(SDL_Surface* screen)
     return frame;
 }
 
-// One run of the real binary on fresh sample data: its window, a screenshot and its log.
+// One run of the real binary on fresh sample data: its window once the start-up has ended and
+// again after the screenshot, the screenshot and its log.
 struct ClientRun {
     Window window;
+    Window windowLater;
     bool found = false;
+    bool started = false;
     bool captured = false;
     Image shot;
     int status = 0;
@@ -262,15 +265,19 @@ void runClient(ClientRun& run)
         _exit(127);
     }
 
-    for (int i = 0; i < 200 && !run.found; ++i) {
+    // The window is looked at once the start-up has logged "Running": every video-mode set of the
+    // start-up, and the placement after it, is done by then.
+    for (int i = 0; i < 200 && !run.started; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        run.found = findWindow(dir.path(), run.window);
+        run.started = readFile(dir.file("run.log")).find("Running\n") != std::string::npos;
     }
+    run.found = run.started && findWindow(dir.path(), run.window);
     if (run.found) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         run.captured = runTo({"xwd", "-silent", "-id", run.window.id}, dir.file("shot.xwd")) &&
                        runTo({"convert", "xwd:" + dir.file("shot.xwd"), "ppm:-"}, dir.file("shot.ppm")) &&
                        readPpm(dir.file("shot.ppm"), run.shot);
+        findWindow(dir.path(), run.windowLater);
     }
 
     // SDL turns SIGTERM into a quit request; the main menu then ends the loop.
@@ -305,11 +312,14 @@ TEST(WindowScreenshot, RealBinaryOpensItsWindowAtTheTopLeft)
         GTEST_SKIP() << "no X display";
     ClientRun run;
     runClient(run);
+    ASSERT_TRUE(run.started) << run.log;
     ASSERT_TRUE(run.found) << run.log;
-    EXPECT_EQ(run.window.width, 656);
-    EXPECT_EQ(run.window.height, 520);
-    EXPECT_EQ(run.window.x, 0);
-    EXPECT_EQ(run.window.y, 0);
+    for (const Window& w : {run.window, run.windowLater}) {
+        EXPECT_EQ(w.width, 656);
+        EXPECT_EQ(w.height, 520);
+        EXPECT_EQ(w.x, 0);
+        EXPECT_EQ(w.y, 0);
+    }
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.log;
     EXPECT_NE(run.log.find("Setting icon"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("Thanks for playing!"), std::string::npos) << run.log;
