@@ -396,9 +396,9 @@ TEST_F(TextboxTest, PaintsMaskedTextAndCaret)
              box.SetWidth(10);
              box.SetHeight(6);
          },
-         {"frame 13,202 4x2", "frame 13,200 4x2", "frame 13,204 4x2", "frame 10,202 3x2", "frame 17,202 3x2",
-          "frame 10,200 4x2", "frame 17,200 3x2", "frame 10,204 3x2", "frame 17,204 2x2", "font (1 1 1 1)",
-          "\"***\" 10 13,202", "font (1 1 1 1)"}},
+         {"frame.c 13,202 4x2", "frame.t 13,200 4x2", "frame.b 13,204 4x2", "frame.l 10,202 3x2",
+          "frame.r 17,202 3x2", "frame.tl 10,200 4x2", "frame.tr 17,200 3x2", "frame.bl 10,204 3x2",
+          "frame.br 17,204 2x2", "font (1 1 1 1)", "\"***\" 10 13,202", "font (1 1 1 1)"}},
     };
     for (const Case& c : cases) {
         box.SetCaption("abc");

@@ -21,7 +21,7 @@ namespace toolkit_test {
 // "image" with the name and the rectangle it fills.
 class NamedImage : public tovelImage {
 public:
-    NamedImage(const char* name, float w, float h) : m_name(name), m_w(w), m_h(h) {}
+    NamedImage(const std::string& name, float w, float h) : m_name(name), m_w(w), m_h(h) {}
     void Paint(float x, float y, float width, float height) override
     {
         const tovelPoint& t = tovelGlobalState::m_translation;
@@ -45,10 +45,12 @@ struct CentreSkin {
 };
 
 // A nine-part skin: corners cw x top / cw x bottom, edges and centre 96 long (the window skin's shape).
+// Its images are named after the skin and the part ("win.tl", "win.c").
 struct NinePartSkin {
-    NinePartSkin(const char* name, float cw, float top, float bottom)
-        : tl(name, cw, top), tr(name, cw, top), bl(name, cw, bottom), br(name, cw, bottom), t(name, 96, top),
-          b(name, 96, bottom), l(name, cw, 96), r(name, cw, 96), c(name, 96, 96)
+    NinePartSkin(const std::string& name, float cw, float top, float bottom)
+        : tl(name + ".tl", cw, top), tr(name + ".tr", cw, top), bl(name + ".bl", cw, bottom),
+          br(name + ".br", cw, bottom), t(name + ".t", 96, top), b(name + ".b", 96, bottom),
+          l(name + ".l", cw, 96), r(name + ".r", cw, 96), c(name + ".c", 96, 96)
     {
         skin.SetTopLeft(&tl);
         skin.SetTopRight(&tr);
