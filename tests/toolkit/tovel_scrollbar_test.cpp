@@ -173,6 +173,26 @@ TEST_F(ScrollbarTest, ClickFocusesAndRaisesTheScrollbar)
     holder.ApplyPendingRemovals();
 }
 
+TEST_F(ScrollbarTest, EventsGivenDirectly)
+{
+    // A release outside ends the drag at once.
+    shape(10, 100);
+    tovelPoint thumb(125, 135), outside(125, 300);
+    bar.HandleEvent(TOVEL_MOUSEDOWN, &thumb, nullptr, nullptr);
+    ASSERT_TRUE(bar.m_dragging);
+    bar.HandleEvent(TOVEL_MOUSEUP, &outside, nullptr, nullptr);
+    EXPECT_FALSE(bar.m_dragging);
+
+    // Without room for the thumb no point gives a value.
+    shape(10, 25);
+    bar.SetValue(40);
+    bar.SetValueFromPoint(125, 132);
+    EXPECT_FLOAT_EQ(bar.GetValue(), 40);
+    shape(10, 30);
+    bar.SetValueFromPoint(125, 135);
+    EXPECT_FLOAT_EQ(bar.GetValue(), 40);
+}
+
 TEST_F(ScrollbarTest, HiddenOrKeyEventsAreNotTaken)
 {
     shape(10, 100);
@@ -330,6 +350,9 @@ TEST_F(ScrollbarTest, ThumbRectAndSkinPaintAreInPaintingCoordinates)
     bar.SetValue(100);
     tovelGlobalState::m_translation = tovelPoint(100, 100);
     expectRect(bar.GetThumbRect(), 196, 208, 120, 132);
+    // An empty range puts the thumb at the start of the track.
+    bar.SetMin(100);
+    expectRect(bar.GetThumbRect(), 132, 144, 120, 132);
     tovelGlobalState::m_translation = tovelPoint(0, 0);
 }
 

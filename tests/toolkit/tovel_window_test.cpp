@@ -302,6 +302,11 @@ TEST_F(WindowTest, KeyForAFocusedWindowNeverReachesItsTitle)
     EXPECT_FALSE(key('k'));
     EXPECT_EQ(w.keys, 1);
     EXPECT_TRUE(titleChild.types.empty());
+    // Given a Tab, the title would have moved the focus to its parent's successor.
+    tovelContainer next;
+    w.SetTabNext(&next);
+    EXPECT_FALSE(key(9));
+    EXPECT_EQ(tovelGlobalState::m_focusedObject, &w);
     w.RemoveChildLater(&label);
     w.RemoveTitlebarChild(&titleChild);
     w.ApplyPendingRemovals();
