@@ -212,8 +212,9 @@ TEST_F(WindowTest, PressesOnTheTitleStripDragAndOnTheBodyAreConsumed)
         EXPECT_EQ(desktop.m_draggedChild == &w, c.dragged) << c.name;
         EXPECT_EQ(tovelGlobalState::m_focusedObject == &w, c.focused) << c.name;
         // Dragging focuses the desktop, not the window.
-        if (c.dragged)
+        if (c.dragged) {
             EXPECT_EQ(tovelGlobalState::m_focusedObject, &desktop) << c.name;
+        }
         send(TOVEL_MOUSEUP, 100, c.y);
         desktop.RemoveChildLater(&w);
         desktop.ApplyPendingRemovals();
