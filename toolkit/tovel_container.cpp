@@ -57,9 +57,11 @@ bool invert(const float* in, double* out)
     return true;
 }
 
-// Set while a key event is being delivered to the focused widget, so that a widget that hands the
-// key on (to a child or back up) cannot send it to the focused widget a second time.
-bool g_deliveringKey = false;
+// The widgets one key event has been delivered to so far, while that delivery runs. A widget that
+// hands the key on (a panel after moving the focus on Tab, a window to its title) reaches each widget
+// at most once, so delivery ends also where the hand-ons form a cycle.
+std::vector<tovelContainer*> g_keyRecipients;
+int g_keyDepth = 0;
 
 bool isAncestorOrSelf(tovelContainer* ancestor, tovelContainer* widget)
 {
@@ -91,6 +93,8 @@ tovelContainer::~tovelContainer()
         tovelGlobalState::m_focusedObject = nullptr;
     if (tovelGlobalState::m_dragParent == this)
         tovelGlobalState::m_dragParent = nullptr;
+    g_keyRecipients.erase(std::remove(g_keyRecipients.begin(), g_keyRecipients.end(), this),
+                          g_keyRecipients.end());
 
     // Leave no pointer to this widget behind in the parent.
     if (m_parent) {
@@ -130,8 +134,13 @@ bool tovelContainer::HandleEvent(int type, void* data, void* caller, void* extra
 
 bool tovelContainer::SendEvent(int type, void* data, void* caller)
 {
+    // Every press entering the tree is the reference of the next click, also one that a widget takes
+    // before the dispatch would record it.
+    if (type == TOVEL_MOUSEDOWN && data)
+        tovelGlobalState::m_lastMouseDown = *static_cast<tovelPoint*>(data);
     bool consumed = HandleEvent(type, data, caller, nullptr);
     if (type == TOVEL_MOUSEUP) {
+        ++tovelGlobalState::m_mouseUpCount;
         // Any mouse-up ends a drag, also one released where the dragging widget never saw it.
         tovelContainer* dragParent = tovelGlobalState::m_dragParent;
         if (dragParent && dragParent->m_draggedChild)
@@ -177,11 +186,15 @@ bool tovelContainer::DispatchEvent(int type, void* data, void* caller, void* ext
 
     if (type == TOVEL_KEYPRESS) {
         tovelContainer* focused = tovelGlobalState::m_focusedObject;
-        if (!focused || focused == this || g_deliveringKey || focused->IsQueuedForRemoval())
+        if (!focused || focused == this || focused->IsQueuedForRemoval())
             return false;
-        g_deliveringKey = true;
+        if (std::find(g_keyRecipients.begin(), g_keyRecipients.end(), focused) != g_keyRecipients.end())
+            return false;
+        g_keyRecipients.push_back(focused);
+        ++g_keyDepth;
         bool consumed = focused->HandleEvent(TOVEL_KEYPRESS, data, caller, extra);
-        g_deliveringKey = false;
+        if (--g_keyDepth == 0)
+            g_keyRecipients.clear();
         return consumed;
     }
 

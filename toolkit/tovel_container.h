@@ -59,8 +59,8 @@ public:
     virtual void BeginChildDrag(tovelContainer* child, tovelPoint* grab);
     virtual void EndChildDrag();
 
-    // Entry of the screen modes: HandleEvent(type, data, caller, null). A mouse-up also ends a
-    // drag that the event did not reach.
+    // Entry of the screen modes: HandleEvent(type, data, caller, null). A mouse-down is recorded as
+    // the last press before any widget sees it; a mouse-up also ends a drag that the event did not reach.
     bool SendEvent(int type, void* data, void* caller = nullptr);
     bool DispatchEvent(int type, void* data, void* caller, void* extra);
     void ApplyPendingRemovals();

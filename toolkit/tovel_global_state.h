@@ -46,6 +46,8 @@ public:
     static inline tovelClipHook m_clipHook = nullptr;
     // The widget whose child is being dragged, so that any mouse-up can end the drag.
     static inline tovelContainer* m_dragParent = nullptr;
+    // Mouse-ups sent into a tree so far, so that a press can tell that its release went elsewhere.
+    static inline unsigned m_mouseUpCount = 0;
 
     static void PaintRect(float left, float right, float top, float bottom, tovelColor* colour);
     static void PaintRect(tovelRect* rect, tovelColor* colour);
