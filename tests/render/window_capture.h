@@ -274,9 +274,10 @@ inline void runClient(ClientRun& run)
         _exit(127);
     }
 
+    // SDL makes its window at 32 x 32 when it starts; the client's window is at least 656 wide.
     for (int i = 0; i < 200 && !run.found; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        run.found = findWindow(dir.path(), run.window);
+        run.found = findWindow(dir.path(), run.window) && run.window.width >= 656;
     }
     if (run.found) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
