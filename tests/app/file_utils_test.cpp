@@ -60,6 +60,13 @@ std::string joined(const std::vector<std::string>& entries)
     return text;
 }
 
+// What the search path set-up prints, then the search path it made (in this order).
+std::string initOutputAndPath(const char* program)
+{
+    std::string out = captureStdout([&] { zunt_fopen_init(program); });
+    return out + joined(searchPath);
+}
+
 const char GETENV_LINE[] =
     "Getenv() not supported; leaving searchpath empty. (Perhaps HAVE_GETENV isn't defined)\n";
 
@@ -140,17 +147,12 @@ TEST_F(CoreServicesTest, Cases)
 
         // search path set-up
         {"program path with forward slashes adds its folder",
-         [] { return captureStdout([] { zunt_fopen_init("/opt/games/zunt/zunt"); }) + joined(searchPath); },
+         [] { return initOutputAndPath("/opt/games/zunt/zunt"); },
          std::string(GETENV_LINE) + "Adding extra path /opt/games/zunt/\n[/opt/games/zunt/]"},
         {"program path with backslashes only adds nothing",
-         [] {
-             return captureStdout([] { zunt_fopen_init("C:\\Games\\ZUNT\\zunt.exe"); }) + joined(searchPath);
-         },
-         GETENV_LINE},
-        {"bare program name adds nothing",
-         [] { return captureStdout([] { zunt_fopen_init("zunt"); }) + joined(searchPath); }, GETENV_LINE},
-        {"null program path",
-         [] { return captureStdout([] { zunt_fopen_init(nullptr); }) + joined(searchPath); },
+         [] { return initOutputAndPath("C:\\Games\\ZUNT\\zunt.exe"); }, GETENV_LINE},
+        {"bare program name adds nothing", [] { return initOutputAndPath("zunt"); }, GETENV_LINE},
+        {"null program path", [] { return initOutputAndPath(nullptr); },
          std::string(GETENV_LINE) + "cmdline: null, can't be used for zunt_fopen_init()\n"},
 
         // opening and finding
