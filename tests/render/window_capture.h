@@ -234,6 +234,9 @@ struct ClientRun {
     std::vector<std::string> env;
     // Called after the screenshot, while the client still runs.
     std::function<void(ClientRun&)> whileRunning;
+    // The window counts as found once it is this wide: SDL makes it 32 x 32 when it starts and
+    // gives it its size with the first video mode.
+    int minWidth = 0;
 
     Window window;
     bool found = false;
@@ -274,10 +277,9 @@ inline void runClient(ClientRun& run)
         _exit(127);
     }
 
-    // SDL makes its window at 32 x 32 when it starts; the client's window is at least 656 wide.
     for (int i = 0; i < 200 && !run.found; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        run.found = findWindow(dir.path(), run.window) && run.window.width >= 656;
+        run.found = findWindow(dir.path(), run.window) && run.window.width >= run.minWidth;
     }
     if (run.found) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -34,6 +34,7 @@ ClientRun openGLRun()
     ClientRun run;
     run.config = "[window]\r\nengine=\"1\"\r\n";
     run.env = {"LP_NUM_THREADS=2"};
+    run.minWidth = 656;
     return run;
 }
 
