@@ -707,3 +707,17 @@ TEST_F(EngineGLTest, ResizeSetsTheProjectionAndAFailedModeSetLeavesNoScreen)
     options.width = 656;
     makeEngine();
 }
+
+TEST_F(EngineGLTest, FullscreenAddsItsFlag)
+{
+    options.fullscreen = true;
+    int width = 656, height = 520;
+    engine->resize(width, height);
+    EXPECT_EQ(engine->m_videoFlags, 0xC0000013u);
+    ASSERT_NE(engine->m_screen, nullptr);
+    EXPECT_TRUE(engine->m_screen->flags & SDL_FULLSCREEN);
+    options.fullscreen = false;
+    engine->resize(width, height);
+    EXPECT_EQ(engine->m_videoFlags, 0x40000013u);
+    EXPECT_FALSE(engine->m_screen->flags & SDL_FULLSCREEN);
+}
