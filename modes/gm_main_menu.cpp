@@ -3,9 +3,11 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "render/engine.h"
+#include "render/engine_gl.h"
 #include "render/sprite.h"
 #include "render/zunt_font.h"
 #include "toolkit/tovel_font_registry.h"
+#include "toolkit/tovel_gl_backend.h"
 #include "toolkit/tovel_global_state.h"
 
 namespace {
@@ -39,11 +41,24 @@ ZUNTFont* fontObject(const char* name)
     return entry ? static_cast<ZUNTFont*>(entry->m_param) : nullptr;
 }
 
-// Drawing is limited to a widget's own rectangle, as the toolkit's clip hook does it.
+// Drawing is limited to a widget's own rectangle, as the toolkit clips a widget: through the clip
+// hook, or with the OpenGL scissor box.
 void clipTo(float x, float y, float width, float height)
 {
-    if (tovelGlobalState::m_clipHook)
+    if (tovelGlobalState::m_clipHook) {
         tovelGlobalState::m_clipHook(x, x + width, y, y + height);
+        return;
+    }
+    // The scissor box: truncated edges, the origin at the window's bottom-left corner.
+    const tovelGLBackend* gl = tovelGetGLBackend();
+    if (tovelGlobalState::m_clipMode != 1 || !gl || !gl->scissor)
+        return;
+    int left = static_cast<int>(x);
+    int right = static_cast<int>(x + width);
+    int top = static_cast<int>(y);
+    int bottom = static_cast<int>(y + height);
+    gl->scissor(left, static_cast<int>(tovelGlobalState::m_screenHeight) - bottom, right - left,
+                bottom - top);
 }
 
 void fillRect(float x, float y, float width, float height, const tovelColor& colour)
@@ -127,11 +142,17 @@ void GM_MainMenu::paintDesktop()
 {
     if (!currentEngine)
         return;
+    // With OpenGL the scissor test is on while the desktop paints.
+    EngineGL* gl = currentEngine->isOpenGL() ? static_cast<EngineGL*>(currentEngine) : nullptr;
+    if (gl)
+        gl->setScissorTest(true);
     clipTo(0, 0, tovelGlobalState::m_screenWidth, tovelGlobalState::m_screenHeight);
     clipTo(m_panelX, m_panelY, PANEL_WIDTH, PANEL_HEIGHT);
     fillRect(m_panelX, m_panelY, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOUR);
     for (const ButtonLook& button : BUTTONS)
         paintButton(button, m_panelX, m_panelY);
+    if (gl)
+        gl->setScissorTest(false);
 }
 
 void GM_MainMenu::mouseEvent(const SDL_Event& event)

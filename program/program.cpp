@@ -26,6 +26,7 @@
 #include "program/quit_signals.h"
 #include "program/window_icon.h"
 #include "render/default_cursor.h"
+#include "render/engine_gl.h"
 #include "render/engine_sdl.h"
 #include "toolkit/widgets/skin.h"
 #include "world/creatures.h"
@@ -54,17 +55,11 @@ const int ENGINE_GL = 1;
     exit(1);
 }
 
-// The OpenGL engine is not part of this build; the SDL engine stands in for it.
-Engine* makeOpenGLEngine()
-{
-    return nullptr;
-}
-
 Engine* chooseEngine()
 {
     Engine* engine = nullptr;
     if (options.engine == ENGINE_GL) {
-        engine = makeOpenGLEngine();
+        engine = new EngineGL();
     } else if (options.engine == ENGINE_SDL) {
         engine = new EngineSDL();
     } else {

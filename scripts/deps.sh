@@ -9,7 +9,7 @@ PACKAGES=(
   gettext libgmp-dev libx11-dev
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xclip x11-apps x11-utils imagemagick
+  xvfb xclip x11-apps x11-utils xdotool imagemagick
   python3 console-setup-linux
 )
 SUDO=""

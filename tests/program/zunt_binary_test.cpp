@@ -313,12 +313,18 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
 {
     struct Case {
         const char* engine;
-        const char* warning;
+        std::vector<std::string> lines;
+        const char* err;  // on standard error
     };
     const Case cases[] = {
-        {"2", "[W] Unknown engine was selected. Falling back to SDL."},
-        // The OpenGL engine is not part of this build, so it cannot start.
-        {"1", "[W] The selected graphics engine is not supported. Falling back to SDL."},
+        {"2",
+         {"Loading data...", "[W] Unknown engine was selected. Falling back to SDL.", "Starting SDL engine"},
+         ""},
+        // The dummy video driver has no OpenGL, so the OpenGL engine cannot open its window.
+        {"1",
+         {"Loading data...", "Starting OpenGL engine",
+          "[W] The selected graphics engine is not supported. Falling back to SDL.", "Starting SDL engine"},
+         "Could not set 656x520 video mode: OpenGL not available\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.engine);
@@ -336,8 +342,10 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
         ASSERT_TRUE(result.exited) << result.out << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
         std::vector<std::string> lines = outputLines(result.out);
-        EXPECT_TRUE(inOrder(
-            lines, {"Loading data...", c.warning, "Starting SDL engine", "Running", "Saving options..."}));
+        std::vector<std::string> expected = c.lines;
+        expected.insert(expected.end(), {"Running", "Saving options..."});
+        EXPECT_TRUE(inOrder(lines, expected));
+        EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(savedValue(readFile(workDir + "/zunt.cfg"), "window", "engine"), "0");
 
         // The next start uses the SDL engine without a warning.
@@ -347,6 +355,7 @@ TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)
         lines = outputLines(result.out);
         EXPECT_TRUE(inOrder(lines, {"Starting SDL engine", "Running"}));
         EXPECT_FALSE(contains(result.out, "Falling back to SDL.")) << result.out;
+        EXPECT_FALSE(contains(result.out, "OpenGL")) << result.out;
     }
 }
 
