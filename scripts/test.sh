@@ -9,4 +9,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DZUNT_SANITIZE=ON -DZUNT_FUZZ=ON -DZUNT_TESTS=ON -DZUNT_BENCH=ON
 cmake --build "$build" -j "$(nproc)"
 # A private D-Bus session with its own keyring (never the user's), and Xvfb when there is no display.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec bash "$root/scripts/with-services.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
