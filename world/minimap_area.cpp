@@ -76,6 +76,10 @@ MinimapArea::MinimapArea(uint32_t x, uint32_t y, uint32_t z)
 {
     if (currentEngine)
         m_sprite.reset(currentEngine->createBlankSprite(SIDE, SIDE, 0, 0, 0, 0));
+    // Every tile update locks and unlocks the image: kept run-length encoded, SDL would decode and
+    // encode all of it each time (about half a millisecond a tile, a second per map description).
+    if (SDL_Surface* image = m_sprite ? m_sprite->getSurface() : nullptr)
+        SDL_SetAlpha(image, image->flags & SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     load();
 }
 

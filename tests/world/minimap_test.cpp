@@ -608,6 +608,10 @@ TEST_F(MinimapSdlTest, TileUpdateShowsInTheNextFrameAtZoomTwo)
         EXPECT_EQ(pixelAt(screen, 150, edge), (Rgba{9, 9, 9, 255})) << edge;
     }
     EXPECT_EQ(pixelAt(screen, 205, 205), (Rgba{0, 0, 0, 255}));
+    // Drawn and updated, the image stays unencoded: a run-length encoded one would be decoded and
+    // encoded whole at every tile update.
+    SDL_Surface* image = minimap.getArea(296, 200, 7)->getSprite()->getSurface();
+    EXPECT_EQ(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u);
 }
 
 }  // namespace
