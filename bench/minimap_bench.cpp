@@ -13,21 +13,18 @@
 
 #include "bench/bench_sdl_engine.h"
 #include "render/sprite.h"
-#include "tests/render/engine_fixture.h"
 #include "world/minimap.h"
 
 namespace {
 
-// A folder holding the engine pictures and the areas' cache files, removed at exit.
+// A folder for the areas' cache files, removed at exit.
 struct Folder {
     std::string path;
     Folder()
     {
         char tmpl[] = "/tmp/zunt-minimap-bench-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return;
-        path = tmpl;
-        render_test::writeEnginePictures(path + "/Lumeth.pic");
+        if (mkdtemp(tmpl))
+            path = tmpl;
     }
     ~Folder()
     {
@@ -45,19 +42,19 @@ struct Folder {
     }
 };
 
-// Works in the folder while it lives (the engine loads its pictures from there, the areas write
-// their files there), then returns to the previous working directory.
+// Works in the folder while it lives (the areas write their files there), then returns to the
+// previous working directory.
 class InFolder {
 public:
     InFolder()
     {
+        benchSdlEngine();
         static Folder folder;
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd))
             m_previous = cwd;
         if (chdir(folder.path.c_str()) != 0)
             perror("chdir");
-        benchSdlEngine();
     }
     ~InFolder()
     {
