@@ -337,8 +337,9 @@ TEST_F(MinimapTest, CacheFileForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         unlink(name.c_str());
-        if (c.present)
+        if (c.present) {
             ASSERT_TRUE(minimap_file::writeFile(name, c.bytes));
+        }
 
         minimap_file::Image expected;
         for (size_t i = 0; i < c.coloursKept; ++i)
@@ -428,8 +429,9 @@ TEST_F(MinimapTest, FailedSaveKeepsTheOldFile)
             c.before();
             EXPECT_FALSE(area.save());
             EXPECT_TRUE(minimap_file::readFile(name) == old);
-            if (c.temporaryIsOurs)
+            if (c.temporaryIsOurs) {
                 EXPECT_NE(access((name + ".tmp").c_str(), F_OK), 0);
+            }
         }  // the destructor's save fails the same way
         c.after();
         EXPECT_TRUE(minimap_file::readFile(name) == old);
