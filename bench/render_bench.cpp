@@ -9,8 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
+#include "bench/bench_sdl_engine.h"
 #include "render/engine_sdl.h"
 #include "render/sprite_sdl.h"
 #include "tests/render/engine_fixture.h"
@@ -60,23 +59,8 @@ BenchData& data()
 
 EngineSDL* engine()
 {
-    static EngineSDL* e = nullptr;
-    if (!e) {
-        data();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        options.width = 800;
-        options.height = 600;
-        options.bpp = 32;
-        e = new EngineSDL();
-        currentEngine = e;
-        std::atexit([] {
-            currentEngine = nullptr;
-            delete e;
-            SDL_Quit();
-        });
-    }
-    return e;
+    data();
+    return benchSdlEngine();
 }
 
 // Offsets of sprites 1..n and the end of sprite n's bytes.

@@ -63,7 +63,10 @@ void installHooks()
     tovelGlobalState::m_clipHook = clipHook;
     tovelGlobalState::m_useTranslate = false;
     tovelGlobalState::m_glColors = false;
+    // An engine made by an earlier benchmark has registered the font already.
     tovelFontEntry* font = tovelAddFont("system");
+    if (!font)
+        font = tovelLookupFont("system");
     font->SetRenderFunc(renderText);
     font->SetSizeFunc(textWidth);
     font->SetColorFunc(textColour);

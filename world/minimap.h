@@ -1,0 +1,49 @@
+#ifndef ZUNT_WORLD_MINIMAP_H
+#define ZUNT_WORLD_MINIMAP_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "world/minimap_area.h"
+#include "world/position.h"
+
+// The colours of every tile the player has seen, in areas of 256 x 256 tiles per floor, each
+// backed by its cache file. The game world owns one, feeds it every tile update and destroys it
+// when it ends, which writes every area's file; the minimap panel draws it and sets its zoom.
+class Minimap {
+public:
+    typedef std::map<uint32_t, std::unique_ptr<MinimapArea>> AreaMap;
+
+    Minimap();
+    // Destroys every area in key order; each saves its file first.
+    ~Minimap();
+
+    Minimap(const Minimap&) = delete;
+    Minimap& operator=(const Minimap&) = delete;
+
+    // Screen pixels per tile: 0.5, 1, 2, 4 or 8; 1 at start.
+    float getZoom() const { return m_zoom; }
+    void zoomIn();
+    void zoomOut();
+
+    // ((x >> 8) & 0xFF) << 24 | ((y >> 8) & 0xFF) << 16 | (z & 0xFF)
+    static uint32_t areaKey(uint32_t x, uint32_t y, uint32_t z);
+    // The area holding (x, y) on floor z, made (and read from its file) when it is new.
+    MinimapArea* getArea(uint32_t x, uint32_t y, uint32_t z);
+    const AreaMap& getAreas() const { return m_areas; }
+
+    // One tile update: its colour-cube byte and speed.
+    void setTileColor(uint32_t x, uint32_t y, uint32_t z, uint8_t colour, int speed);
+
+    // Draws the areas of the centre's floor into the rectangle, scaled by the zoom and centred
+    // on the position, over black, with a 3 x 3 white mark in the middle. Draws nothing outside
+    // the rectangle, and nothing without an engine.
+    void render(int x, int y, int width, int height, const Position& centre);
+
+private:
+    float m_zoom = 1.0f;
+    AreaMap m_areas;
+};
+
+#endif
