@@ -169,11 +169,12 @@ uint32_t unicodeOf(int code)
 }
 
 // Glyph sheet: codes 32..255 in rows of 32 cells. With a shadow, each glyph gets a dark copy one
-// pixel right and down, drawn first.
-PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh, bool shadow, uint32_t ink)
+// pixel right and down, drawn first. The font's rows from firstRow on go to the top of the cell.
+PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh, bool shadow, uint32_t ink,
+                    int firstRow = 0)
 {
     PicImage sheet(cellW, tilesHigh);
-    int rows = font.height < cellH ? font.height : cellH;
+    int rows = font.height - firstRow < cellH ? font.height - firstRow : cellH;
     for (int code = 33; code < 256; ++code) {
         uint32_t cp = unicodeOf(code);
         int glyph = cp ? font.glyphFor(cp) : -1;
@@ -189,7 +190,7 @@ PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh
             int d = pass == 0 ? 1 : 0;
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < 8 && x < font.width; ++x)
-                    if (font.ink(glyph, x, y) && x + d < 8 && y + d < cellH)
+                    if (font.ink(glyph, x, y + firstRow) && x + d < 8 && y + d < cellH)
                         sheet.set(cx + x + d, cy + y + d, pass == 0 ? 0x101010 : ink);
         }
     }
@@ -504,9 +505,9 @@ int main(int argc, char* argv[])
     const std::string dir = argv[1];
     const DatSignatureRow& row = datSignatureRowAt(16);  // 8.54
 
-    ConsoleFont vga16, terminus16, vga8;
+    ConsoleFont vga16, terminus12, vga8;
     if (!loadConsoleFont("Lat15-VGA16.psf.gz", vga16) ||
-        !loadConsoleFont("Lat15-Terminus16.psf.gz", terminus16) ||
+        !loadConsoleFont("Lat15-Terminus12x6.psf.gz", terminus12) ||
         !loadConsoleFont("Lat15-VGA8.psf.gz", vga8))
         return 1;
 
@@ -549,7 +550,8 @@ int main(int argc, char* argv[])
     pic.add(glyphSheet(vga16, 16, 16, 4, true, 0xF0F0F0));  // 4 "gamefont"
     pic.add(glyphSheet(vga8, 8, 8, 2, false, 0xFFFFFF));  // 5 "minifont"
     pic.add(lightFrames());  // 6 light frames
-    pic.add(glyphSheet(terminus16, 8, 16, 4, false, 0xFFFFFF));  // 7 "aafont"
+    // 7 "aafont": small letters whose ink (its first row is blank) fits the 11-pixel check-box labels
+    pic.add(glyphSheet(terminus12, 8, 16, 4, false, 0xFFFFFF, 1));
 
     if (!writeDatFile(dir + "/Lumeth.dat", dat) || !writeSprFile(dir + "/Lumeth.spr", spr) ||
         !writePicFile(dir + "/Lumeth.pic", pic)) {
