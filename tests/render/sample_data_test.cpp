@@ -156,8 +156,9 @@ TEST_F(SampleDataTest, UiSheetHasAPieceAtEveryRectangleAWidgetUses)
         EXPECT_TRUE(picture(icon.normal) != picture(icon.pressed)) << "icon " << i;
         for (int j = 0; j < i; ++j) {
             const skin_test::IconRow& other = skin_test::ICON_BUTTONS[j];
-            if (other.used && other.normal.w == icon.normal.w && other.normal.h == icon.normal.h)
+            if (other.used && other.normal.w == icon.normal.w && other.normal.h == icon.normal.h) {
                 EXPECT_TRUE(picture(icon.normal) != picture(other.normal)) << "icons " << j << " and " << i;
+            }
         }
     }
     const struct {

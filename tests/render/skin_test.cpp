@@ -293,8 +293,9 @@ TEST_F(SkinTest, SheetSizedImages)
         image.Paint(10, 20, image.GetWidth(), image.GetHeight());
         tovelGlobalState::Translate(-4, -5, 0);
         ASSERT_EQ(sheet->blits.size(), c.blits);
-        if (c.blits)
+        if (c.blits) {
             EXPECT_EQ(sheet->blits[0], (Blit{14, 25, 2, 3, c.width, c.height}));
+        }
     }
     engine.m_uiSheet = sheet;
     currentEngine = &engine;

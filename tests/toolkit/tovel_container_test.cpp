@@ -720,8 +720,9 @@ TEST_F(ContainerTest, WidgetMovedWhileQueuedThenDeletedLeavesNoPointerInTheOldPa
             for (tovelContainer* parent : {oldParent.get(), newParent.get()}) {
                 EXPECT_EQ(std::count(parent->m_children.begin(), parent->m_children.end(), nullptr), 0);
                 EXPECT_TRUE(parent->m_pendingRemovals.empty());
-                if (auto* list = dynamic_cast<tovelList*>(parent))
+                if (auto* list = dynamic_cast<tovelList*>(parent)) {
                     EXPECT_EQ(list->m_items.size(), parent == oldParent.get() ? 1u : 0u);
+                }
             }
             EXPECT_EQ(newParent->m_children.size(), to == LIST ? 1u : 0u);  // a list's own scrollbar
             calls().clear();

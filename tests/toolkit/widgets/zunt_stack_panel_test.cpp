@@ -172,8 +172,9 @@ TEST_F(StackPanelTest, DraggingReordersAroundTheGap)
         EXPECT_EQ(order(), t.finalOrder);
         std::vector<float> found = tops();
         for (size_t i = 0; i < found.size(); ++i) {
-            if (t.finalTops[i] >= 0)
+            if (t.finalTops[i] >= 0) {
                 EXPECT_FLOAT_EQ(found[i], t.finalTops[i]) << "ABC"[i];
+            }
         }
     }
 }
