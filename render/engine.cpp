@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "render/default_cursor.h"
 #include "render/object_type_sprites.h"
+#include "render/skin_sheet.h"
 #include "render/sprite.h"
 #include "render/zunt_font.h"
 #include "toolkit/tovel_font_registry.h"
@@ -74,6 +75,7 @@ void engine_paint_rect_lines(float left, float right, float top, float bottom, t
 Engine::Engine()
 {
     installObjectTypeSprites();
+    installSkinSheetHooks();
     tovelGlobalState::m_paintRectHook = engine_paint_rect;
     tovelGlobalState::m_paintFrameHook = engine_paint_rect_lines;
     tovelGlobalState::m_windowTitleColor.r = 0.6f;

@@ -96,9 +96,11 @@ tovelContainer::~tovelContainer()
     g_keyRecipients.erase(std::remove(g_keyRecipients.begin(), g_keyRecipients.end(), this),
                           g_keyRecipients.end());
 
-    // Leave no pointer to this widget behind in the parent.
-    if (m_parent) {
-        tovelContainer* p = m_parent;
+    // Leave no pointer to this widget in any container that still lists or queues it: its parent and
+    // any earlier parent whose removal of it has not taken effect yet.
+    std::vector<tovelContainer*> holders;
+    holders.swap(m_holders);
+    for (tovelContainer* p : holders) {
         p->m_children.erase(std::remove(p->m_children.begin(), p->m_children.end(), this),
                             p->m_children.end());
         p->m_pendingRemovals.erase(
@@ -106,15 +108,38 @@ tovelContainer::~tovelContainer()
             p->m_pendingRemovals.end());
         if (p->m_draggedChild == this)
             p->StopDrag();
-        m_parent = nullptr;
+        p->ForgetDestroyedChild(this);
     }
+    m_parent = nullptr;
     // Children are not deleted, but must not point back at this widget.
-    for (tovelContainer* child : m_children) {
-        if (child && child->m_parent == this) {
-            child->m_parent = nullptr;
-            child->m_beingDragged = false;
+    for (std::vector<tovelContainer*>* list : {&m_children, &m_pendingRemovals}) {
+        for (tovelContainer* child : *list) {
+            if (!child)
+                continue;
+            child->m_holders.erase(std::remove(child->m_holders.begin(), child->m_holders.end(), this),
+                                   child->m_holders.end());
+            if (child->m_parent == this) {
+                child->m_parent = nullptr;
+                child->m_beingDragged = false;
+            }
         }
     }
+}
+
+void tovelContainer::ForgetDestroyedChild(tovelContainer*) {}
+
+void tovelContainer::AddHolder(tovelContainer* holder)
+{
+    if (std::find(m_holders.begin(), m_holders.end(), holder) == m_holders.end())
+        m_holders.push_back(holder);
+}
+
+void tovelContainer::DropHolderUnlessListed(tovelContainer* holder)
+{
+    if (std::find(holder->m_children.begin(), holder->m_children.end(), this) != holder->m_children.end() ||
+        holder->IsPendingRemoval(this))
+        return;
+    m_holders.erase(std::remove(m_holders.begin(), m_holders.end(), holder), m_holders.end());
 }
 
 void tovelContainer::Paint()
@@ -270,6 +295,7 @@ bool tovelContainer::DispatchEvent(int type, void* data, void* caller, void* ext
 void tovelContainer::AddChild(tovelContainer* child)
 {
     child->m_parent = this;
+    child->AddHolder(this);
     setIdentity(child->m_modelView);
     m_children.push_back(child);
     RecomputeBounds();
@@ -278,6 +304,8 @@ void tovelContainer::AddChild(tovelContainer* child)
 void tovelContainer::RemoveChildLater(tovelContainer* child)
 {
     m_pendingRemovals.push_back(child);
+    if (child)
+        child->AddHolder(this);
 }
 
 void tovelContainer::Unlinked(tovelContainer* child)
@@ -307,6 +335,8 @@ void tovelContainer::ApplyPendingRemovals()
         // A child may be queued and still listed again later; unlink once it is gone for good.
         if (removed && child && std::find(m_children.begin(), m_children.end(), child) == m_children.end())
             Unlinked(child);
+        if (child)
+            child->DropHolderUnlessListed(this);
     }
 }
 

@@ -133,6 +133,11 @@ public:
     bool m_beingDragged;
     bool m_draggable;
 
+protected:
+    // A widget this container still lists is being destroyed (the container's lists have already
+    // dropped it); a list drops it from its items too.
+    virtual void ForgetDestroyedChild(tovelContainer* child);
+
 private:
     tovelContainer(const tovelContainer&) = delete;
     tovelContainer& operator=(const tovelContainer&) = delete;
@@ -142,6 +147,12 @@ private:
     bool IsPendingRemoval(tovelContainer* child) const;
     void StopDrag();
     void Unlinked(tovelContainer* child);
+    // Bookkeeping of the containers whose child list or removal queue may hold this widget, so that
+    // its destruction leaves no pointer in any of them (not only in its current parent's).
+    void AddHolder(tovelContainer* holder);
+    void DropHolderUnlessListed(tovelContainer* holder);
+
+    std::vector<tovelContainer*> m_holders;
 };
 
 #endif

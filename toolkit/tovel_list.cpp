@@ -32,6 +32,11 @@ void tovelList::RemoveChildLater(tovelContainer* item)
     SetWidth(m_width);
 }
 
+void tovelList::ForgetDestroyedChild(tovelContainer* child)
+{
+    m_items.erase(std::remove(m_items.begin(), m_items.end(), child), m_items.end());
+}
+
 void tovelList::SetHeight(float height)
 {
     tovelPanel::SetHeight(height);

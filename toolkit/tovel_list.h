@@ -28,6 +28,9 @@ public:
     double m_totalHeight;
     bool m_itemsUnfocusable;
     std::vector<tovelContainer*> m_items;  // not owned; every item is also a child
+
+protected:
+    void ForgetDestroyedChild(tovelContainer* child) override;
 };
 
 #endif

@@ -169,11 +169,12 @@ uint32_t unicodeOf(int code)
 }
 
 // Glyph sheet: codes 32..255 in rows of 32 cells. With a shadow, each glyph gets a dark copy one
-// pixel right and down, drawn first.
-PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh, bool shadow, uint32_t ink)
+// pixel right and down, drawn first. The font's rows from firstRow on go to the top of the cell.
+PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh, bool shadow, uint32_t ink,
+                    int firstRow = 0)
 {
     PicImage sheet(cellW, tilesHigh);
-    int rows = font.height < cellH ? font.height : cellH;
+    int rows = font.height - firstRow < cellH ? font.height - firstRow : cellH;
     for (int code = 33; code < 256; ++code) {
         uint32_t cp = unicodeOf(code);
         int glyph = cp ? font.glyphFor(cp) : -1;
@@ -189,7 +190,7 @@ PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh
             int d = pass == 0 ? 1 : 0;
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < 8 && x < font.width; ++x)
-                    if (font.ink(glyph, x, y) && x + d < 8 && y + d < cellH)
+                    if (font.ink(glyph, x, y + firstRow) && x + d < 8 && y + d < cellH)
                         sheet.set(cx + x + d, cy + y + d, pass == 0 ? 0x101010 : ink);
         }
     }
@@ -245,11 +246,97 @@ void arrow(PicImage& p, int x, int y, int dir, uint32_t colour)
     }
 }
 
-// The UI sheet: the pieces the skin cuts (backgrounds, frames, buttons, scrollbar, text box, tabs,
-// icon buttons) and the two cursors.
+// A 5 x 5 symbol, row by row from the top, bit 4 the leftmost pixel of a row.
+typedef uint8_t Symbol[5];
+const Symbol SYMBOL_PLUS = {0x04, 0x04, 0x1F, 0x04, 0x04};
+const Symbol SYMBOL_MINUS = {0x00, 0x00, 0x1F, 0x00, 0x00};
+const Symbol SYMBOL_CROSS = {0x11, 0x0A, 0x04, 0x0A, 0x11};
+const Symbol SYMBOL_BAR = {0x00, 0x00, 0x00, 0x00, 0x1F};
+const Symbol SYMBOL_BOX = {0x1F, 0x11, 0x11, 0x11, 0x1F};
+const Symbol SYMBOL_LEFT = {0x02, 0x06, 0x0E, 0x06, 0x02};
+const Symbol SYMBOL_RIGHT = {0x08, 0x0C, 0x0E, 0x0C, 0x08};
+
+void symbol(PicImage& p, int x, int y, const Symbol& rows, uint32_t colour)
+{
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+            if (rows[row] & (0x10 >> column))
+                p.set(x + column, y + row, colour);
+}
+
+// The symbol of a picture button: a few have their meaning, the others a dot pattern of their
+// entry number, so that no two entries look alike.
+void iconSymbol(int entry, Symbol& out)
+{
+    const uint8_t* fixed = nullptr;
+    switch (entry) {
+    case 0: fixed = SYMBOL_PLUS; break;
+    case 1: fixed = SYMBOL_MINUS; break;
+    case 12: fixed = SYMBOL_LEFT; break;
+    case 13: fixed = SYMBOL_RIGHT; break;
+    case 23: fixed = SYMBOL_CROSS; break;
+    case 24: fixed = SYMBOL_BAR; break;
+    case 26: fixed = SYMBOL_BOX; break;
+    default: break;
+    }
+    for (int row = 0; row < 5; ++row)
+        out[row] = fixed ? fixed[row] : 0;
+    if (fixed)
+        return;
+    // Entry + 1 in binary on a 3 x 3 grid of dots two pixels apart.
+    const int bits = entry + 1;
+    for (int i = 0; i < 9; ++i)
+        if (bits & (1 << i))
+            out[(i / 3) * 2] |= static_cast<uint8_t>(0x10 >> ((i % 3) * 2));
+}
+
+// A picture button face: raised, or sunk with its symbol one pixel right and down.
+void iconFace(PicImage& p, int entry, int x, int y, int w, int h, bool pressed)
+{
+    if (pressed)
+        bevel(p, x, y, w, h, rgb(70, 66, 60), rgb(40, 36, 32), rgb(150, 142, 130));
+    else
+        bevel(p, x, y, w, h, rgb(96, 90, 82), rgb(150, 142, 130), rgb(40, 36, 32));
+    Symbol rows;
+    iconSymbol(entry, rows);
+    const int d = pressed ? 1 : 0;
+    symbol(p, x + (w - 5) / 2 + d, y + (h - 5) / 2 + d, rows,
+           pressed ? rgb(200, 190, 170) : rgb(230, 220, 200));
+}
+
+// The picture buttons' rectangles: normal x, y, size, pressed x, y.
+struct IconPlace {
+    int x, y, w, h, pressedX, pressedY;
+};
+const IconPlace ICON_PLACES[] = {
+    {2, 98, 20, 20, 2, 118},      {22, 98, 20, 20, 22, 118},    {42, 98, 20, 20, 42, 118},
+    {62, 98, 20, 20, 62, 118},    {82, 98, 20, 20, 82, 118},    {102, 98, 20, 20, 102, 118},
+    {122, 98, 20, 20, 122, 118},  {142, 98, 20, 20, 142, 118},  {162, 98, 20, 20, 162, 118},
+    {182, 98, 20, 20, 182, 118},  {202, 98, 20, 20, 202, 118},  {312, 128, 20, 20, 332, 128},
+    {240, 232, 20, 20, 280, 232}, {260, 232, 20, 20, 300, 232}, {208, 146, 16, 16, 208, 162},
+    {224, 146, 16, 16, 224, 162}, {240, 146, 16, 16, 240, 162}, {256, 146, 16, 16, 256, 162},
+    {272, 146, 16, 16, 272, 162}, {288, 146, 16, 16, 288, 162}, {258, 114, 16, 16, 258, 130},
+    {274, 114, 16, 16, 274, 130}, {290, 114, 16, 16, 290, 130}, {222, 98, 12, 12, 222, 110},
+    {234, 98, 12, 12, 234, 110},  {246, 98, 12, 12, 246, 110},  {308, 158, 12, 12, 308, 170},
+};
+
+// The window frame's title rows: a blue gradient with a light top and a dark bottom line.
+uint32_t titleRow(int row)
+{
+    if (row == 0)
+        return rgb(110, 124, 160);
+    if (row == 16)
+        return rgb(18, 22, 32);
+    return rgb(64 - row, 76 - row, 114 - 2 * row);
+}
+
+// The UI sheet: a piece at every rectangle the skin cuts for a widget (backgrounds, frames, buttons,
+// scrollbar, text and check boxes, tabs, picture buttons) and the two cursors. The creature status
+// icons' places are left to their own drawing.
 PicImage uiSheet()
 {
     PicImage p(12, 9, rgb(58, 50, 42));
+    // background tile, with the frame panel's right and bottom strips beside it
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x) {
             int v = 66 + noise(14) - ((x % 32 == 0 || y % 24 == 0) ? 14 : 0);
@@ -257,20 +344,27 @@ PicImage uiSheet()
         }
     p.fillRect(0, 96, 96, 2, rgb(30, 26, 22));
     p.fillRect(0, 98, 2, 96, rgb(30, 26, 22));
-    // window frame
-    p.fillRect(106, 183, 104, 17, rgb(44, 52, 74));
-    p.fillRect(106, 183, 104, 1, rgb(96, 108, 140));
-    p.fillRect(106, 199, 104, 1, rgb(20, 24, 34));
-    p.fillRect(256, 0, 8, 96, rgb(44, 52, 74));
-    p.fillRect(256, 0, 1, 96, rgb(96, 108, 140));
-    p.fillRect(263, 0, 1, 96, rgb(20, 24, 34));
-    p.fillRect(2, 193, 104, 4, rgb(44, 52, 74));
-    p.fillRect(2, 196, 104, 1, rgb(20, 24, 34));
-    // popup and frame panel strips
-    p.fillRect(98, 201, 6, 6, rgb(90, 90, 90));
+    // window frame: title corners and edge at y 183, side edges at x 256 and 260, bottom row at y 193
+    const uint32_t frame = rgb(44, 52, 74), frameLight = rgb(110, 124, 160), frameDark = rgb(18, 22, 32);
+    for (int row = 0; row < 17; ++row)
+        p.fillRect(106, 183 + row, 104, 1, titleRow(row));
+    p.fillRect(106, 183, 1, 17, frameLight);
+    p.fillRect(113, 183, 1, 17, frameDark);
+    p.fillRect(256, 0, 8, 96, frame);
+    p.fillRect(256, 0, 1, 96, frameLight);
+    p.fillRect(263, 0, 1, 96, frameDark);
+    p.fillRect(2, 193, 104, 4, frame);
+    p.fillRect(2, 196, 104, 1, frameDark);
+    p.fillRect(98, 193, 1, 3, frameLight);
+    p.fillRect(105, 193, 1, 4, frameDark);
+    // popup corners and its top and bottom edge
+    bevel(p, 98, 201, 6, 6, rgb(90, 90, 90), rgb(150, 150, 150), rgb(40, 40, 40));
     p.fillRect(2, 211, 96, 3, rgb(90, 90, 90));
+    p.fillRect(2, 212, 96, 1, rgb(140, 140, 140));
+    // frame panel and active tab, inactive tab, tab bar
     bevel(p, 114, 200, 96, 18, rgb(70, 62, 52), rgb(110, 100, 86), rgb(30, 26, 22));
-    p.fillRect(98, 195, 8, 2, rgb(30, 26, 22));
+    bevel(p, 210, 200, 96, 18, rgb(52, 46, 40), rgb(80, 72, 64), rgb(30, 26, 22));
+    bevel(p, 210, 182, 100, 18, rgb(50, 44, 38), rgb(80, 72, 64), rgb(30, 26, 22));
     // buttons, normal and pressed
     bevel(p, 174, 138, 34, 20, rgb(96, 90, 82), rgb(150, 142, 130), rgb(40, 36, 32));
     bevel(p, 174, 158, 34, 20, rgb(70, 66, 60), rgb(40, 36, 32), rgb(150, 142, 130));
@@ -286,35 +380,43 @@ PicImage uiSheet()
     p.fillRect(264, 0, 12, 96, rgb(36, 32, 28));
     p.fillRect(264, 0, 1, 96, rgb(20, 18, 16));
     p.fillRect(275, 0, 1, 96, rgb(80, 72, 64));
-    // text box and check boxes
+    // text box, and the check box ticked
     bevel(p, 308, 96, 12, 12, rgb(16, 16, 16), rgb(40, 40, 40), rgb(120, 120, 120));
     bevel(p, 308, 108, 12, 12, rgb(24, 24, 24), rgb(40, 40, 40), rgb(120, 120, 120));
     for (int i = 0; i < 6; ++i) {
-        p.set(310 + i, 110 + i, rgb(220, 220, 220));
-        p.set(315 - i, 110 + i, rgb(220, 220, 220));
+        p.set(311 + i, 111 + i, rgb(220, 220, 220));
+        p.set(316 - i, 111 + i, rgb(220, 220, 220));
     }
-    bevel(p, 308, 120, 12, 12, rgb(24, 24, 24), rgb(40, 40, 40), rgb(120, 120, 120));
-    // item slot, minimap frame, main-menu panel, tabs
+    // item slot, minimap picture
     bevel(p, 186, 64, 34, 34, rgb(28, 26, 24), rgb(16, 14, 12), rgb(90, 84, 76));
     bevel(p, 131, 138, 43, 43, rgb(20, 20, 20), rgb(60, 60, 60), rgb(110, 110, 110));
-    bevel(p, 0, 214, 54, 32, rgb(74, 62, 48), rgb(120, 104, 84), rgb(36, 30, 24));
-    bevel(p, 210, 182, 100, 18, rgb(50, 44, 38), rgb(80, 72, 64), rgb(30, 26, 22));
-    bevel(p, 210, 200, 96, 18, rgb(52, 46, 40), rgb(80, 72, 64), rgb(30, 26, 22));
-    // icon buttons: a row of normal faces at y 98, pressed at 118, and the others the skin names
-    for (int x = 2; x < 222; x += 20) {
-        bevel(p, x, 98, 20, 20, rgb(96, 90, 82), rgb(150, 142, 130), rgb(40, 36, 32));
-        p.fillRect(x + 7, 105, 6, 6, rgb(200, 190, 170));
-        bevel(p, x, 118, 20, 20, rgb(70, 66, 60), rgb(40, 36, 32), rgb(150, 142, 130));
-        p.fillRect(x + 8, 126, 6, 6, rgb(200, 190, 170));
-    }
-    for (int x : {312, 240, 260}) {
-        bevel(p, x, x == 312 ? 128 : 232, 20, 20, rgb(96, 90, 82), rgb(150, 142, 130), rgb(40, 36, 32));
-        bevel(p, x + (x == 312 ? 20 : 40), x == 312 ? 128 : 232, 20, 20, rgb(70, 66, 60), rgb(40, 36, 32),
-              rgb(150, 142, 130));
-    }
-    for (int x = 208; x < 256; x += 16) {
-        bevel(p, x, 146, 16, 16, rgb(96, 90, 82), rgb(150, 142, 130), rgb(40, 36, 32));
-        bevel(p, x, 162, 16, 16, rgb(70, 66, 60), rgb(40, 36, 32), rgb(150, 142, 130));
+    for (int i = 4; i < 39; i += 6)
+        p.fillRect(131 + i, 138 + 4, 1, 35, rgb(36, 60, 36));
+    // main-menu panel: left, right and centre at y 214, top and bottom rows at x 43, corners at x 44
+    const uint32_t menu = rgb(74, 62, 48), menuLight = rgb(120, 104, 84), menuDark = rgb(36, 30, 24);
+    p.fillRect(0, 214, 5, 32, menu);
+    p.fillRect(0, 214, 1, 32, menuLight);
+    p.fillRect(6, 214, 5, 32, menu);
+    p.fillRect(10, 214, 1, 32, menuDark);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int v = noise(8);
+            p.set(11 + x, 214 + y, rgb(72 + v, 60 + v, 46 + v));
+        }
+    p.fillRect(43, 214, 32, 5, menu);
+    p.fillRect(43, 214, 32, 1, menuLight);
+    p.fillRect(43, 219, 32, 5, menu);
+    p.fillRect(43, 223, 32, 1, menuDark);
+    p.fillRect(44, 226, 10, 10, menu);
+    p.fillRect(44, 226, 10, 1, menuLight);
+    p.fillRect(44, 226, 1, 10, menuLight);
+    p.fillRect(53, 226, 1, 10, menuDark);
+    p.fillRect(44, 235, 10, 1, menuDark);
+    // picture buttons
+    for (size_t i = 0; i < sizeof ICON_PLACES / sizeof ICON_PLACES[0]; ++i) {
+        const IconPlace& c = ICON_PLACES[i];
+        iconFace(p, static_cast<int>(i), c.x, c.y, c.w, c.h, false);
+        iconFace(p, static_cast<int>(i), c.pressedX, c.pressedY, c.w, c.h, true);
     }
     // arrow cursor at (290, 12), 11 x 19: black outline, white inside
     p.fillRect(286, 8, 48, 28, SPR_CLEAR);
@@ -403,9 +505,9 @@ int main(int argc, char* argv[])
     const std::string dir = argv[1];
     const DatSignatureRow& row = datSignatureRowAt(16);  // 8.54
 
-    ConsoleFont vga16, terminus16, vga8;
+    ConsoleFont vga16, terminus12, vga8;
     if (!loadConsoleFont("Lat15-VGA16.psf.gz", vga16) ||
-        !loadConsoleFont("Lat15-Terminus16.psf.gz", terminus16) ||
+        !loadConsoleFont("Lat15-Terminus12x6.psf.gz", terminus12) ||
         !loadConsoleFont("Lat15-VGA8.psf.gz", vga8))
         return 1;
 
@@ -448,7 +550,8 @@ int main(int argc, char* argv[])
     pic.add(glyphSheet(vga16, 16, 16, 4, true, 0xF0F0F0));  // 4 "gamefont"
     pic.add(glyphSheet(vga8, 8, 8, 2, false, 0xFFFFFF));  // 5 "minifont"
     pic.add(lightFrames());  // 6 light frames
-    pic.add(glyphSheet(terminus16, 8, 16, 4, false, 0xFFFFFF));  // 7 "aafont"
+    // 7 "aafont": small letters whose ink (its first row is blank) fits the 11-pixel check-box labels
+    pic.add(glyphSheet(terminus12, 8, 16, 4, false, 0xFFFFFF, 1));
 
     if (!writeDatFile(dir + "/Lumeth.dat", dat) || !writeSprFile(dir + "/Lumeth.spr", spr) ||
         !writePicFile(dir + "/Lumeth.pic", pic)) {

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/options.h"
 #include "render/engine_sdl.h"
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
+#include "tests/render/skin_parts.h"
 #include "toolkit/tovel_font_registry.h"
 #include "tools/data_writers/dat_writer.h"
 #include "world/object_type.h"
@@ -109,4 +111,68 @@ TEST_F(SampleDataTest, GlyphSheetsGiveReadableMetrics)
     }
     currentEngine = nullptr;
     delete engine;
+}
+
+// Every rectangle a widget's skin is cut from shows a piece of its own in the sample UI sheet: no
+// pixel there is transparent or left in the sheet's plain ground (its bottom-right corner), and
+// pictures that must tell states or buttons apart differ.
+TEST_F(SampleDataTest, UiSheetHasAPieceAtEveryRectangleAWidgetUses)
+{
+    SpriteSDL sheet("Lumeth.pic", 3);
+    ASSERT_TRUE(sheet.hasImage());
+    SDL_Surface* surface = sheet.getSurface();
+    SurfaceLock lock(surface);
+    auto rgba = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(readSurfacePixel(surface, x, y), surface->format, &r, &g, &b, &a);
+        return Rgba{r, g, b, a};
+    };
+    const Rgba ground = rgba(383, 287);
+    auto expectDrawn = [&](const std::string& what, const skin_test::Rect& r) {
+        int blank = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                Rgba p = rgba(x, y);
+                blank += p.a != 255 || p == ground;
+            }
+        EXPECT_EQ(blank, 0) << what << " at " << r.x << ", " << r.y;
+    };
+    auto picture = [&](const skin_test::Rect& r) {
+        std::vector<uint32_t> pixels;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                pixels.push_back(readSurfacePixel(surface, x, y));
+        return pixels;
+    };
+    for (const skin_test::PartRow& row : skin_test::SKIN_PARTS)
+        expectDrawn(std::string(row.skin) + " part " + std::to_string(row.part),
+                    {row.x, row.y, row.w, row.h});
+    for (int i = 0; i < Skin::ICON_BUTTONS; ++i) {
+        const skin_test::IconRow& icon = skin_test::ICON_BUTTONS[i];
+        if (!icon.used)
+            continue;
+        expectDrawn("icon " + std::to_string(i), icon.normal);
+        expectDrawn("pressed icon " + std::to_string(i), icon.pressed);
+        EXPECT_TRUE(picture(icon.normal) != picture(icon.pressed)) << "icon " << i;
+        for (int j = 0; j < i; ++j) {
+            const skin_test::IconRow& other = skin_test::ICON_BUTTONS[j];
+            if (other.used && other.normal.w == icon.normal.w && other.normal.h == icon.normal.h) {
+                EXPECT_TRUE(picture(icon.normal) != picture(other.normal)) << "icons " << j << " and " << i;
+            }
+        }
+    }
+    const struct {
+        const char* what;
+        skin_test::Rect a, b;
+    } pairs[] = {
+        {"button and pressed button", {175, 139, 32, 18}, {175, 159, 32, 18}},
+        {"text box and checked box", {309, 97, 10, 10}, {309, 109, 10, 10}},
+        {"up arrow and pressed", {232, 64, 12, 12}, {234, 122, 12, 12}},
+        {"down arrow and pressed", {244, 64, 12, 12}, {246, 122, 12, 12}},
+        {"left arrow and pressed", {232, 76, 12, 12}, {234, 134, 12, 12}},
+        {"right arrow and pressed", {244, 76, 12, 12}, {246, 134, 12, 12}},
+        {"active and inactive tab", {116, 202, 92, 14}, {212, 202, 92, 14}},
+    };
+    for (const auto& p : pairs)
+        EXPECT_TRUE(picture(p.a) != picture(p.b)) << p.what;
 }

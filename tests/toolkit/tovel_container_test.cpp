@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/toolkit/toolkit_recorder.h"
+#include "toolkit/tovel_list.h"
 
 using namespace toolkit_test;
 
@@ -688,6 +690,67 @@ TEST_F(ContainerTest, WidgetMovedToAnotherParentBeforeItsRemovalStaysInTheTree)
     EXPECT_EQ(tovelGlobalState::m_focusedObject, window.get());
     key('a');
     EXPECT_EQ(window->keys, 1);
+}
+
+// Regression: a widget queued for removal in one parent, added to another and deleted stayed in the
+// first parent's child list and removal queue, which its next paint and its destructor then read.
+TEST_F(ContainerTest, WidgetMovedWhileQueuedThenDeletedLeavesNoPointerInTheOldParent)
+{
+    enum Kind { PLAIN, LIST };
+    auto makeParent = [](Kind kind) -> std::unique_ptr<tovelContainer> {
+        if (kind == LIST)
+            return std::make_unique<tovelList>();
+        return std::make_unique<tovelContainer>();
+    };
+    for (Kind from : {PLAIN, LIST}) {
+        for (Kind to : {PLAIN, LIST}) {
+            SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+            std::unique_ptr<tovelContainer> oldParent = makeParent(from);
+            std::unique_ptr<tovelContainer> newParent = makeParent(to);
+            desktop.AddChild(oldParent.get());
+            desktop.AddChild(newParent.get());
+            auto moved = std::make_unique<PaintProbe>();
+            auto stays = std::make_unique<PaintProbe>();
+            oldParent->AddChild(moved.get());
+            oldParent->AddChild(stays.get());
+
+            oldParent->RemoveChildLater(moved.get());
+            newParent->AddChild(moved.get());
+            moved.reset();
+            for (tovelContainer* parent : {oldParent.get(), newParent.get()}) {
+                EXPECT_EQ(std::count(parent->m_children.begin(), parent->m_children.end(), nullptr), 0);
+                EXPECT_TRUE(parent->m_pendingRemovals.empty());
+                if (auto* list = dynamic_cast<tovelList*>(parent)) {
+                    EXPECT_EQ(list->m_items.size(), parent == oldParent.get() ? 1u : 0u);
+                }
+            }
+            EXPECT_EQ(newParent->m_children.size(), to == LIST ? 1u : 0u);  // a list's own scrollbar
+            calls().clear();
+            testing::internal::CaptureStdout();  // a list's caption asks for a font these tests lack
+            oldParent->Paint();
+            newParent->Paint();
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(callsOf("paint").size(), 1u);
+
+            // The parents go first, then the child that stayed: it keeps no pointer to them.
+            desktop.RemoveChildLater(oldParent.get());
+            desktop.RemoveChildLater(newParent.get());
+            desktop.ApplyPendingRemovals();
+            oldParent.reset();
+            newParent.reset();
+            EXPECT_EQ(stays->GetParent(), nullptr);
+        }
+    }
+    // A list item deleted without being taken out leaves the list's stack too.
+    tovelList list;
+    auto item = std::make_unique<PaintProbe>();
+    list.AddChild(item.get());
+    item.reset();
+    EXPECT_TRUE(list.m_items.empty());
+    list.Relayout();
+    testing::internal::CaptureStdout();
+    list.Paint();
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ContainerTest, KeysDoNotReachAFocusedWidgetQueuedForRemoval)
