@@ -109,6 +109,52 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
     return 0;
 }
 
+// One outfit palette colour as factors 0..1 per component; an index beyond the palette takes its
+// last entry.
+struct PaletteFactors {
+    double r, g, b;
+};
+
+PaletteFactors paletteFactors(int index)
+{
+    uint32_t p = OUTFIT_PALETTE[std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1)];
+    return {((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0};
+}
+
+// SDL_GetRGB and SDL_MapRGB of one surface format, done directly on 32-bit pixels with 8-bit
+// components (the format of every loaded image), which is the same result without the calls.
+class PixelCodec {
+public:
+    explicit PixelCodec(const SDL_PixelFormat* format)
+        : m_format(format), m_direct(format->BytesPerPixel == 4 && !format->palette && format->Rloss == 0 &&
+                                     format->Gloss == 0 && format->Bloss == 0)
+    {
+    }
+    void get(uint32_t pixel, uint8_t& r, uint8_t& g, uint8_t& b) const
+    {
+        if (!m_direct) {
+            SDL_GetRGB(pixel, m_format, &r, &g, &b);
+            return;
+        }
+        r = static_cast<uint8_t>((pixel & m_format->Rmask) >> m_format->Rshift);
+        g = static_cast<uint8_t>((pixel & m_format->Gmask) >> m_format->Gshift);
+        b = static_cast<uint8_t>((pixel & m_format->Bmask) >> m_format->Bshift);
+    }
+    // Opaque, as SDL_MapRGB makes it.
+    uint32_t map(uint8_t r, uint8_t g, uint8_t b) const
+    {
+        if (!m_direct)
+            return SDL_MapRGB(m_format, r, g, b);
+        return (static_cast<uint32_t>(r) << m_format->Rshift) |
+               (static_cast<uint32_t>(g) << m_format->Gshift) |
+               (static_cast<uint32_t>(b) << m_format->Bshift) | m_format->Amask;
+    }
+
+private:
+    const SDL_PixelFormat* m_format;
+    bool m_direct;
+};
+
 bool kindIs(const std::string& name, const char* kind)
 {
     size_t dot = name.rfind('.');
@@ -325,6 +371,43 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
         m_image = std::move(converted);
 }
 
+void Sprite::copyImageFrom(const Sprite& source)
+{
+    freeZoomCaches();
+    m_image.reset();
+    m_colored.reset();
+    m_red = m_green = m_blue = 1.0f;
+    m_fileName = source.m_fileName;
+    m_index = source.m_index;
+    m_pixelFormat = source.m_pixelFormat;
+    SDL_Surface* from = source.m_image.get();
+    if (!from)
+        return;
+    const SDL_PixelFormat* f = from->format;
+    SurfaceHolder copy(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask,
+                                            f->Gmask, f->Bmask, f->Amask));
+    if (!copy)
+        return;
+    if (f->palette && copy->format->palette)
+        SDL_SetPalette(copy.get(), SDL_LOGPAL, f->palette->colors, 0, f->palette->ncolors);
+    {
+        SurfaceLock fromLock(from);
+        if (!fromLock)
+            return;
+        const size_t row = static_cast<size_t>(from->w) * f->BytesPerPixel;
+        for (int y = 0; y < from->h; ++y)
+            memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch,
+                   static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+    }
+    // The same blits as the source: its colour key, its alpha and whether it may be RLE-encoded.
+    const uint32_t rle = (from->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
+    if (from->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(copy.get(), SDL_SRCCOLORKEY | rle, f->colorkey);
+    SDL_SetAlpha(copy.get(), (from->flags & SDL_SRCALPHA) | rle, f->alpha);
+    m_image = std::move(copy);
+    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+}
+
 float Sprite::getWidth() const
 {
     if (m_zoomed)
@@ -382,14 +465,10 @@ void Sprite::resetColor()
 
 void Sprite::applyOutfitColor(int index, uint8_t& r, uint8_t& g, uint8_t& b)
 {
-    index = std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1);
-    uint32_t p = OUTFIT_PALETTE[index];
-    double pr = ((p >> 16) & 0xFF) / 255.0;
-    double pg = ((p >> 8) & 0xFF) / 255.0;
-    double pb = (p & 0xFF) / 255.0;
-    r = static_cast<uint8_t>(r * pr);
-    g = static_cast<uint8_t>(g * pg);
-    b = static_cast<uint8_t>(b * pb);
+    PaletteFactors p = paletteFactors(index);
+    r = static_cast<uint8_t>(r * p.r);
+    g = static_cast<uint8_t>(g * p.g);
+    b = static_cast<uint8_t>(b * p.b);
 }
 
 void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs,
@@ -413,26 +492,34 @@ void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t 
         SurfaceLock imageLock(image);
         if (!templateLock || !imageLock)
             return;
-        for (int y = 0; y < image->h; ++y) {
-            for (int x = 0; x < image->w; ++x) {
-                if (x >= t->w || y >= t->h)
-                    continue;
-                uint8_t tr, tg, tb, r, g, b;
-                SDL_GetRGB(readSurfacePixel(t, x, y), t->format, &tr, &tg, &tb);
-                SDL_GetRGB(readSurfacePixel(image, x, y), image->format, &r, &g, &b);
+        const PixelCodec templ(t->format);
+        const PixelCodec own(image->format);
+        // Head, body, legs and feet, in the order of the template's colours below.
+        const PaletteFactors parts[4] = {paletteFactors(head), paletteFactors(body), paletteFactors(legs),
+                                         paletteFactors(feet)};
+        const int w = std::min(image->w, t->w);
+        const int h = std::min(image->h, t->h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t tr, tg, tb;
+                templ.get(readSurfacePixel(t, x, y), tr, tg, tb);
                 int part;
                 if (tr && tg && !tb)
-                    part = head;
+                    part = 0;
                 else if (tr && !tg && !tb)
-                    part = body;
+                    part = 1;
                 else if (!tr && tg && !tb)
-                    part = legs;
+                    part = 2;
                 else if (!tr && !tg && tb)
-                    part = feet;
+                    part = 3;
                 else
                     continue;
-                applyOutfitColor(part, r, g, b);
-                writeSurfacePixel(image, x, y, SDL_MapRGB(image->format, r, g, b));
+                uint8_t r, g, b;
+                own.get(readSurfacePixel(image, x, y), r, g, b);
+                const PaletteFactors& p = parts[part];
+                writeSurfacePixel(image, x, y,
+                                  own.map(static_cast<uint8_t>(r * p.r), static_cast<uint8_t>(g * p.g),
+                                          static_cast<uint8_t>(b * p.b)));
             }
         }
     }
