@@ -176,8 +176,9 @@ void CreatureUI::advanceWalk(int groundSpeed)
         return;
     }
     uint32_t speed = getCreatureFacts().speed;
-    // A creature that cannot move finishes its step at once (0 / 0 would never end it).
-    if (speed == 0) {
+    // A creature that cannot move finishes its step at once (0 / 0 would never end it), as does
+    // one over ground of speed 0.
+    if (speed == 0 || groundSpeed == 0) {
         m_walkProgress = 1.0f;
         return;
     }
