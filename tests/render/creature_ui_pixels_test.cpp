@@ -231,6 +231,11 @@ TEST_F(CreaturePixelsTest, OwnSpritesEqualColouredFileSprites)
     for (size_t i = 0; i < 4; ++i) {
         std::unique_ptr<Sprite> expected(engine->createSprite("Lumeth.spr", static_cast<int>(81 + i)));
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
+        if (i == 3) {
+            // Tinted alike: a copy makes its tinted copy when first tinted.
+            expected->setColor(1.0f, 0.5f, 0.0f);
+            c.m_sprites[i]->setColor(1.0f, 0.5f, 0.0f);
+        }
         expected->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
         c.m_sprites[i]->stretchBlit(40, 0, 0, 0, 32, 32, 32, 32);
         expected->stretchBlit(0, 40, 0, 0, 32, 32, 48, 48);
