@@ -242,9 +242,10 @@ TEST_F(CreaturePixelsTest, OwnSpritesEqualColouredFileSprites)
         c.m_sprites[i]->stretchBlit(60, 40, 0, 0, 32, 32, 48, 48);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x) {
-                if (x < 32 && y < 32)
+                if (x < 32 && y < 32) {
                     ASSERT_EQ(pixelAt(screen, 40 + x, y), pixelAt(screen, x, y))
                         << i << " at " << x << "," << y;
+                }
                 ASSERT_EQ(pixelAt(screen, 60 + x, 40 + y), pixelAt(screen, x, 40 + y))
                     << i << " scaled at " << x << "," << y;
             }

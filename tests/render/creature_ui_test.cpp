@@ -215,8 +215,9 @@ TEST_F(CreatureUITest, AdvanceWalkTiming)
         c.advanceWalk(k.ground);
         EXPECT_FALSE(std::isnan(c.m_walkProgress));
         EXPECT_NEAR(c.m_walkProgress, k.expected, 0.0001f);
-        if (k.expected == 1.0f)
+        if (k.expected == 1.0f) {
             EXPECT_EQ(c.m_walkProgress, 1.0f);
+        }
     }
 }
 
@@ -568,8 +569,9 @@ TEST_F(CreatureUITest, InformationWithoutAType)
         c.drawInfo(224, 160, 1.0f);
         std::vector<RecordedCall> rects = engine->callsOf(RecordedCall::DRAW_RECTANGLE);
         ASSERT_EQ(rects.size(), k.shown ? 2u : 0u) << std::hex << k.id;
-        if (k.shown)
+        if (k.shown) {
             EXPECT_EQ(rects[1].y, 157);  // l = 0 without a type
+        }
         engine->clearCalls();
         c.blit(224, 160, 1.0f, 100, 100);
         EXPECT_TRUE(engine->calls.empty());
@@ -653,9 +655,10 @@ TEST_F(CreatureUITest, OwnSprites)
         for (size_t i = 0; i < 72; ++i) {
             // One coloured sprite per colour block; null entries for the template blocks.
             EXPECT_EQ(c.m_sprites[i] == nullptr, i % 2 == 1) << i;
-            if (c.m_sprites[i])
+            if (c.m_sprites[i]) {
                 EXPECT_EQ(static_cast<RecordingSprite*>(c.m_sprites[i].get())->sourceIndex(), 1000 + int(i))
                     << i;
+            }
         }
         // The templates are gone again.
         EXPECT_EQ(engine->liveSprites, typeSprites + 36);

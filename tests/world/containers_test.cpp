@@ -298,8 +298,9 @@ TEST_F(ContainersTest, HeldItemsOutliveAReloadOfTheTypes)
             item->blit(32, 32, 1.0f, 100, 100);
             EXPECT_TRUE(engine.calls.empty());
         }
-        if (load == 0)
+        if (load == 0) {
             ASSERT_TRUE(loadTestTypes());
+        }
     }
     reg->clear();
     Inventory::getInstance()->clear();

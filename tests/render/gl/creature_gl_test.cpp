@@ -114,8 +114,9 @@ TEST_F(CreatureGLTest, OwnSpritesDrawLikeTheFileSprites)
             expected->stretchBlit(200, 80, 0, 0, 32, 32, 32, 32);
             const std::vector<Rgba> drawn = region(100, 80);
             EXPECT_EQ(drawn, region(200, 80)) << direction;
-            if (lookType == 1)
+            if (lookType == 1) {
                 EXPECT_EQ(drawn[0], BACKGROUND);  // the transparent left edge
+            }
             EXPECT_NE(drawn[10], BACKGROUND);
         }
     }
