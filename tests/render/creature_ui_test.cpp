@@ -52,6 +52,8 @@ enum : uint16_t {
     DANCER = 3,
     // 1 x 1, one layer, 4 directions, one addon row, 3 phases: 12 ids from 4000.
     PLAIN_WALKER = 4,
+    // No cells, no patterns, no phases, animating always: no sprite ids.
+    EMPTY = 5,
 };
 const uint16_t LOOK_ITEM = 100;  // one sprite, id 500
 const uint16_t NO_LOOK_EFFECT = 13;  // 4 phases, ids 1300 to 1303
@@ -79,6 +81,9 @@ protected:
         dancer.setSize(1, 1, 1, 4, 1, 1, 2).firstSpriteId = 3000;
         dancer.animateAlways = true;
         dat.addOutfit().setSize(1, 1, 1, 4, 1, 1, 3).firstSpriteId = 4000;
+        DatObject& empty = dat.addOutfit();
+        empty.setSize(0, 0, 1, 0, 0, 1, 0);
+        empty.animateAlways = true;
         for (int i = 1; i < NO_LOOK_EFFECT; ++i)
             dat.addEffect().firstSpriteId = static_cast<uint16_t>(1200 + i);
         dat.addEffect().setSize(1, 1, 1, 1, 1, 1, 4).firstSpriteId = 1300;
@@ -344,6 +349,23 @@ TEST_F(CreatureUITest, LargeOutfitInAWindowAndOnTheMap)
         EXPECT_EQ(sprites[n].x, std::trunc(mapCells[n][0])) << n;
         EXPECT_EQ(sprites[n].y, std::trunc(mapCells[n][1])) << n;
         EXPECT_FLOAT_EQ(sprites[n].w, step);
+    }
+}
+
+// A type of no size and no patterns (a data file may say so) has no sprites to draw; its frames
+// keep the given scale and nothing divides by its zero sizes.
+TEST_F(CreatureUITest, TypeOfNoSize)
+{
+    TestCreature& c = make(EMPTY);
+    ASSERT_NE(c.m_outfitType.get(), nullptr);
+    c.facts.attackTargetId = c.facts.id;
+    for (bool onMap : {false, true}) {
+        engine->clearCalls();
+        c.blit(64, 64, 1.0f, onMap ? 100 : 0, onMap ? 100 : 0);
+        EXPECT_TRUE(drawn().empty());
+        std::vector<RecordedCall> frames = engine->callsOf(RecordedCall::DRAW_OUTLINE);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].w, 32);
     }
 }
 
