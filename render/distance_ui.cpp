@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "app/globals.h"
 #include "app/logger.h"
@@ -41,7 +42,11 @@ DistanceUI::~DistanceUI() {}
 
 float DistanceUI::getFlightProgress() const
 {
-    return float(frameTick - m_startTime) / (m_flightTime * 1000.0f);
+    uint32_t elapsed = frameTick - m_startTime;
+    // A missile aimed at its own tile has arrived at once (0 / 0 would be no position at all).
+    if (m_flightTime == 0.0f)
+        return elapsed == 0 ? 1.0f : std::numeric_limits<float>::infinity();
+    return float(elapsed) / (m_flightTime * 1000.0f);
 }
 
 void DistanceUI::blit(int x, int y, float scale, int, int)

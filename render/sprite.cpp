@@ -109,6 +109,60 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
     return 0;
 }
 
+// The products c x (component / 255) of every component value c with one outfit palette colour,
+// red, green and blue, 256 values each: computed once per colour in floating point and
+// truncated, so a table look-up gives exactly what the multiplication gives. An index beyond the
+// palette takes its last entry.
+const uint8_t* paletteProducts(int index)
+{
+    static uint8_t products[OUTFIT_PALETTE_SIZE][3][256];
+    static bool made[OUTFIT_PALETTE_SIZE];
+    index = std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1);
+    if (!made[index]) {
+        const uint32_t p = OUTFIT_PALETTE[index];
+        const double factors[3] = {((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0};
+        for (int component = 0; component < 3; ++component)
+            for (int c = 0; c < 256; ++c)
+                products[index][component][c] = static_cast<uint8_t>(c * factors[component]);
+        made[index] = true;
+    }
+    return &products[index][0][0];
+}
+
+// The outfit part a template colour marks (by which of red, green and blue are not 0): yellow
+// head 0, red body 1, green legs 2, blue feet 3; -1 for every other colour.
+int templatePart(bool red, bool green, bool blue)
+{
+    static const int parts[8] = {-1, 3, 2, -1, 1, -1, 0, -1};
+    return parts[(red ? 4 : 0) | (green ? 2 : 0) | (blue ? 1 : 0)];
+}
+
+// Where red, green, blue and alpha sit in a 32-bit pixel whose components are whole bytes (the
+// format of every loaded image), so they are read and written in place: what SDL_GetRGB and
+// SDL_MapRGB give for such a format, without the calls. Alpha is -1 without an alpha byte.
+struct ByteLayout {
+    int r = 0, g = 0, b = 0, a = -1;
+    bool valid = false;
+};
+
+ByteLayout byteLayout(const SDL_PixelFormat* f)
+{
+    ByteLayout layout;
+    auto byteOf = [](uint32_t mask, int shift) {
+        if (mask != 0xFFu << shift || shift % 8 != 0)
+            return -2;
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+    };
+    if (f->BytesPerPixel != 4 || f->palette)
+        return layout;
+    layout.r = byteOf(f->Rmask, f->Rshift);
+    layout.g = byteOf(f->Gmask, f->Gshift);
+    layout.b = byteOf(f->Bmask, f->Bshift);
+    layout.a = f->Amask ? byteOf(f->Amask, f->Ashift) : -1;
+    layout.valid = layout.r >= 0 && layout.g >= 0 && layout.b >= 0 && layout.a != -2;
+    return layout;
+}
+
 bool kindIs(const std::string& name, const char* kind)
 {
     size_t dot = name.rfind('.');
@@ -143,7 +197,9 @@ Sprite::Sprite(int width, int height, float red, float green, float blue, float 
              alpha);
     m_fileName = description;
     m_index = 0;
-    loadSurfaceFromFile(m_fileName, 0);
+    // A blank of no size has no image (the loader refuses it), so there is nothing to read back.
+    if (width > 0 && height > 0)
+        loadSurfaceFromFile(m_fileName, 0);
 }
 
 Sprite::~Sprite() = default;
@@ -325,6 +381,42 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
         m_image = std::move(converted);
 }
 
+void Sprite::copyImageFrom(const Sprite& source)
+{
+    freeZoomCaches();
+    m_image.reset();
+    m_colored.reset();
+    m_red = m_green = m_blue = 1.0f;
+    m_fileName = source.m_fileName;
+    m_index = source.m_index;
+    m_pixelFormat = source.m_pixelFormat;
+    SDL_Surface* from = source.m_image.get();
+    if (!from)
+        return;
+    const SDL_PixelFormat* f = from->format;
+    SurfaceHolder copy(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask,
+                                            f->Gmask, f->Bmask, f->Amask));
+    if (!copy)
+        return;
+    if (f->palette && copy->format->palette)
+        SDL_SetPalette(copy.get(), SDL_LOGPAL, f->palette->colors, 0, f->palette->ncolors);
+    {
+        SurfaceLock fromLock(from);
+        if (!fromLock)
+            return;
+        const size_t row = static_cast<size_t>(from->w) * f->BytesPerPixel;
+        for (int y = 0; y < from->h; ++y)
+            memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch,
+                   static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+    }
+    // The same blits as the source: its colour key, its alpha and whether it may be RLE-encoded.
+    const uint32_t rle = (from->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
+    if (from->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(copy.get(), SDL_SRCCOLORKEY | rle, f->colorkey);
+    SDL_SetAlpha(copy.get(), (from->flags & SDL_SRCALPHA) | rle, f->alpha);
+    m_image = std::move(copy);
+}
+
 float Sprite::getWidth() const
 {
     if (m_zoomed)
@@ -341,13 +433,19 @@ float Sprite::getHeight() const
 
 void Sprite::setColor(float red, float green, float blue)
 {
-    if (!m_image || !m_colored)
+    if (!m_image)
         return;
     red = std::min(red, 1.0f);
     green = std::min(green, 1.0f);
     blue = std::min(blue, 1.0f);
     if (red == m_red && green == m_green && blue == m_blue)
         return;
+    // A copy (copyImageFrom) makes its tinted copy when it is first tinted.
+    if (!m_colored) {
+        m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+        if (!m_colored)
+            return;
+    }
 
     {
         SurfaceLock imageLock(m_image.get());
@@ -382,14 +480,10 @@ void Sprite::resetColor()
 
 void Sprite::applyOutfitColor(int index, uint8_t& r, uint8_t& g, uint8_t& b)
 {
-    index = std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1);
-    uint32_t p = OUTFIT_PALETTE[index];
-    double pr = ((p >> 16) & 0xFF) / 255.0;
-    double pg = ((p >> 8) & 0xFF) / 255.0;
-    double pb = (p & 0xFF) / 255.0;
-    r = static_cast<uint8_t>(r * pr);
-    g = static_cast<uint8_t>(g * pg);
-    b = static_cast<uint8_t>(b * pb);
+    const uint8_t* p = paletteProducts(index);
+    r = p[r];
+    g = p[256 + g];
+    b = p[512 + b];
 }
 
 void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t body, uint8_t legs,
@@ -413,26 +507,43 @@ void Sprite::colorizeFromTemplate(Sprite* templateSprite, uint8_t head, uint8_t 
         SurfaceLock imageLock(image);
         if (!templateLock || !imageLock)
             return;
-        for (int y = 0; y < image->h; ++y) {
-            for (int x = 0; x < image->w; ++x) {
-                if (x >= t->w || y >= t->h)
-                    continue;
-                uint8_t tr, tg, tb, r, g, b;
-                SDL_GetRGB(readSurfacePixel(t, x, y), t->format, &tr, &tg, &tb);
-                SDL_GetRGB(readSurfacePixel(image, x, y), image->format, &r, &g, &b);
-                int part;
-                if (tr && tg && !tb)
-                    part = head;
-                else if (tr && !tg && !tb)
-                    part = body;
-                else if (!tr && tg && !tb)
-                    part = legs;
-                else if (!tr && !tg && tb)
-                    part = feet;
-                else
-                    continue;
-                applyOutfitColor(part, r, g, b);
-                writeSurfacePixel(image, x, y, SDL_MapRGB(image->format, r, g, b));
+        // Head, body, legs and feet, in the order of templatePart.
+        const uint8_t* parts[4] = {paletteProducts(head), paletteProducts(body), paletteProducts(legs),
+                                   paletteProducts(feet)};
+        const int w = std::min(image->w, t->w);
+        const int h = std::min(image->h, t->h);
+        const SDL_PixelFormat* tf = t->format;
+        const SDL_PixelFormat* f = image->format;
+        const ByteLayout tl = byteLayout(tf);
+        const ByteLayout il = byteLayout(f);
+        if (tl.valid && il.valid) {
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* tp = static_cast<const uint8_t*>(t->pixels) + y * t->pitch;
+                uint8_t* ip = static_cast<uint8_t*>(image->pixels) + y * image->pitch;
+                for (int x = 0; x < w; ++x, tp += 4, ip += 4) {
+                    const int part = templatePart(tp[tl.r] != 0, tp[tl.g] != 0, tp[tl.b] != 0);
+                    if (part < 0)
+                        continue;
+                    const uint8_t* p = parts[part];
+                    ip[il.r] = p[ip[il.r]];
+                    ip[il.g] = p[256 + ip[il.g]];
+                    ip[il.b] = p[512 + ip[il.b]];
+                    if (il.a >= 0)
+                        ip[il.a] = 0xFF;
+                }
+            }
+        } else {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    uint8_t tr, tg, tb, r, g, b;
+                    SDL_GetRGB(readSurfacePixel(t, x, y), tf, &tr, &tg, &tb);
+                    const int part = templatePart(tr, tg, tb);
+                    if (part < 0)
+                        continue;
+                    SDL_GetRGB(readSurfacePixel(image, x, y), f, &r, &g, &b);
+                    const uint8_t* p = parts[part];
+                    writeSurfacePixel(image, x, y, SDL_MapRGB(f, p[r], p[256 + g], p[512 + b]));
+                }
             }
         }
     }

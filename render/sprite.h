@@ -55,6 +55,13 @@ public:
     // Makes or selects the zoom cache for a drawing size. smooth -1 keeps m_smooth.
     void updateZoom(float width, float height, int smooth, bool force);
 
+    // Replaces the image by a copy of the source's (size, pixel format and blit flags) and takes
+    // its file name and index, as a load of the same sprite would; the colour factors and the zoom
+    // caches start afresh, and the tinted copy is made by the first setColor that needs it (so a
+    // creature's many copies, which are not tinted, cost one surface each). A source without image
+    // leaves none.
+    void copyImageFrom(const Sprite& source);
+
     SDL_Cursor* createCursor(int x, int y, int w, int h, int hotX, int hotY);
     void setAsWindowIcon();
 

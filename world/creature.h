@@ -2,31 +2,23 @@
 #define ZUNT_WORLD_CREATURE_H
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "render/creature_ui.h"
 #include "world/outfit.h"
 #include "world/position.h"
 #include "world/thing.h"
 
-class ObjectType;
-class Sprite;
-
 // A creature the client knows: the player, another player, a monster or an NPC. The 150
 // creatures live in the slots of Creatures for the whole process; tiles only point to them.
-//
-// The drawing state (type, own sprites, walk state, animation start) is kept here until the
-// creature's drawing part takes it over; callers reach it by the same member names.
-class Creature : public Thing {
+// Its drawing part (type, own sprites, walk state) is CreatureUI.
+class Creature : public CreatureUI, public Thing {
 public:
     Creature();
     ~Creature() override;
     Creature(const Creature&) = delete;
     Creature& operator=(const Creature&) = delete;
 
-    // Drawing comes with the creature's drawing part; for now nothing is drawn.
-    void blit(int x, int y, float scale, int map_x, int map_y) override;
     uint32_t getId() override { return id; }
     uint32_t getOrder() override { return 4; }
     Creature* getCreature() override { return this; }
@@ -36,17 +28,6 @@ public:
     void setSquare(uint32_t colour);
     // A step from `from` to `to` begins now.
     void setMoving(const Position& from, const Position& to);
-
-    // Chooses the type that shows the creature (outfit, item or effect 13) and loads its sprites.
-    void loadOutfitType();
-    // Unloads the own sprites, then chooses the type again.
-    void loadOutfit();
-    // True when the own sprites exist, or the type has no sprite ids.
-    bool isLoaded();
-    // Deletes the own sprites and forgets the type.
-    void unloadGfx();
-    // unloadGfx; no step pending; standing (walk progress 1.0).
-    void resetWalkState();
 
     // Server creature id; 0 marks a free slot.
     uint32_t id = 0;
@@ -72,14 +53,9 @@ public:
     // Written by the tile that takes the creature.
     Position position;
 
-    // Drawing state.
-    ObjectType* m_outfitType = nullptr;
-    std::vector<std::unique_ptr<Sprite>> m_sprites;
-    // The player's own step is shown before the server has moved the creature.
-    bool m_stepPending = false;
-    // 0 at the start of a step, 1.0 when standing.
-    float m_walkProgress = 1.0f;
-    uint32_t m_animationStart = 0;
+protected:
+    // The fields above and the player's id, targets and position (PlayerGlobals).
+    CreatureFacts getCreatureFacts() const override;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/creature.h"
+#include "world/creatures.h"
 #include "world/effect.h"
 #include "world/item.h"
 #include "world/object_type.h"
@@ -20,6 +21,13 @@ const ObjectType* typeOf(const Thing* thing)
 {
     const Item* item = thing->getItem();
     return item ? item->getType() : nullptr;
+}
+
+// A creature is named in a move only while it is the registry's creature of its id: one whose
+// slot was removed or cleared since has left the world (its id may be 0, or another's).
+bool registered(const Creature* creature)
+{
+    return creature->id != 0 && Creatures::getInstance()->getCreature(creature->id) == creature;
 }
 
 }  // namespace
@@ -69,15 +77,23 @@ bool Tile::releaseCreature(Creature* creature)
     return true;
 }
 
-void Tile::evictTop()
+Creature* Tile::evictTop()
 {
     Thing* top = getThingByStackPos(MAX_THINGS - 1);
     if (!top || !removeThing(top))
-        return;
-    if (Creature* creature = top->getCreature())
-        releaseCreature(creature);
-    else
+        return nullptr;
+    Creature* creature = top->getCreature();
+    if (!creature) {
         delete top;
+        return nullptr;
+    }
+    return releaseCreature(creature) ? creature : nullptr;
+}
+
+void Tile::reportReleased(Creature* creature)
+{
+    if (creature && registered(creature))
+        notifyCreatureMove(creature->id, getPosition(), Position());
 }
 
 void Tile::placeThing(Thing* thing)
@@ -94,13 +110,12 @@ bool Tile::addThing(Thing* thing, bool push)
         // Refused before anything is evicted, so a refused add changes nothing.
         if (m_ground)
             return false;
-        if (isFull())
-            evictTop();
+        Creature* evicted = isFull() ? evictTop() : nullptr;
         m_ground = thing;
+        reportReleased(evicted);
         return true;
     }
-    if (isFull())
-        evictTop();
+    Creature* evicted = isFull() ? evictTop() : nullptr;
     uint32_t order = thing->getOrder();
     std::vector<Thing*>::iterator at = m_things.begin();
     for (; at != m_things.end(); ++at) {
@@ -110,6 +125,7 @@ bool Tile::addThing(Thing* thing, bool push)
     }
     m_things.insert(at, thing);
     placeThing(thing);
+    reportReleased(evicted);
     return true;
 }
 
@@ -120,14 +136,16 @@ bool Tile::insertThing(Thing* thing, int stackPos)
     if (isGroundItem(thing)) {
         if (stackPos != 0)
             return false;
+        Creature* evicted = nullptr;
         if (m_ground) {
             // The count does not grow, so nothing needs to make room.
             if (!m_ground->getCreature())
                 delete m_ground;
         } else if (isFull()) {
-            evictTop();
+            evicted = evictTop();
         }
         m_ground = thing;
+        reportReleased(evicted);
         return true;
     }
     if (stackPos == STACKPOS_ADD)
@@ -141,10 +159,10 @@ bool Tile::insertThing(Thing* thing, int stackPos)
     size_t room = m_things.size() - (isFull() ? 1 : 0);
     if (index > room)
         return false;
-    if (isFull())
-        evictTop();
+    Creature* evicted = isFull() ? evictTop() : nullptr;
     m_things.insert(m_things.begin() + static_cast<std::ptrdiff_t>(index), thing);
     placeThing(thing);
+    reportReleased(evicted);
     return true;
 }
 
@@ -175,11 +193,10 @@ void Tile::clear()
 
     if (ground && !ground->getCreature())
         delete ground;
-    Position here = getPosition();
     for (Thing* thing : things) {
         if (Creature* creature = thing->getCreature()) {
             if (releaseCreature(creature))
-                notifyCreatureMove(creature->id, here, Position());
+                reportReleased(creature);
         } else {
             delete thing;
         }
@@ -199,10 +216,9 @@ void Tile::dropCreatures()
     }
     m_things.swap(kept);
     // Reported as a clear reports them, once they are off the tile.
-    Position here = getPosition();
     for (Creature* creature : dropped) {
         if (releaseCreature(creature))
-            notifyCreatureMove(creature->id, here, Position());
+            reportReleased(creature);
     }
 }
 

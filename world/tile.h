@@ -35,17 +35,18 @@ public:
 
     // A ground item becomes the ground (false when there is one); anything else goes before the
     // first thing of a greater order (push: greater or equal). A full tile first loses its top
-    // thing, but only when the add succeeds. A creature takes the tile's position.
+    // thing, but only when the add succeeds; a creature pushed off that way moves to (0, 0, 0)
+    // and is reported as in clear once the add is complete. A creature takes the tile's position.
     bool addThing(Thing* thing, bool push = false);
     // Inserts at a stack position (255: addThing with push). A refused insert changes nothing.
     bool insertThing(Thing* thing, int stackPos);
     // Unlinks the thing; nothing is deleted. False when it is not on the tile.
     bool removeThing(Thing* thing);
     // Deletes the ground, the items and the effects; every creature of the stack that stands
-    // here is moved to (0, 0, 0) with ProtocolEvents::onCreatureMove.
+    // here is moved to (0, 0, 0), with ProtocolEvents::onCreatureMove while it is registered.
     void clear();
-    // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0) with
-    // ProtocolEvents::onCreatureMove, as in clear. Items and effects stay.
+    // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0) and is
+    // reported as in clear. Items and effects stay.
     void dropCreatures();
     void addEffect(uint16_t type);
 
@@ -73,8 +74,13 @@ public:
 private:
     bool isFull() const { return getThingCount() >= MAX_THINGS; }
     int getTopPos(bool withCreatures) const;
-    // Takes the top thing off a full tile: an item is deleted, a creature only unlinked.
-    void evictTop();
+    // Takes the top thing off a full tile: an item is deleted, a creature only unlinked. Returns
+    // the creature when it stood here (and now stands nowhere), for reportReleased once the add
+    // is complete.
+    Creature* evictTop();
+    // ProtocolEvents::onCreatureMove from this tile to (0, 0, 0) for a creature taken off it,
+    // unless it has left the creature registry.
+    void reportReleased(Creature* creature);
     // A creature leaving the tile without a move of its own no longer stands here; false when
     // its position already names another place.
     bool releaseCreature(Creature* creature);

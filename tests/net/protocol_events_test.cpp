@@ -10,9 +10,11 @@
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scoped_game_mode.h"
 #include "world/container_registry.h"
+#include "world/creature.h"
 #include "world/creatures.h"
 #include "world/map.h"
 #include "world/player_globals.h"
+#include "world/tile.h"
 #include "world/vip_list.h"
 #include "world/world_notifications.h"
 
@@ -181,6 +183,26 @@ TEST_F(ProtocolEventsTest, PeerCloseClearsTheWorldBeforeTheModeHearsOfIt)
     PlayerGlobals::getInstance()->playerId = 7;
     ProtocolEvents::onConnectionError(18);
     EXPECT_EQ(PlayerGlobals::getInstance()->playerId, 7u);
+}
+
+// The peer's close clears the creatures before the map: the creatures standing on tiles have left
+// the registry by then, so no move names them (nor id 0, the player's id after the reset).
+TEST_F(ProtocolEventsTest, PeerCloseReportsNoMoveOfCreaturesThatLeft)
+{
+    PlayerGlobals::getInstance()->playerId = 0x10000001;
+    PlayerGlobals::getInstance()->position = Position(100, 100, 7);
+    Tile* here = Map::getInstance()->setTile(100, 100, 7);
+    Tile* next = Map::getInstance()->setTile(101, 100, 7);
+    ASSERT_TRUE(here && next);
+    ASSERT_TRUE(here->addThing(Creatures::getInstance()->addCreature(0x10000001)));
+    ASSERT_TRUE(here->addThing(Creatures::getInstance()->addCreature(0x40000001)));
+    ASSERT_TRUE(next->addThing(Creatures::getInstance()->addCreature(0x40000002)));
+    mode.clear();
+    ProtocolEvents::onConnectionError(19);
+    EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionClosed"});
+    EXPECT_EQ(Map::getInstance()->getTilesInUse(), 0u);
+    for (int i = 0; i < Creatures::SLOT_COUNT; ++i)
+        EXPECT_EQ(Creatures::getSlot(i)->position, Position()) << i;
 }
 
 // The world model's own notifications (a container or the trade replaced, a creature taken

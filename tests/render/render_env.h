@@ -75,6 +75,17 @@ public:
     float green() const { return m_green; }
     float blue() const { return m_blue; }
     uint32_t pixelFormat() const { return m_pixelFormat; }
+    // Replaces the image by a copy in another depth (24 bits: three bytes a pixel).
+    void convertImage(int bpp)
+    {
+        SDL_PixelFormat format = *m_image->format;
+        format.BitsPerPixel = static_cast<Uint8>(bpp);
+        format.BytesPerPixel = static_cast<Uint8>(bpp / 8);
+        format.Amask = 0;
+        format.Ashift = 0;
+        format.Aloss = 8;
+        m_image.reset(SDL_ConvertSurface(m_image.get(), &format, SDL_SWSURFACE));
+    }
 };
 
 struct Rgba {

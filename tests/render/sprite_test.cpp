@@ -330,6 +330,15 @@ TEST_F(SpriteTest, OutfitColouring)
         own.colorizeFromTemplate(&templ, static_cast<uint8_t>(c.head), static_cast<uint8_t>(c.body),
                                  static_cast<uint8_t>(c.legs), static_cast<uint8_t>(c.feet));
         EXPECT_EQ(pixelAt(own.image(), 3, 3), rgbOf(c.result)) << std::hex << c.templ << " " << c.own;
+        // Images of three bytes a pixel are coloured through SDL's own pixel mapping, alike.
+        ProbeSprite own24(dir.file("o.spr"), 1);
+        ProbeSprite templ24(dir.file("o.spr"), 2);
+        own24.convertImage(24);
+        templ24.convertImage(24);
+        ASSERT_EQ(own24.image()->format->BytesPerPixel, 3);
+        own24.colorizeFromTemplate(&templ24, static_cast<uint8_t>(c.head), static_cast<uint8_t>(c.body),
+                                   static_cast<uint8_t>(c.legs), static_cast<uint8_t>(c.feet));
+        EXPECT_EQ(pixelAt(own24.image(), 3, 3), rgbOf(c.result)) << std::hex << c.templ << " " << c.own;
     }
 
     uint8_t r = 200, g = 100, b = 50;

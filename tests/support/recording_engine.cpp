@@ -4,9 +4,17 @@
 
 RecordingEngine::RecordingEngine() {}
 
-RecordingEngine::~RecordingEngine() {}
+RecordingEngine::~RecordingEngine()
+{
+    // Its sprites record into it, so none may outlive it in the base's destructor.
+    delete m_uiSheet;
+    m_uiSheet = nullptr;
+    delete m_lightSprite;
+    m_lightSprite = nullptr;
+}
 
-void RecordingEngine::drawRectangle(float x, float y, float width, float height, float, float, float, float)
+void RecordingEngine::drawRectangle(float x, float y, float width, float height, float red, float green,
+                                    float blue, float alpha)
 {
     RecordedCall c;
     c.kind = RecordedCall::DRAW_RECTANGLE;
@@ -14,6 +22,42 @@ void RecordingEngine::drawRectangle(float x, float y, float width, float height,
     c.y = y;
     c.w = width;
     c.h = height;
+    c.r = red;
+    c.g = green;
+    c.b = blue;
+    c.a = alpha;
+    calls.push_back(c);
+}
+
+void RecordingEngine::drawRectangleOutline(float x, float y, float width, float height, float red,
+                                           float green, float blue, float alpha, float thickness)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::DRAW_OUTLINE;
+    c.x = x;
+    c.y = y;
+    c.w = width;
+    c.h = height;
+    c.r = red;
+    c.g = green;
+    c.b = blue;
+    c.a = alpha;
+    c.thickness = thickness;
+    calls.push_back(c);
+}
+
+void RecordingEngine::drawTextClamped(const char* text, const char* font, int x, int y, float red,
+                                      float green, float blue)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::DRAW_TEXT_CLAMPED;
+    c.file = font ? font : "";
+    c.x = float(x);
+    c.y = float(y);
+    c.r = red;
+    c.g = green;
+    c.b = blue;
+    c.text = text ? text : "";
     calls.push_back(c);
 }
 
@@ -71,10 +115,25 @@ int RecordingEngine::countOf(RecordedCall::Kind kind) const
     return n;
 }
 
+namespace {
+
+// Kept in the sprite's own name, after the file, so a copy carries it; the kind after the last
+// "." is then one no loader knows, so nothing is read.
+const std::string RECORDED_MARK = "|recorded";
+
+}  // namespace
+
 RecordingSprite::RecordingSprite(RecordingEngine* engine, const std::string& file, int index)
-    : Sprite("recorded", index), m_engine(engine), m_sourceFile(file), m_sourceIndex(index)
+    : Sprite(file + RECORDED_MARK, index), m_engine(engine)
 {
     ++m_engine->liveSprites;
+}
+
+std::string RecordingSprite::sourceFile() const
+{
+    const std::string& name = getFileName();
+    size_t mark = name.rfind(RECORDED_MARK);
+    return mark == std::string::npos ? name : name.substr(0, mark);
 }
 
 RecordingSprite::~RecordingSprite()
@@ -82,24 +141,36 @@ RecordingSprite::~RecordingSprite()
     --m_engine->liveSprites;
     RecordedCall c;
     c.kind = RecordedCall::DELETE_SPRITE;
-    c.file = m_sourceFile;
-    c.index = m_sourceIndex;
+    c.file = sourceFile();
+    c.index = sourceIndex();
     m_engine->calls.push_back(c);
 }
 
 void RecordingSprite::blit(float dx, float dy, float sx, float sy, float w, float h)
 {
-    stretchBlit(dx, dy, sx, sy, w, h, w, h);
+    RecordedCall c;
+    c.kind = RecordedCall::BLIT;
+    c.file = sourceFile();
+    c.index = sourceIndex();
+    c.x = dx;
+    c.y = dy;
+    c.sx = sx;
+    c.sy = sy;
+    c.w = w;
+    c.h = h;
+    m_engine->calls.push_back(c);
 }
 
-void RecordingSprite::stretchBlit(float dx, float dy, float, float, float, float, float dw, float dh)
+void RecordingSprite::stretchBlit(float dx, float dy, float sx, float sy, float, float, float dw, float dh)
 {
     RecordedCall c;
     c.kind = RecordedCall::STRETCH_BLIT;
-    c.file = m_sourceFile;
-    c.index = m_sourceIndex;
+    c.file = sourceFile();
+    c.index = sourceIndex();
     c.x = dx;
     c.y = dy;
+    c.sx = sx;
+    c.sy = sy;
     c.w = dw;
     c.h = dh;
     m_engine->calls.push_back(c);

@@ -11,11 +11,24 @@
 #include "render/sprite.h"
 
 struct RecordedCall {
-    enum Kind { CREATE_SPRITE, CREATE_BLANK, DELETE_SPRITE, BLIT, STRETCH_BLIT, DRAW_TEXT, DRAW_RECTANGLE };
+    enum Kind {
+        CREATE_SPRITE,
+        CREATE_BLANK,
+        DELETE_SPRITE,
+        BLIT,
+        STRETCH_BLIT,
+        DRAW_TEXT,
+        DRAW_RECTANGLE,
+        DRAW_OUTLINE,
+        DRAW_TEXT_CLAMPED
+    };
     Kind kind;
-    std::string file;  // sprite's file, or the font for DRAW_TEXT
+    std::string file;  // sprite's file, or the font of a text
     int index = 0;  // sprite's index in its file, or the colour byte for DRAW_TEXT
     float x = 0, y = 0, w = 0, h = 0;
+    float sx = 0, sy = 0;  // source corner of a blit
+    float r = 0, g = 0, b = 0, a = 0;  // colour of a rectangle, an outline or a clamped text
+    float thickness = 0;  // of an outline
     std::string text;
 };
 
@@ -27,7 +40,11 @@ public:
     bool isSupported() override { return true; }
     void drawRectangle(float x, float y, float width, float height, float red, float green, float blue,
                        float alpha) override;
+    void drawRectangleOutline(float x, float y, float width, float height, float red, float green, float blue,
+                              float alpha, float thickness) override;
     void drawText(const char* text, const char* font, int x, int y, uint8_t colour) override;
+    void drawTextClamped(const char* text, const char* font, int x, int y, float red, float green,
+                         float blue) override;
     // Every character is `charWidth` pixels wide.
     float measureText(const char* text, const char* font) override;
     Sprite* createSprite(const std::string& file, int index) override;
@@ -45,7 +62,8 @@ public:
     float charWidth = 7.0f;
 };
 
-// The sprites the recording engine makes: no image (nothing needs a video mode); records its draws.
+// The sprites the recording engine makes: no image (nothing needs a video mode); records its draws
+// under the file and index it was made from, or those of the sprite it copied (copyImageFrom).
 class RecordingSprite : public Sprite {
 public:
     RecordingSprite(RecordingEngine* engine, const std::string& file, int index);
@@ -54,13 +72,12 @@ public:
     void blit(float dx, float dy, float sx, float sy, float w, float h) override;
     void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) override;
 
-    const std::string& sourceFile() const { return m_sourceFile; }
-    int sourceIndex() const { return m_sourceIndex; }
+    // The file and index it was made from, or those of the sprite it copied.
+    std::string sourceFile() const;
+    int sourceIndex() const { return getIndex(); }
 
 private:
     RecordingEngine* m_engine;
-    std::string m_sourceFile;
-    int m_sourceIndex;
 };
 
 #endif

@@ -266,4 +266,46 @@ TEST_F(ContainersTest, ClearEmptiesEveryContainerAndBothOffers)
     EXPECT_TRUE(mode.events.empty());
 }
 
+// Items held in an open container, in both trade offers and in the inventory outlive the types
+// they were made with: across unloadDataFile and a new load they answer as items without a type
+// (order 5, colour 0, nothing drawn) and touch neither the freed types nor the new ones.
+TEST_F(ContainersTest, HeldItemsOutliveAReloadOfTheTypes)
+{
+    ContainerRegistry* reg = ContainerRegistry::getInstance();
+    Container* open = reg->newContainer(0);
+    open->addItem(Item::createItem(TOP, 1));
+    open->addItem(Item::createItem(PLAIN, 1));
+    reg->newOwnTradeContainer()->addItem(Item::createItem(PLAIN, 2));
+    reg->newCounterTradeContainer()->addItem(Item::createItem(TOP, 3));
+    Inventory::getInstance()->addItem(1, Item::createItem(PLAIN, 4));
+    const std::vector<Item*> held = {open->getItem(0), open->getItem(1), reg->getOwnOffer()->getItem(0),
+                                     reg->getCounterOffer()->getItem(0),
+                                     Inventory::getInstance()->getItem(1)};
+    EXPECT_EQ(held[0]->getOrder(), 3u);
+    EXPECT_EQ(held[1]->getMinimapColor(), 20);
+
+    testing::internal::CaptureStdout();
+    ObjectTypeRegistry::getInstance()->unloadDataFile();
+    testing::internal::GetCapturedStdout();
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "unloaded" : "loaded again");
+        for (Item* item : held) {
+            EXPECT_EQ(item->getType(), nullptr);
+            EXPECT_EQ(item->getOrder(), 5u);
+            EXPECT_EQ(item->getMinimapColor(), 0);
+            engine.clearCalls();
+            item->blit(0, 0, 1.0f, 0, 0);
+            item->blit(32, 32, 1.0f, 100, 100);
+            EXPECT_TRUE(engine.calls.empty());
+        }
+        if (load == 0) {
+            ASSERT_TRUE(loadTestTypes());
+        }
+    }
+    reg->clear();
+    Inventory::getInstance()->clear();
+    EXPECT_EQ(ObjectTypeRegistry::getInstance()->getItemType(PLAIN)->refCount, 0u);
+    EXPECT_EQ(ObjectTypeRegistry::getInstance()->getItemType(TOP)->refCount, 0u);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(CreaturesTest, NewSlotsStartEmptyAndStanding)
     EXPECT_EQ(c->position, Position());
     EXPECT_FALSE(c->m_stepPending);
     EXPECT_EQ(c->m_walkProgress, 1.0f);
-    EXPECT_EQ(c->m_outfitType, nullptr);
+    EXPECT_EQ(c->m_outfitType.get(), nullptr);
 }
 
 // One table of add / remove operations with the slot each one is expected to give.
@@ -170,10 +170,10 @@ TEST_F(CreaturesTest, PreviewCreatureOfTheOutfitDialog)
     preview->outfit.lookType = worldtest::kOutfit;
     preview->walkDirection = preview->lookDirection = 2;
     preview->loadOutfit();
-    EXPECT_NE(preview->m_outfitType, nullptr);
+    EXPECT_NE(preview->m_outfitType.get(), nullptr);
     reg()->removeCreature(0xFFFFFF00);
     EXPECT_EQ(reg()->getCreature(0xFFFFFF00), nullptr);
-    EXPECT_EQ(preview->m_outfitType, nullptr);
+    EXPECT_EQ(preview->m_outfitType.get(), nullptr);
     EXPECT_TRUE(preview->m_sprites.empty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(CreaturesTest, RemoveAndClearResetWalkStateAndGraphics)
     EXPECT_EQ(b->id, 0u);
     EXPECT_FALSE(b->m_stepPending);
     EXPECT_EQ(b->m_walkProgress, 1.0f);
-    EXPECT_EQ(b->m_outfitType, nullptr);
+    EXPECT_EQ(b->m_outfitType.get(), nullptr);
     EXPECT_EQ(reg()->getCreature(2), nullptr);
 }
 
@@ -241,7 +241,7 @@ TEST_F(CreaturesTest, OutfitTypeChoice)
         testing::internal::CaptureStdout();
         c->loadOutfitType();
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(c->m_outfitType, k.expected);
+        EXPECT_EQ(c->m_outfitType.get(), k.expected);
         EXPECT_EQ(c->m_animationStart, 1234u);
         if (!k.expected)
             EXPECT_EQ(out,
@@ -255,7 +255,7 @@ TEST_F(CreaturesTest, OutfitSpritesAreTheCreaturesOwnAndColouredLayersSkipTempla
     Creature* c = reg()->addCreature(30);
     c->outfit.lookType = worldtest::kOutfit;  // 1x1, 2 layers
     c->loadOutfit();
-    ObjectType* type = c->m_outfitType;
+    ObjectType* type = c->m_outfitType.get();
     ASSERT_NE(type, nullptr);
     ASSERT_EQ(c->m_sprites.size(), type->spriteIds.size());
     for (size_t i = 0; i < c->m_sprites.size(); ++i)
@@ -316,7 +316,7 @@ TEST_F(CreaturesTest, LoadGfxSkipsFreeSlots)
     reg()->loadGfx();
     EXPECT_FALSE(kept->m_sprites.empty());
     EXPECT_TRUE(freed->m_sprites.empty());
-    EXPECT_EQ(freed->m_outfitType, nullptr);
+    EXPECT_EQ(freed->m_outfitType.get(), nullptr);
 }
 
 }  // namespace

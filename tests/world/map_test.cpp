@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,58 @@ TEST_F(TileTest, EvictionOnAFullTileTable)
     ASSERT_TRUE(tile->addThing(make('p')));
     EXPECT_EQ(c->position, Position());
     EXPECT_EQ(tile->getTopCreature(), nullptr);
+}
+
+// A creature pushed off a full tile is reported like one a clear or a reclaim takes off: once
+// the add is complete, and only while it is registered.
+TEST_F(TileTest, CreaturePushedOffAFullTileIsReported)
+{
+    // Records the stack as the handler sees it.
+    struct Watcher : testsupport::RecordingWorldNotifications {
+        std::function<std::string()> stackNow;
+        void onCreatureMove(uint32_t id, const Position& from, const Position& to) override
+        {
+            RecordingWorldNotifications::onCreatureMove(id, from, to);
+            events.push_back("stack " + stackNow());
+        }
+    } watcher;
+    watcher.stackNow = [this] { return stack(); };
+    const std::string moved = "onCreatureMove|" + std::to_string(kCreatureC) + "|100,100,7|0,0,0";
+    struct Case {
+        const char* what;
+        const char* adds;
+        char add;
+        int insertAt;  // -1: addThing
+        bool registered;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"addThing", "G 1 1 1 1 1 1 1 1 c", '3', -1, true, {moved, "stack G 1 1 1 1 1 1 1 1 3"}},
+        {"ground added", "1 1 1 1 1 1 1 1 1 c", 'G', -1, true, {moved, "stack G 1 1 1 1 1 1 1 1 1"}},
+        {"insertThing", "G 1 1 1 1 1 1 1 1 c", '2', 1, true, {moved, "stack G 2 1 1 1 1 1 1 1 1"}},
+        {"ground inserted", "1 1 1 1 1 1 1 1 1 c", 'G', 0, true, {moved, "stack G 1 1 1 1 1 1 1 1 1"}},
+        {"stack position 255",
+         "G 1 1 1 1 1 1 1 1 c",
+         '2',
+         Tile::STACKPOS_ADD,
+         true,
+         {moved, "stack G 1 1 1 1 1 1 1 1 2"}},
+        {"left the registry", "G 1 1 1 1 1 1 1 1 c", '3', -1, false, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        tile->clear();
+        c = Creatures::getInstance()->addCreature(kCreatureC);
+        build(k.adds);
+        if (!k.registered)
+            Creatures::getInstance()->removeCreature(kCreatureC);
+        watcher.clear();
+        Thing* thing = make(k.add);
+        ASSERT_TRUE(k.insertAt < 0 ? tile->addThing(thing) : tile->insertThing(thing, k.insertAt));
+        EXPECT_EQ(watcher.events, k.events);
+        EXPECT_EQ(c->position, Position());
+        EXPECT_EQ(tile->getTopCreature(), nullptr);
+    }
 }
 
 TEST_F(TileTest, InsertAtEachPositionTable)

@@ -31,8 +31,9 @@ std::string flushedStdout()
 
 // Items 100..: 100 plain (sprite 500, minimap 0x12A, top order 2), 101 stackable with 8 sprites,
 // 102 stackable with 1 sprite, 103 fluid with 8 sprites, 104 fluid with 4 sprites, 105 rune
-// (charges), 106 animated pattern (xdiv 2, animcount 3). Effect 1: 10 phases. Missile 1: 9 cells
-// of 2 x 1 sprites.
+// (charges), 106 animated pattern (xdiv 2, animcount 3), 107 2 x 2 cells of two layers displaced
+// by (8, 5), 108 2 x 1 cells in two patterns. Effect 1: 10 phases.
+// Missile 1: 9 cells of 2 x 1 sprites; missile 2: only 3 direction frames.
 class ThingTest : public testing::Test {
 protected:
     void SetUp() override
@@ -63,8 +64,15 @@ protected:
         rune.charges = true;
         rune.firstSpriteId = 700;
         dat.addItem().setSize(1, 1, 1, 2, 1, 1, 3).firstSpriteId = 800;
+        DatObject& large = dat.addItem();
+        large.setSize(2, 2, 2, 1, 1, 1, 1).firstSpriteId = 1100;
+        large.offset = true;
+        large.offsetX = 8;
+        large.offsetY = 5;
+        dat.addItem().setSize(2, 1, 1, 2, 1, 1, 1).firstSpriteId = 1200;
         dat.addEffect().setSize(1, 1, 1, 1, 1, 1, 10).firstSpriteId = 900;
         dat.addMissile().setSize(2, 1, 1, 3, 3, 1, 1).firstSpriteId = 1000;
+        dat.addMissile().setSize(1, 1, 1, 1, 3, 1, 1).firstSpriteId = 1300;
         std::string bytes;
         ASSERT_TRUE(buildDatFile(dat, &bytes));
         ASSERT_TRUE(
@@ -247,6 +255,52 @@ TEST_F(ThingTest, FluidsAndPatterns)
     }
 }
 
+// A large item grows left and up from its cell, every layer in index order, displaced by
+// floor(offset x scale).
+TEST_F(ThingTest, LargeItemCellsAndLayers)
+{
+    Item item(107, 0);
+    for (float scale : {1.0f, 1.5f}) {
+        engine->clearCalls();
+        item.blit(100, 100, scale, 100, 100);
+        const float x = 100 - std::floor(8 * scale);
+        const float y = 100 - std::floor(5 * scale);
+        const float cell = 32 * scale;
+        std::vector<RecordedCall> calls = engine->callsOf(RecordedCall::STRETCH_BLIT);
+        ASSERT_EQ(calls.size(), 8u) << scale;
+        for (int n = 0; n < 8; ++n) {
+            const int k = n % 2;
+            const int j = n / 2 % 2;
+            EXPECT_EQ(calls[n].index, 1100 + n) << scale;
+            EXPECT_EQ(calls[n].x, x - cell * k) << scale << " " << n;
+            EXPECT_EQ(calls[n].y, y - cell * j) << scale << " " << n;
+            EXPECT_EQ(calls[n].w, cell);
+        }
+    }
+}
+
+// A pattern index beyond the sprites (here from a position left of the map's origin, which the
+// index formula does not expect) skips the cell with the diagnostic lines; the index stays.
+TEST_F(ThingTest, IndexBeyondTheSpritesIsReported)
+{
+    frameTick = 0;
+    Item item(108, 0);
+    engine->clearCalls();
+    item.blit(0, 0, 1.0f, 101, 100);
+    EXPECT_EQ(drawn(), (std::vector<int>{1202, 1203}));
+    engine->clearCalls();
+    testing::internal::CaptureStdout();
+    item.blit(0, 0, 1.0f, -1, 100);
+    const std::string lines = "warning: active: -2 out of 4 (itemid 108)\n"
+                              "generated from: \n(map_x[-1] % obj->xdiv[2] + (map_y[100] % obj->ydiv[1])[0]"
+                              "*obj->xdiv[2]   [0] + \n(animationTime[0] % obj->animcount[1])[0]"
+                              "*obj->xdiv*obj->ydiv[0])  [-1]* \nspriteSize[2];\n"
+                              "Sizeof fluidcolormap: 68\n"
+                              "Count: 0\n";
+    EXPECT_EQ(flushedStdout(), lines + lines);
+    EXPECT_TRUE(drawn().empty());
+}
+
 TEST_F(ThingTest, EffectRunsItsPhases)
 {
     ObjectType* type = registry()->getEffectType(1);
@@ -304,9 +358,31 @@ TEST_F(ThingTest, MissileDirectionAndFlight)
     EXPECT_EQ(calls[0].index, 1002);  // direction 1, two sprites a frame
     EXPECT_EQ(calls[1].index, 1003);
     EXPECT_EQ(calls[1].x, 100 - 32);
+    // Aimed at its own tile: arrived at the start, and infinitely far once time has passed.
     DistanceEffect still(Position(100, 100, 7), Position(100, 100, 7), 1);
+    EXPECT_EQ(still.getFlightProgress(), 1.0f);
     frameTick = 1251;
     EXPECT_TRUE(std::isinf(still.getFlightProgress()));
+}
+
+// A missile type with fewer than nine direction frames draws nothing past its sprites.
+TEST_F(ThingTest, MissileWithFewDirectionFrames)
+{
+    struct Case {
+        Position to;
+        std::vector<int> sprites;
+    } cases[] = {
+        {Position(99, 99, 7), {1300}},  // direction 0
+        {Position(101, 99, 7), {1302}},  // direction 2
+        {Position(101, 100, 7), {}},  // direction 5
+        {Position(100, 104, 7), {}},  // direction 7
+    };
+    for (const Case& c : cases) {
+        DistanceEffect missile(Position(100, 100, 7), c.to, 2);
+        engine->clearCalls();
+        missile.blit(64, 64, 1.0f, 0, 0);
+        EXPECT_EQ(drawn(), c.sprites) << missile.m_direction;
+    }
 }
 
 TEST_F(ThingTest, MissileHoldsItsTypesSprites)

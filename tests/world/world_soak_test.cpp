@@ -126,8 +126,9 @@ TEST_F(WorldClearTest, ConnectionCloseClearKeepsTargetsMoneyAndFriends)
     EXPECT_EQ(pg->followTargetId, 0x40000002u);
     EXPECT_EQ(pg->money, 5000u);
     EXPECT_EQ(VipList::getInstance()->size(), 1u);
-    // The creatures are freed before the map is cleared, so the tile reports the slot freed.
-    EXPECT_EQ(mode.matching("onCreatureMove"), std::vector<std::string>{"onCreatureMove|0|100,100,7|0,0,0"});
+    // The creatures leave the registry before the map is cleared: no move names them (nor id 0,
+    // which is also the player's id after the reset).
+    EXPECT_TRUE(mode.matching("onCreatureMove").empty());
 }
 
 TEST_F(WorldClearTest, NewGameClearAlsoForgetsTheFriendsOfTheLastLogin)
