@@ -312,7 +312,7 @@ TEST_F(SkinTest, ReloadedSheetIsUsedWithoutLoadingTheSkinAgain)
     ASSERT_EQ(engine.countOf(RecordedCall::CREATE_SPRITE), 1);
     tovelPoint size(24, 12);
     s.m_scrollDown.Paint(&size);
-    std::vector<RecordedCall> drawn = engine.callsOf(RecordedCall::STRETCH_BLIT);
+    std::vector<RecordedCall> drawn = engine.callsOf(RecordedCall::BLIT);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].file, "Lumeth.pic");
     EXPECT_EQ(drawn[0].index, 3);
