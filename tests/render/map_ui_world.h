@@ -156,6 +156,11 @@ inline Creature* addCreature(uint32_t id, const std::string& name, Tile* tile)
     c->walkDirection = c->lookDirection = 2;
     c->outfit = Outfit();
     c->outfit.lookType = OUTFIT;
+    // A slot keeps what its last creature had.
+    c->skull = c->shield = c->emblem = 0;
+    c->lightLevel = c->lightColor = 0;
+    c->squareColor = 0;
+    c->blocksWalk = true;
     c->squareStart = frameTick - 5000;
     if (tile)
         tile->addThing(c);
