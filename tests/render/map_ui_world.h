@@ -65,7 +65,11 @@ constexpr int EFFECT_SPRITE = 31;
 // Missile 1: one sprite per direction, 41 + direction.
 constexpr uint16_t MISSILE = 1;
 constexpr int MISSILE_SPRITE = 41;
-constexpr int SPRITE_COUNT = 49;
+// Outfit 2: one cell, two layers (the figure and its colour template), four directions: the
+// figure of direction d is sprite 50 + 2d, its template 51 + 2d.
+constexpr uint16_t COLOURED_OUTFIT = 2;
+constexpr int COLOURED_SPRITE = 50;
+constexpr int SPRITE_COUNT = 57;
 
 constexpr uint32_t PLAYER_ID = 0x10000001;
 const Position PLAYER_AT(100, 100, 7);
@@ -105,6 +109,7 @@ inline DatFile mapDatFile()
     raised.elevationHeight = 8;
     DatObject& outfit = dat.addOutfit();
     outfit.setSize(1, 1, 1, 4, 1, 1, 1).firstSpriteId = OUTFIT_SPRITE;
+    dat.addOutfit().setSize(1, 1, 2, 4, 1, 1, 1).firstSpriteId = COLOURED_SPRITE;
     dat.addEffect().setSize(1, 1, 1, 1, 1, 1, 10).firstSpriteId = EFFECT_SPRITE;
     dat.addMissile().setSize(1, 1, 1, 3, 3, 1, 1).firstSpriteId = MISSILE_SPRITE;
     return dat;
