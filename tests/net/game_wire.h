@@ -240,7 +240,8 @@ inline std::string gmText()
 }
 
 // One expected look at the world after a message: what to look at and what it must read.
-//   "tile x,y,z", "creature id", "player", "floor z", "gm", "skip" (the tile skip counter)
+//   "tile x,y,z", "creature id", "player", "floor z", "gm", "attack" (the attack target),
+//   "skip" (the tile skip counter)
 struct Look {
     std::string what;
     std::string text;
@@ -259,6 +260,8 @@ inline std::string look(const std::string& what, const ProtocolGame& protocol)
         return playerText();
     if (what == "gm")
         return gmText();
+    if (what == "attack")
+        return std::to_string(PlayerGlobals::getInstance()->attackTargetId);
     if (what == "skip")
         return std::to_string(protocol.getTileSkip());
     return "<unknown look " + what + ">";
@@ -269,12 +272,32 @@ inline std::string look(const std::string& what, const ProtocolGame& protocol)
 // one row covers all seventeen layouts.
 struct MessageCase {
     std::string name;
-    std::function<std::vector<Bytes>(int version)> before;
-    std::function<Bytes(int version)> message;
+    std::function<std::vector<Bytes>(int version)> before = {};
+    std::function<Bytes(int version)> message = {};
     // Events after the set-up messages, in order.
-    std::function<std::vector<std::string>(int version)> events;
-    std::function<std::vector<Look>(int version)> looks;
+    std::function<std::vector<std::string>(int version)> events = {};
+    std::function<std::vector<Look>(int version)> looks = {};
+    // Run after the set-up messages, before the message under test; what it sends is dropped.
+    std::function<void(GameWire&)> prepare = {};
+    // Lines the message prints on standard output, in this order (others may come between).
+    std::vector<std::string> printed = {};
 };
+
+// Each of `lines` appears in `out` as a whole line, in this order.
+inline ::testing::AssertionResult printedInOrder(const std::string& out,
+                                                 const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        size_t found = out.find(line + "\n", at);
+        while (found != std::string::npos && found > 0 && out[found - 1] != '\n')
+            found = out.find(line + "\n", found + 1);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order: \"" << line << "\" in\n" << out;
+        at = found + line.size() + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // Loads the fixture data file and leaves the world empty before and after each test.
 class GameWireTest : public ::testing::Test {
@@ -317,6 +340,8 @@ protected:
                 testing::internal::CaptureStdout();
                 if (row.before)
                     wire.deliver(row.before(version));
+                if (row.prepare)
+                    row.prepare(wire);
                 wire.sent();
                 mode.clear();
                 Bytes message = row.message(version);
@@ -326,6 +351,7 @@ protected:
                 EXPECT_EQ(wire.connection()->getState(), STATE_CONNECTED) << out;
                 EXPECT_EQ(wire.sent(), std::vector<std::string>{"1e"}) << out;
                 EXPECT_EQ(mode.events, row.events(version));
+                EXPECT_TRUE(printedInOrder(out, row.printed));
                 if (row.looks)
                     for (const Look& l : row.looks(version))
                         EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
