@@ -275,6 +275,9 @@ protected:
     void refuseLogin(const char* reason);
 
     const ProtocolVersion& m_version;
+    // The dispatch's two trace lines of the versions that await the challenge, made once; the
+    // opcode's two hex digits are the last but one and two characters.
+    std::string m_dispatchTrace;
     uint16_t m_tileSkip;
     std::string m_account;
     std::string m_password;

@@ -287,29 +287,35 @@ bool ProtocolGame::SetTileDescription(NetworkMessage& message, const Position& p
 bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, int z, int width, int height,
                                        int offset)
 {
-    for (int i = 0; i < width; ++i) {
-        for (int j = 0; j < height; ++j) {
-            if (m_tileSkip != 0) {
-                --m_tileSkip;
-                continue;
-            }
-            uint16_t next = 0;
-            if (!message.peekU16(next))
-                return fail(ERROR_U16);
-            if (next >= END_MARKER) {
-                message.getU16();
-                m_tileSkip = next & 0xFF;
-                continue;
-            }
-            if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
-                puts("Failed to set tile descr");
-                return false;
-            }
-            uint16_t marker = 0;
-            if (!message.getU16(marker))
-                return fail(ERROR_U16);
-            m_tileSkip = marker & 0xFF;
+    // Column by column: position p is column p / height, row p % height.
+    const int count = width > 0 && height > 0 ? width * height : 0;
+    for (int p = 0; p < count; ++p) {
+        if (m_tileSkip != 0) {
+            // The positions passed over, at most to the end of this floor; the rest of the
+            // count carries into the next floor or message.
+            const int passed = int(m_tileSkip) < count - p ? int(m_tileSkip) : count - p;
+            m_tileSkip = static_cast<uint16_t>(m_tileSkip - passed);
+            p += passed - 1;
+            continue;
         }
+        uint16_t next = 0;
+        if (!message.peekU16(next))
+            return fail(ERROR_U16);
+        if (next >= END_MARKER) {
+            message.getU16();
+            m_tileSkip = next & 0xFF;
+            continue;
+        }
+        const int i = p / height;
+        const int j = p % height;
+        if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
+            puts("Failed to set tile descr");
+            return false;
+        }
+        uint16_t marker = 0;
+        if (!message.getU16(marker))
+            return fail(ERROR_U16);
+        m_tileSkip = marker & 0xFF;
     }
     return true;
 }
