@@ -116,7 +116,7 @@ TEST_F(ProtocolGameCreatureTable, CreatureEffectAndLightMessages)
          events({}),
          [=](int v) {
              Rat r;
-             r.outfit = std::to_string(v >= 780 ? look : fx::OUTFIT) + ",1,2,3,4,0,2";
+             r.outfit = std::to_string(v >= 780 ? look : uint16_t(fx::OUTFIT)) + ",1,2,3,4,0,2";
              return Looks{{"creature 2001", r.text(v)}};
          },
          nullptr,
