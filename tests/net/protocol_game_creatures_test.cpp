@@ -176,6 +176,16 @@ TEST_F(ProtocolGameCreatureTable, ConnectionLevelMessages)
          },
          nullptr,
          {"Entered game"}},
+        // The tile skip counter belongs to the protocol, not to the world: it survives.
+        {"enter game keeps the skip count",
+         [](int v) {
+             return std::vector<Bytes>{worldMessage(v), m(v).step(0x66, 7, {}, 0, 3).bytes()};
+         },
+         [](int v) { return m(v).enterGame(3003).bytes(); },
+         events({"onCreatureMove|0|100,101,7|0,0,0", "onCreatureMove|0|100,100,7|0,0,0", "onEnterGame"}),
+         [](int) {
+             return Looks{{"skip", "3"}};
+         }},
         // 28 flag bytes up to 8.00, 22 up to 8.22, 23 from 8.30: the ping after them proves the
         // count.
         {"GM actions", world, [](int v) { return m(v).gmActions(1).bytes(); }, events({}),

@@ -163,6 +163,17 @@ TEST_F(ProtocolGameFailures, MapAndFloorMessages)
                 {"tile 100,99,7", "101"},
                 {"tile 100,100,7", "100 105 105 105 105 105 105 105 105 105"}}),
          {"onTileUpdate|100,99,7"}},
+        // A second ground: the tile refuses it.
+        {"two grounds",
+         nullptr,
+         [=](int v) {
+             std::map<int, Bytes> tiles;
+             tiles[playerTile] = m(v).item(fx::GROUND).item(fx::PLAIN).item(fx::GROUND_2).bytes();
+             return m(v).mapDescription(100, 100, 7, tiles).bytes();
+         },
+         {"Map description 0x64."},
+         {"Failed to add thing", "Failed to set tile descr", "Failed to set floor desc"},
+         looks({{"tile 100,100,7", "100 105"}})},
         // The reader's own peek is reported, then the map's text.
         {"area cut short",
          nullptr,
@@ -662,6 +673,15 @@ TEST_F(ProtocolGameFailures, CreatureAndConnectionMessages)
          nullptr,
          {},
          true},
+        // The skip count survives a parser's failure too.
+        {"health 101 after a skip left over",
+         [](int v) {
+             return std::vector<Bytes>{worldMessage(v), m(v).step(0x66, 7, {}, 0, 3).bytes()};
+         },
+         [](int v) { return m(v).u8(0x8C).u32(RAT).u8(101).bytes(); },
+         {"Creature health - percent > 100."},
+         {},
+         looks({{"skip", "3"}})},
         // An opcode without a parser; the skip count survives the failure.
         {"unknown opcode",
          [](int v) {
