@@ -299,6 +299,25 @@ inline ::testing::AssertionResult printedInOrder(const std::string& out,
     return ::testing::AssertionSuccess();
 }
 
+// One row of a failure table: the message fails, the connection fails with code 18.
+struct FailureCase {
+    std::string name = {};
+    std::function<std::vector<Bytes>(int)> before = {};
+    std::function<Bytes(int)> message = {};
+    // The texts reported, in order; the receive loop's "Unknown opcode." is added.
+    std::vector<std::string> reports = {};
+    std::vector<std::string> printed = {};
+    // What stays changed (or unchanged) afterwards.
+    std::function<std::vector<Look>(int)> looks = {};
+    // Events after the set-up, code 18 excluded.
+    std::vector<std::string> events = {};
+    // The message ends here: no ping is put after it (the failing read needs the end).
+    bool atEnd = false;
+    // Versions the row applies to; all when null.
+    std::function<bool(int)> versions = {};
+    std::function<void()> prepare = {};
+};
+
 // Loads the fixture data file and leaves the world empty before and after each test.
 class GameWireTest : public ::testing::Test {
 protected:
@@ -351,6 +370,61 @@ protected:
                 EXPECT_EQ(wire.connection()->getState(), STATE_CONNECTED) << out;
                 EXPECT_EQ(wire.sent(), std::vector<std::string>{"1e"}) << out;
                 EXPECT_EQ(mode.events, row.events(version));
+                EXPECT_TRUE(printedInOrder(out, row.printed));
+                if (row.looks)
+                    for (const Look& l : row.looks(version))
+                        EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
+            }
+        }
+    }
+
+    // Runs every row on every version it applies to: the set-up, then the failing message
+    // (with a ping after it unless the row needs the message's end): the parser's reports and
+    // the receive loop's "Unknown opcode." in order, code 18, no pong (nothing after the
+    // failing opcode is parsed), the lines printed and what stays changed.
+    void runFailures(const std::vector<FailureCase>& rows)
+    {
+        for (int version : ALL_VERSIONS) {
+            for (const FailureCase& row : rows) {
+                if (row.versions && !row.versions(version))
+                    continue;
+                SCOPED_TRACE(row.name + " on " + std::to_string(version));
+                clearWorldModelForNewGame();
+                GameWire wire(version);
+                ASSERT_TRUE(wire.ok());
+                testing::internal::CaptureStdout();
+                testing::internal::CaptureStderr();
+                if (row.before)
+                    wire.deliver(row.before(version));
+                if (row.prepare)
+                    row.prepare();
+                wire.sent();
+                mode.clear();
+                Bytes message = row.message(version);
+                if (!row.atEnd)
+                    message.push_back(0x1E);
+                wire.deliver(message);
+                const std::string out = testing::internal::GetCapturedStdout();
+                testing::internal::GetCapturedStderr();
+
+                EXPECT_EQ(wire.connection()->getState(), STATE_ERROR);
+                // Nothing after the failing opcode is parsed: the ping gets no answer.
+                EXPECT_EQ(wire.sent(), std::vector<std::string>{});
+                std::vector<std::string> expected = row.events;
+                expected.push_back("onConnectionError|18|Failed to parse received message.");
+                EXPECT_EQ(mode.events, expected);
+
+                std::vector<std::string> reported;
+                const std::string prefix = "PROTOCOL ERROR: ";
+                for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+                    const size_t endOfLine = out.find('\n', at);
+                    reported.push_back(out.substr(at + prefix.size(), endOfLine - at - prefix.size()));
+                }
+                std::vector<std::string> wanted;
+                for (const std::string& text : row.reports)
+                    wanted.push_back(wire.protocol()->getName() + ": " + text);
+                wanted.push_back(wire.protocol()->getName() + ": Unknown opcode.");
+                EXPECT_EQ(reported, wanted);
                 EXPECT_TRUE(printedInOrder(out, row.printed));
                 if (row.looks)
                     for (const Look& l : row.looks(version))

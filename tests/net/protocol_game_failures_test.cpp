@@ -22,26 +22,6 @@ GameMessageWriter m(int v)
     return GameMessageWriter(v);
 }
 
-const char* const CODE_18 = "onConnectionError|18|Failed to parse received message.";
-
-struct FailureCase {
-    std::string name = {};
-    std::function<std::vector<Bytes>(int)> before = {};
-    std::function<Bytes(int)> message = {};
-    // The texts reported, in order; the receive loop's "Unknown opcode." is added.
-    std::vector<std::string> reports = {};
-    std::vector<std::string> printed = {};
-    // What stays changed (or unchanged) afterwards.
-    std::function<Looks(int)> looks = {};
-    // Events after the set-up, code 18 excluded.
-    Events events = {};
-    // The message ends here: no ping is put after it (the failing read needs the end).
-    bool atEnd = false;
-    // Versions the row applies to; all when null.
-    std::function<bool(int)> versions = {};
-    std::function<void()> prepare = {};
-};
-
 std::function<Looks(int)> looks(const Looks& l)
 {
     return [l](int) { return l; };
@@ -62,59 +42,7 @@ std::vector<Bytes> mapAt(int v, uint32_t z)
     return {m(v).enterGame(PLAYER).mapDescription(100, 100, z, {}).bytes()};
 }
 
-class ProtocolGameFailures : public GameWireTest {
-protected:
-    void runFailures(const std::vector<FailureCase>& rows)
-    {
-        for (int version : ALL_VERSIONS) {
-            for (const FailureCase& row : rows) {
-                if (row.versions && !row.versions(version))
-                    continue;
-                SCOPED_TRACE(row.name + " on " + std::to_string(version));
-                clearWorldModelForNewGame();
-                GameWire wire(version);
-                ASSERT_TRUE(wire.ok());
-                testing::internal::CaptureStdout();
-                testing::internal::CaptureStderr();
-                if (row.before)
-                    wire.deliver(row.before(version));
-                if (row.prepare)
-                    row.prepare();
-                wire.sent();
-                mode.clear();
-                Bytes message = row.message(version);
-                if (!row.atEnd)
-                    message.push_back(0x1E);
-                wire.deliver(message);
-                const std::string out = testing::internal::GetCapturedStdout();
-                testing::internal::GetCapturedStderr();
-
-                EXPECT_EQ(wire.connection()->getState(), STATE_ERROR);
-                // Nothing after the failing opcode is parsed: the ping gets no answer.
-                EXPECT_EQ(wire.sent(), std::vector<std::string>{});
-                Events expected = row.events;
-                expected.push_back(CODE_18);
-                EXPECT_EQ(mode.events, expected);
-
-                std::vector<std::string> reported;
-                const std::string prefix = "PROTOCOL ERROR: ";
-                for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
-                    const size_t endOfLine = out.find('\n', at);
-                    reported.push_back(out.substr(at + prefix.size(), endOfLine - at - prefix.size()));
-                }
-                std::vector<std::string> wanted;
-                for (const std::string& text : row.reports)
-                    wanted.push_back(wire.protocol()->getName() + ": " + text);
-                wanted.push_back(wire.protocol()->getName() + ": Unknown opcode.");
-                EXPECT_EQ(reported, wanted);
-                EXPECT_TRUE(printedInOrder(out, row.printed));
-                if (row.looks)
-                    for (const Look& l : row.looks(version))
-                        EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
-            }
-        }
-    }
-};
+class ProtocolGameFailures : public GameWireTest {};
 
 const char* const ERR_U8 = "Error reading U8: name.";
 const char* const ERR_U16 = "Error reading U16: name.";
