@@ -16,7 +16,13 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
     va_start(args, format);
     vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    logText(level, type, buffer);
+}
 
+void logText(signed char level, signed char type, const char* buffer)
+{
+    if (level > logVerbosity)
+        return;
     if (level < 0)
         fputs("<*!*> ", stdout);
     switch (type) {

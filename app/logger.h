@@ -17,5 +17,7 @@ enum LogType : signed char {
 
 void logPrintf(signed char level, signed char type, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// logPrintf of a text as it stands, for lines written often enough that formatting shows.
+void logText(signed char level, signed char type, const char* text);
 
 #endif

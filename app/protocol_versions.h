@@ -15,6 +15,12 @@ struct ProtocolVersion {
     bool accountAsText;  // the account travels as a String instead of a U32 number
     bool machineBlock;  // the account login carries the client-machine block
     bool awaitsChallenge;  // the game login waits for the server's challenge (0x1F)
+    int gmActionBytes;  // flag bytes of the GM-actions message
+    bool lookTypeU16;  // an outfit's look type is a U16 (a U8 before)
+    bool chargesCount;  // an item with charges carries its count byte
+    bool tileAddStackPos;  // the tile-add message names the stack position to insert at
+    bool creatureMarks;  // a creature carries its walk-blocking flag (and, when new, its emblem)
+    bool pushOnAdd;  // a thing added by stack order goes before the things of its own order
 };
 
 extern const ProtocolVersion PROTOCOL_VERSIONS[];

@@ -7,6 +7,8 @@
 #include "net/protocol_events.h"
 #include "net/protocol_settings.h"
 
+static const char HEX_DIGITS[] = "0123456789abcdef";
+
 ProtocolGame::ProtocolGame(const ProtocolVersion& version, const std::string& account,
                            const std::string& password, const std::string& characterName, bool gm)
     : m_version(version), m_tileSkip(0), m_account(account), m_password(password),
@@ -14,6 +16,9 @@ ProtocolGame::ProtocolGame(const ProtocolVersion& version, const std::string& ac
       m_outgoing(NetworkMessage::WRITABLE)
 {
     m_accountAsText = version.accountAsText;
+    if (version.awaitsChallenge)
+        m_dispatchTrace = std::string("virtual bool ") + version.className +
+                          "::parsePacket(uint8_t, NetworkMessage&)\nPacket xx\n";
 }
 
 ProtocolGame::~ProtocolGame() = default;
@@ -41,7 +46,11 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
             return false;
         }
         addRecentPacket(opcode);
-        logPrintf(0, LOG_INFO, "Received packet 0x%02x\n", opcode);
+        // "Received packet 0x%02x\n", written for every opcode without a format.
+        char received[] = "Received packet 0x..\n";
+        received[18] = HEX_DIGITS[opcode >> 4];
+        received[19] = HEX_DIGITS[opcode & 15];
+        logText(0, LOG_INFO, received);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
                                                  : parsePacket(opcode, message);
         if (!handled) {
@@ -177,8 +186,11 @@ void ProtocolGame::sendRsaLogin(NetworkMessage* challenge)
 
 bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message)
 {
-    printf("virtual bool %s::parsePacket(uint8_t, NetworkMessage&)\n", m_version.className);
-    printf("Packet %02x\n", opcode);
+    // Both lines go out for every opcode: written in one piece, the opcode put in its place.
+    const size_t end = m_dispatchTrace.size();
+    m_dispatchTrace[end - 3] = HEX_DIGITS[opcode >> 4];
+    m_dispatchTrace[end - 2] = HEX_DIGITS[opcode & 15];
+    fwrite(m_dispatchTrace.data(), 1, end, stdout);
     if (opcode == 0x1F) {
         sendLogin(&message);
         return true;

@@ -10,7 +10,12 @@
 #include "net/protocol.h"
 #include "net/rsa_login_block.h"
 #include "net/speak_class.h"
+#include "world/outfit.h"
 #include "world/position.h"
+
+class Creature;
+class Item;
+class Thing;
 
 // The game protocol: login packet, receive loop, opcode dispatch and every request. One derived
 // class per client version overrides only what its version changes.
@@ -42,12 +47,12 @@ public:
     virtual bool parsePacket(uint8_t opcode, NetworkMessage& message);
 
     // Message parsers, each reading the body after the opcode; false on failure after their own
-    // report. Those that are not built yet give false, which ends the message like an unknown
-    // opcode. They live by topic: protocol_game_map.cpp (map, floors, tiles and the thing
-    // readers), protocol_game_creatures.cpp (creatures, effects, light and the connection-level
-    // messages), protocol_game_player.cpp (player state, containers, inventory, trade, shop) and
-    // protocol_game_texts.cpp (speech, channels, texts, VIP list, outfit window and the rest);
-    // the senders are in protocol_game_requests.cpp.
+    // report (the receive loop then reports "Unknown opcode." as well). Those that are not built
+    // yet give false, which ends the message like an unknown opcode. They live by topic:
+    // protocol_game_map.cpp (map, floors, tiles and the thing readers), protocol_game_creatures.cpp
+    // (creatures, effects, light and the connection-level messages), protocol_game_player.cpp (player state,
+    // containers, inventory, trade, shop) and protocol_game_texts.cpp (speech, channels, texts, VIP list,
+    // outfit window and the rest); the senders are in protocol_game_requests.cpp.
     virtual bool parseEnterGame(NetworkMessage& message);
     virtual bool parseGMActions(NetworkMessage& message);
     virtual bool parseErrorMessage(NetworkMessage& message);
@@ -203,6 +208,27 @@ public:
     virtual void sendOpcodeC9(const Position& pos);
     virtual void sendOpcodeCA(uint8_t value);
 
+    // Readers of the map and of things, used by the parsers. The description readers print their
+    // own line on standard output when they fail and leave the error text to the parser.
+    //
+    // The floors of an area whose corner on floor z (the player's) is (x, y): 7 down to 0 above
+    // ground, z - 2 to z + 2 (at most 15) below it, each shifted by z - f.
+    virtual bool SetMapDescription(NetworkMessage& message, int x, int y, int z, int width, int height);
+    // One floor, column by column, honouring and setting the tile skip counter.
+    virtual bool SetFloorDescription(NetworkMessage& message, int x, int y, int z, int width, int height,
+                                     int offset);
+    // Empties the tile and reads at most 10 things up to the end marker, which is left unread.
+    virtual bool SetTileDescription(NetworkMessage& message, const Position& pos);
+    // An item (new, the caller's) or a creature (owned by Creatures): records 0x61 (new), 0x62
+    // (known) and 0x63 (turn). Null on failure, with no text stored.
+    virtual Thing* getThing(NetworkMessage& message);
+    // id -1 reads the U16 id first; any other value is the id already read. The count byte
+    // follows for the types that carry one. Null for an unknown type or a short message.
+    virtual Item* getItem(NetworkMessage& message, int id);
+    // The look type, then the look item (look type 0) or colours and addons. A byte that cannot
+    // be read is reported here; an unknown type fails silently.
+    virtual bool getOutfit(NetworkMessage& message, Outfit& outfit);
+
     const std::string& getAccount() const { return m_account; }
     const std::string& getPassword() const { return m_password; }
     const std::string& getCharacterName() const { return m_characterName; }
@@ -211,6 +237,17 @@ public:
     uint16_t getTileSkip() const { return m_tileSkip; }
 
 protected:
+    // Stores the text as the error text and reports it; false, for the parsers to return.
+    bool fail(const char* text);
+    // fail with the reader's text of the first field that could not be read.
+    bool failRead(const NetworkMessage& message);
+    // A step message: the player moves by (dx, dy), then the strip of width x height whose corner
+    // is (cornerDx, cornerDy) from the new position is read on every floor kept.
+    bool parseStep(NetworkMessage& message, int dx, int dy, int cornerDx, int cornerDy, int width, int height,
+                   const char* failText);
+    // The part of records 0x61 and 0x62 after the ids and name.
+    Thing* readCreatureBlock(NetworkMessage& message, Creature* creature, bool isNew);
+
     // Hands the outgoing message to the connection (nothing without one).
     void sendOutgoing();
     // The account field of the login packets: a String or the U32 account number.
@@ -238,6 +275,9 @@ protected:
     void refuseLogin(const char* reason);
 
     const ProtocolVersion& m_version;
+    // The dispatch's two trace lines of the versions that await the challenge, made once; the
+    // opcode's two hex digits are the last but one and two characters.
+    std::string m_dispatchTrace;
     uint16_t m_tileSkip;
     std::string m_account;
     std::string m_password;

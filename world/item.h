@@ -1,6 +1,7 @@
 #ifndef ZUNT_WORLD_ITEM_H
 #define ZUNT_WORLD_ITEM_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/item_ui.h"
@@ -15,6 +16,12 @@ public:
     ~Item() override;
 
     static Item* createItem(uint16_t id, uint8_t count);
+
+    // Items come and go with every tile a description empties and fills again: their storage
+    // is kept for the next ones (except under AddressSanitizer, which then still sees every
+    // use of a deleted item).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     void blit(int x, int y, float scale, int map_x, int map_y) override;
     uint32_t getId() override;

@@ -17,7 +17,7 @@ Map* Map::getInstance()
     return &instance;
 }
 
-Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>())
+Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_lookupCache(LOOKUP_CACHE_SIZE, 0)
 {
     refillFreeTiles();
 }
@@ -38,12 +38,36 @@ void Map::refillFreeTiles()
         m_freeTiles.push_back(static_cast<uint16_t>(i));
 }
 
-Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
+namespace {
+
+size_t lookupSlot(uint64_t key, size_t size)
 {
-    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(positionKey(x, y, z));
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
+}
+
+}  // namespace
+
+Tile* Map::findTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    const uint64_t key = positionKey(x, y, z);
+    uint16_t& cached = m_lookupCache[lookupSlot(key, m_lookupCache.size())];
+    const bool named = x != 0 || y != 0 || z != 0;
+    if (cached != 0 && named) {
+        Tile& tile = (*m_tiles)[cached - 1];
+        if (tile.getX() == x && tile.getY() == y && tile.getZ() == z)
+            return &tile;
+    }
+    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(key);
     if (it == m_index.end())
         return nullptr;
+    if (named)
+        cached = static_cast<uint16_t>(it->second + 1);
     return &(*m_tiles)[it->second];
+}
+
+Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    return findTile(x, y, z);
 }
 
 int Map::reclaimTiles()
@@ -70,10 +94,9 @@ int Map::reclaimTiles()
 
 Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
 {
+    if (Tile* tile = findTile(x, y, z))
+        return tile;
     uint64_t key = positionKey(x, y, z);
-    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(key);
-    if (it != m_index.end())
-        return &(*m_tiles)[it->second];
     if (m_freeTiles.empty() && reclaimTiles() == 0)
         return nullptr;
     uint16_t number = m_freeTiles.back();

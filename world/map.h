@@ -68,6 +68,8 @@ private:
     Map& operator=(const Map&) = delete;
 
     void refillFreeTiles();
+    // The index's tile for the position, through the lookup cache.
+    Tile* findTile(uint32_t x, uint32_t y, uint32_t z);
     // Returns tiles outside the kept area to the free list; the number taken back.
     int reclaimTiles();
 
@@ -77,6 +79,11 @@ private:
     std::array<AnimatedTextList, FLOOR_COUNT> m_animatedTexts;
     std::array<DistanceEffectList, FLOOR_COUNT> m_distanceEffects;
     std::array<SpeechTextList, FLOOR_COUNT> m_speechTexts;
+    // Recently found tiles by a hash of their key: tile number + 1, 0 for none. A tile in use
+    // holds the position it was entered under and a free one (0, 0, 0), so an entry is taken
+    // only when its tile names the very position asked for; (0, 0, 0) always asks the index.
+    static constexpr int LOOKUP_CACHE_SIZE = 16384;
+    std::vector<uint16_t> m_lookupCache;
 };
 
 #endif

@@ -201,6 +201,14 @@ void Tile::clear()
             delete thing;
         }
     }
+    // A tile is cleared and filled again with every description: it keeps the room it had
+    // unless a handler has filled it meanwhile.
+    effects.clear();
+    if (m_effects.empty())
+        m_effects.swap(effects);
+    things.clear();
+    if (m_things.empty())
+        m_things.swap(things);
 }
 
 void Tile::dropCreatures()

@@ -1,11 +1,14 @@
-// Arbitrary bytes as one game-server message. The first byte picks the version, the rest is the
-// message as the connection hands it over. The connection is never opened, so the protocol's
-// answers (pongs, a login after a challenge) are dropped by it.
+// Arbitrary bytes as one game-server message, parsed by the game protocol of one version family
+// on the fixture data file. Built once per family (ZUNT_FUZZ_FAMILY names its first version);
+// the first byte picks the version within the family, the rest is the message as the
+// connection hands it over. The connection is never opened, so the protocol's answers (pongs, a
+// login after a challenge) are dropped by it. The world is cleared after each input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
@@ -14,7 +17,35 @@
 #include "net/network_message.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
-#include "net/protocol_settings.h"
+#include "tests/support/game_messages.h"
+#include "world/object_type_registry.h"
+#include "world/world_model.h"
+
+#ifndef ZUNT_FUZZ_FAMILY
+#define ZUNT_FUZZ_FAMILY 740
+#endif
+
+namespace {
+
+struct Family {
+    int first;
+    std::vector<int> versions;
+};
+
+const Family FAMILIES[] = {
+    {740, {740, 760}},      {780, {780, 800, 810, 811}}, {820, {820, 821, 822}},
+    {830, {830, 831, 840}}, {841, {841, 842, 850}},      {853, {853, 854}},
+};
+
+const std::vector<int>& familyVersions()
+{
+    for (const Family& f : FAMILIES)
+        if (f.first == ZUNT_FUZZ_FAMILY)
+            return f.versions;
+    return FAMILIES[0].versions;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -23,6 +54,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The receive loop's log lines are not wanted here.
     if (!freopen("/dev/null", "w", stdout))
         return 0;
+    const std::string dat = testsupport::gameFixtureDatBytes();
+    if (!ObjectTypeRegistry::getInstance()->loadDataFileBytes(
+            reinterpret_cast<const uint8_t*>(dat.data()), dat.size(), testsupport::GAME_FIXTURE_DAT_VERSION))
+        abort();
     // Nearly every input ends in the error report, whose box text also goes to standard error:
     // let the fuzzer discard the target's standard error (its own output and the sanitizers'
     // reports still go out).
@@ -38,13 +73,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int versions[] = {740, 760, 780, 800, 810, 811, 820, 821, 822,
-                                   830, 831, 840, 841, 842, 850, 853, 854};
     if (size < 1 || size - 1 > size_t(NetworkMessage::BUFFER_SIZE))
         return 0;
     static GameMode mode;
     currentGameMode = &mode;
-    const int version = versions[data[0] % (sizeof versions / sizeof versions[0])];
+    const std::vector<int>& versions = familyVersions();
+    const int version = versions[data[0] % versions.size()];
     ProtocolGame* protocol = makeGameProtocol(version, "123", "password", "name", false);
     if (!protocol)
         return 0;
@@ -62,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     protocol->translateTextClassToInternal(probe);
     currentConnection = nullptr;
     delete connection;
+    clearWorldModelForNewGame();
     currentGameMode = nullptr;
     return 0;
 }

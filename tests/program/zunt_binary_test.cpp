@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/program/zunt_process.h"
+#include "tests/support/game_messages.h"
 #include "tools/data_writers/dat_writer.h"
 #include "tools/data_writers/pic_writer.h"
 #include "tools/data_writers/spr_writer.h"
@@ -423,6 +424,51 @@ TEST_F(ZuntBinary, RecordArgumentStartsPlaybackAndStillShutsDownInOrder)
     std::vector<std::string> expected = {"Starting main menu...", "Running"};
     expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
     EXPECT_TRUE(inOrder(outputLines(result.out), expected));
+}
+
+// A recorded 8.50 session played at speed 2: the playback lines, the enter-game message and the
+// rest of the record parsed without a protocol error, then, the record played out, an orderly
+// shut-down with the playback connection still current.
+TEST_F(ZuntBinary, PlaysARecordedSessionAndShutsDownInOrder)
+{
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    // The session's own object types, with the window icon's outfit as the sample data has it.
+    DatFile dat = testsupport::gameFixtureDat();
+    dat.outfits[57].setSize(1, 1, 2, 4, 1, 1, 1).firstSpriteId = 1;
+    ASSERT_TRUE(writeDatFile(m_workDir + "/Lumeth.dat", dat));
+    const std::vector<testsupport::SessionMessage> session = testsupport::makeSession(850, 30);
+    ASSERT_TRUE(testsupport::makeSessionRecord(850, 30).save(m_workDir + "/session.rec"));
+
+    ZuntRun run = baseRun();
+    run.args = {"session.rec", "2"};
+    // Once played out, a step prints only its first line.
+    const std::string idle = "CR: executing net\nCR: executing net\nCR: executing net\n";
+    run.quitWhen = [&](const std::string& out) {
+        return out.size() > idle.size() && out.compare(out.size() - idle.size(), idle.size(), idle) == 0;
+    };
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    const std::vector<std::string> lines = outputLines(result.out);
+    std::vector<std::string> expected = {"Running",
+                                         "CR: executing net",
+                                         "NEXTTICKS: 0",
+                                         "MsgSize: " + std::to_string(session[0].bytes.size()),
+                                         "Received packet 0x0a",
+                                         "virtual bool ProtocolGame85::parsePacket(uint8_t, NetworkMessage&)",
+                                         "Packet 0a",
+                                         "Entered game",
+                                         "Packet 64",
+                                         "Packet 66",
+                                         "Packet 1e",
+                                         "CR: executing net"};
+    expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
+    EXPECT_TRUE(inOrder(lines, expected));
+    EXPECT_FALSE(contains(result.out, "PROTOCOL ERROR")) << result.out;
+    EXPECT_FALSE(contains(result.out, "Unknown opcode")) << result.out;
+    EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "Thanks for playing!");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -34,6 +35,8 @@ struct ZuntRun {
     bool outputToPipe = false;
     // Send SIGKILL once "Running" has been printed: nothing flushes after that.
     bool killWhenRunning = false;
+    // Send SIGTERM once this says the output so far is enough.
+    std::function<bool(const std::string& out)> quitWhen;
 };
 
 struct ZuntResult {
@@ -243,6 +246,10 @@ inline ZuntResult runZunt(const ZuntRun& run)
             result.sawRunning = true;
         if ((run.quitWhenRunning || run.killWhenRunning) && result.sawRunning && !termSent) {
             kill(child, run.killWhenRunning ? SIGKILL : SIGTERM);
+            termSent = true;
+        }
+        if (run.quitWhen && !termSent && run.quitWhen(result.out)) {
+            kill(child, SIGTERM);
             termSent = true;
         }
     }

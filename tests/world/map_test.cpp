@@ -499,6 +499,29 @@ TEST_F(MapTest, SetTileGivesOneTilePerPosition)
     EXPECT_EQ(a->getPosition(), Position());
 }
 
+// Repeated lookups answer what the index answers: positions whose keys alias (x differs by
+// 65536), the origin (which every free tile names), and tiles gone with a clear.
+TEST_F(MapTest, LookupsFollowTheIndex)
+{
+    Tile* a = map->setTile(100, 5, 7);
+    ASSERT_NE(a, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(map->getTile(100, 5, 7), a);
+        EXPECT_EQ(map->getTile(100 + 65536, 5, 7), a);
+        EXPECT_EQ(map->setTile(100 + 65536, 5, 7), a);
+    }
+    Tile* origin = map->setTile(0, 0, 0);
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(map->getTile(0, 0, 0), origin);
+    map->clear();
+    EXPECT_EQ(map->getTile(100, 5, 7), nullptr);
+    EXPECT_EQ(map->getTile(0, 0, 0), nullptr);
+    // The tile given out next names its new position only.
+    Tile* b = map->setTile(7, 8, 9);
+    EXPECT_EQ(map->getTile(7, 8, 9), b);
+    EXPECT_EQ(map->getTile(100, 5, 7), nullptr);
+}
+
 TEST_F(MapTest, FullPoolTakesBackTilesOutsideTheKeptArea)
 {
     place(1000, 1000, 7);
