@@ -182,18 +182,29 @@ void MapUI::addLight(int column, int row, int radius, int red, int green, int bl
 {
     if (radius < 1)
         return;
-    for (unsigned int r = 0; r < m_rows; ++r)
-        for (unsigned int c = 0; c < m_columns; ++c) {
-            LightVertex& v = m_lightGrid[c + r * m_columns];
-            const float dc = static_cast<float>(static_cast<int>(c) - column);
-            const float dr = static_cast<float>(static_cast<int>(r) - row);
-            const float distance = std::max(0.0f, std::sqrt(dc * dc + dr * dr));
-            const int s = std::max(0, static_cast<int>((1 - distance / static_cast<float>(radius)) * 255));
-            v.alpha = std::min(v.alpha, 255 - s);
+    const bool coloured = red != 0 || green != 0 || blue != 0;
+    for (LightVertex& v : m_lightGrid) {
+        if (coloured) {
             v.red = static_cast<int>(static_cast<float>(v.red) + static_cast<float>(red));
             v.green = static_cast<int>(static_cast<float>(v.green) + static_cast<float>(green));
             v.blue = static_cast<int>(static_cast<float>(v.blue) + static_cast<float>(blue));
-            v.count += 1;
+        }
+        v.count += 1;
+    }
+    // The darkness falls off only closer than the radius: a cell a whole radius away along a row
+    // or column gains no brightness.
+    const int firstColumn = std::max(0, column - radius + 1);
+    const int lastColumn = std::min(static_cast<int>(m_columns) - 1, column + radius - 1);
+    const int firstRow = std::max(0, row - radius + 1);
+    const int lastRow = std::min(static_cast<int>(m_rows) - 1, row + radius - 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            LightVertex& v = m_lightGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * m_columns];
+            const float dc = static_cast<float>(c - column);
+            const float dr = static_cast<float>(r - row);
+            const float distance = std::max(0.0f, std::sqrt(dc * dc + dr * dr));
+            const int s = std::max(0, static_cast<int>((1 - distance / static_cast<float>(radius)) * 255));
+            v.alpha = std::min(v.alpha, 255 - s);
         }
 }
 
@@ -224,6 +235,7 @@ void MapUI::renderScene()
         m_scale = std::min(static_cast<float>(m_width) / UNSCALED_WIDTH,
                            static_cast<float>(m_height) / UNSCALED_HEIGHT);
     Frame f;
+    std::fill(std::begin(f.playerCells), std::end(f.playerCells), nullptr);
     f.tile = tileSize();
     m_scale = static_cast<float>(f.tile) / 32;
     m_x = m_y = -HIDDEN_CELLS * f.tile;
@@ -257,13 +269,23 @@ void MapUI::renderScene()
     Map* map = Map::getInstance();
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
+        // Drawing makes and takes no tiles: the floor's cells are looked up once, for the tiles
+        // and their neighbours.
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
             for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-                Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
+                const unsigned int i =
+                    static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+                f.cells[i] = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
                                           offset(f.y0, r - CENTRE_ROW - d), static_cast<uint32_t>(z));
-                if (tile)
-                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
+                f.walkers[i] = f.cells[i] ? neighbourWalkers(f.cells[i]) : 0;
             }
+        if (d == 0)
+            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
+        for (int c = 0; c < static_cast<int>(m_columns); ++c)
+            for (int r = 0; r < static_cast<int>(m_rows); ++r)
+                if (Tile* tile =
+                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
+                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -295,7 +317,8 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
             if (ObjectType* type = item->getType()) {
                 if (type->hasElevation)
                     e = 1;
-                addLightSource(column, row, d, type->lightLevel);
+                if (type->lightLevel != 0)
+                    addLightSource(column, row, d, type->lightLevel);
             }
     }
 
@@ -306,13 +329,20 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     int p = tile->getGround() ? 1 : 0;
     int remembered = p;
     bool walkersDone = false;
+    // A phase that ends looks at the same position again: it is fetched once.
+    int fetched = -1;
+    Thing* thing = nullptr;
+    uint32_t order = 0;
     while (p >= 0 && p <= last) {
-        Thing* thing = tile->getThingByStackPos(p);
-        if (!thing) {
-            logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
-            break;
+        if (p != fetched) {
+            thing = tile->getThingByStackPos(p);
+            if (!thing) {
+                logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
+                break;
+            }
+            fetched = p;
+            order = thing->getOrder();
         }
-        const uint32_t order = thing->getOrder();
         if (phase == UP_TOP_ORDERS) {
             if (order <= ORDER_TOP_LAST) {
                 drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
@@ -334,8 +364,7 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
                 drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
                 --p;
             } else {
-                drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), e);
-                drawEffects(f, tile, sx, sy, e);
+                drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
                 walkersDone = true;
                 p = remembered;
                 phase = UP_TOP_ITEMS;
@@ -347,10 +376,26 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
             ++p;
         }
     }
-    if (!walkersDone) {
-        drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), e);
-        drawEffects(f, tile, sx, sy, e);
-    }
+    if (!walkersDone)
+        drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
+}
+
+void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
+                                  int row, int elevation)
+{
+    // Inside the cells the neighbours' walkers are known already; most tiles have none.
+    const bool above =
+        row == 0 ||
+        (f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row - 1) * m_columns] &
+         WALKS_DOWN);
+    const bool left =
+        column == 0 ||
+        (f.walkers[static_cast<unsigned int>(column - 1) + static_cast<unsigned int>(row) * m_columns] &
+         WALKS_RIGHT);
+    if (above || left)
+        drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, elevation);
+    if (!tile->getEffects().empty())
+        drawEffects(f, tile, sx, sy, elevation);
 }
 
 void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
@@ -360,7 +405,8 @@ void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my
     if (Creature* creature = thing->getCreature()) {
         if (standsOrWalksHere(creature))
             thing->blit(sx - k, sy - k, m_scale, mx, my);
-        addLightSource(column, row, d, creature->lightLevel);
+        if (creature->lightLevel != 0)
+            addLightSource(column, row, d, creature->lightLevel);
         return;
     }
     thing->blit(sx - k, sy - k, m_scale, mx, my);
@@ -368,23 +414,69 @@ void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my
         if (ObjectType* type = item->getType()) {
             if (type->hasElevation)
                 elevation += 1;
-            addLightSource(column, row, d, type->lightLevel);
+            if (type->lightLevel != 0)
+                addLightSource(column, row, d, type->lightLevel);
         }
 }
 
-void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int elevation)
+namespace {
+
+// A walker its own tile leaves to the tile below (WALKS_DOWN: stepping south while still here, or
+// north onto here) or to the tile to the right (stepping east while still here, or west onto
+// here).
+bool walksDown(const Creature* c)
+{
+    return (c->walkDirection == 2 && c->m_stepPending) || (c->walkDirection == 0 && !c->m_stepPending);
+}
+
+bool walksRight(const Creature* c)
+{
+    return (c->walkDirection == 1 && c->m_stepPending) || (c->walkDirection == 3 && !c->m_stepPending);
+}
+
+}  // namespace
+
+uint8_t MapUI::neighbourWalkers(const Tile* tile)
+{
+    uint8_t found = 0;
+    const int count = tile->getThingCount();
+    for (int p = 1; p < count; ++p) {
+        const Thing* thing = tile->getThingByStackPos(p);
+        const Creature* creature = thing ? thing->getCreature() : nullptr;
+        if (!creature || !walking(creature))
+            continue;
+        if (walksDown(creature))
+            found |= WALKS_DOWN;
+        if (walksRight(creature))
+            found |= WALKS_RIGHT;
+    }
+    return found;
+}
+
+void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column,
+                                 int row, int elevation)
 {
     const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
-    Map* map = Map::getInstance();
     // Of the eight neighbours only the tile above and the one to the left hold walkers that
     // their own tile leaves to this one.
     struct Neighbour {
         int dx, dy;
-        uint32_t pendingDirection, settledDirection;
+        uint8_t kind;
     };
-    const Neighbour neighbours[] = {{0, -1, 2, 0}, {-1, 0, 1, 3}};
+    const Neighbour neighbours[] = {{0, -1, WALKS_DOWN}, {-1, 0, WALKS_RIGHT}};
     for (const Neighbour& n : neighbours) {
-        Tile* tile = map->getTile(static_cast<uint32_t>(mx + n.dx), static_cast<uint32_t>(my + n.dy), z);
+        const int c = column + n.dx, r = row + n.dy;
+        Tile* tile = nullptr;
+        if (c >= 0 && r >= 0) {
+            // A cell of this floor: looked up and searched for walkers before the floor was drawn.
+            const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+            if (!(f.walkers[i] & n.kind))
+                continue;
+            tile = f.cells[i];
+        } else {
+            tile = Map::getInstance()->getTile(static_cast<uint32_t>(mx + n.dx),
+                                               static_cast<uint32_t>(my + n.dy), z);
+        }
         if (!tile)
             continue;
         const int count = tile->getThingCount();
@@ -393,9 +485,7 @@ void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my,
             Creature* creature = thing ? thing->getCreature() : nullptr;
             if (!creature || !walking(creature))
                 continue;
-            const uint32_t direction = creature->walkDirection;
-            if ((direction == n.pendingDirection && creature->m_stepPending) ||
-                (direction == n.settledDirection && !creature->m_stepPending))
+            if (n.kind == WALKS_DOWN ? walksDown(creature) : walksRight(creature))
                 thing->blit(sx + n.dx * f.tile - k, sy + n.dy * f.tile - k, m_scale, mx + n.dx, my + n.dy);
         }
     }
@@ -467,12 +557,12 @@ void MapUI::drawMissiles(const Frame& f, uint32_t z, int d)
 
 int MapUI::drawCreatureDetails(const Frame& f)
 {
-    Map* map = Map::getInstance();
     const uint32_t playerId = PlayerGlobals::getInstance()->playerId;
     int playerSpeed = 0;
     for (int c = 0; c < static_cast<int>(m_columns); ++c)
         for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-            Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN), offset(f.y0, r - CENTRE_ROW), f.z0);
+            Tile* tile =
+                f.playerCells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns];
             if (!tile)
                 continue;
             const int sx = cellX(f, c);

@@ -93,22 +93,38 @@ public:
     std::vector<LightVertex> m_lightGrid;
 
 private:
-    // What one frame reads of the player and the geometry.
+    static constexpr unsigned int CELLS = 18 * 14;
+
+    // What one frame reads of the player and the geometry, and the tiles of the cells of the
+    // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
     struct Frame {
         uint32_t x0, y0, z0;
         int tile;
         float wx, wy;
+        Tile* cells[CELLS];
+        Tile* playerCells[CELLS];
+        // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
+        // tile below draws, WALKS_RIGHT one that the tile to the right draws.
+        uint8_t walkers[CELLS];
     };
+    enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
 
     // The cell's screen position, walk offset included.
     int cellX(const Frame& f, int column) const;
     int cellY(const Frame& f, int row) const;
     void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
+    // The walkers of a tile that neighbours draw (WALKS_DOWN, WALKS_RIGHT).
+    static uint8_t neighbourWalkers(const Tile* tile);
     // Draws one thing of the stack (creatures only when this tile shows them) and raises the
     // elevation after an elevating item.
     void drawThing(const Frame& f, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
                    int& elevation);
-    void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int elevation);
+    // The walkers of the tile above and the one to the left that their tiles leave to this one,
+    // then the tile's effects.
+    void drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
+                               int row, int elevation);
+    void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
+                              int elevation);
     void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
     void drawAnimatedTexts(const Frame& f, uint32_t z, int d);
     void drawMissiles(const Frame& f, uint32_t z, int d);

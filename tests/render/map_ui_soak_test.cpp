@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ void useMenus(WalkingWorld& world, bool clearBeforeChoosing)
 
 TEST(MapUISoak, FramesAndMenusOverAWorldClearedAndRefilled)
 {
+    // The protocol's error reports must not open a box on the display.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     RecordingEngine engine;
     currentEngine = &engine;
     const std::string dat = testsupport::gameFixtureDatBytes();
