@@ -42,18 +42,23 @@ protected:
         ASSERT_NE(display, nullptr);
         MainMenuTest::SetUp();
     }
+    // The clipboard is left without an owner: the process that served it (xclip's or the
+    // client's) is told and leaves, so none outlives the test holding its output open.
     void TearDown() override
     {
         MainMenuTest::TearDown();
-        if (display)
+        if (display) {
+            XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), None, CurrentTime);
+            XSync(display, False);
             XCloseDisplay(display);
+        }
     }
     // Puts the text on the clipboard through xclip and waits until xclip owns it.
     void xclipIn(const std::string& text)
     {
         const Atom clipboardAtom = XInternAtom(display, "CLIPBOARD", False);
         const Window before = XGetSelectionOwner(display, clipboardAtom);
-        FILE* pipe = popen("timeout 10 xclip -selection clipboard -i", "w");
+        FILE* pipe = popen("timeout 10 xclip -selection clipboard -i >/dev/null 2>&1", "w");
         ASSERT_NE(pipe, nullptr);
         fwrite(text.data(), 1, text.size(), pipe);
         pclose(pipe);
