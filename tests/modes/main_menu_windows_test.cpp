@@ -261,8 +261,9 @@ TEST(MainMenuWindows, CharacterFiltersOverAllCodes)
                 continue;  // Backspace deletes
             const bool added = c.box->GetCaption() == std::string("x") + static_cast<char>(code);
             EXPECT_EQ(added, c.allowed(code)) << code;
-            if (!added)
+            if (!added) {
                 EXPECT_EQ(c.box->GetCaption(), "x") << code;
+            }
             accepted += added;
         }
         EXPECT_EQ(accepted, c.count);

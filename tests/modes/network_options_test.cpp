@@ -77,8 +77,9 @@ TEST_F(NetworkOptionsTest, FillsTheDialogFromTheOptions)
         EXPECT_EQ(dialog().m_protocol, c.protocol);
         EXPECT_EQ(held(), c.heldAfter);
         EXPECT_EQ(heldButtons(), c.heldAfter >= 0 ? 1 : 0);
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(dialog().grdProtocol.m_selected->m_text, c.caption);
+        }
         EXPECT_TRUE(dialog().window.IsVisible());
         EXPECT_EQ(tovelGlobalState::m_focusedObject, &dialog().txtServer);
         EXPECT_EQ(menu()->m_desktop.m_children.back(), &dialog().window) << "focusing raised it";

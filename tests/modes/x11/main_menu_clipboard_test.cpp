@@ -114,8 +114,9 @@ TEST_F(MainMenuClipboard, CopyAndCutLeaveMaskedBoxesAlone)
         c.focus->TakeFocus(nullptr);
         m->keyPress(c.key);
         EXPECT_EQ(xclipOut(), c.clipboard);
-        if (c.captionAfter)
+        if (c.captionAfter) {
             EXPECT_EQ(c.focus->GetCaption(), c.captionAfter);
+        }
     }
 }
 
