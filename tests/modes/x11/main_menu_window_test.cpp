@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,18 @@ Image capture(ClientRun& run, const std::string& name)
     if (const char* keep = getenv("ZUNT_SHOT_DIR"))
         runTo({"convert", "xwd:" + run.dir.file(name + ".xwd"), std::string(keep) + "/" + name + ".png"},
               run.dir.file("convert.txt"));
+    return image;
+}
+
+// Frames taken until one is what the test waits for (the client may be slow under the
+// sanitizers), at most for a few seconds; the last one taken.
+Image settle(ClientRun& run, const std::string& name, const std::function<bool(const Image&)>& done)
+{
+    Image image = capture(run, name);
+    for (int i = 0; i < 25 && !done(image); ++i) {
+        pause(200);
+        image = capture(run, name);
+    }
     return image;
 }
 
@@ -231,7 +244,8 @@ TEST_F(MainMenuWindow, AboutBoxCentredAndOpenedAgainWithReturn)
         EXPECT_TRUE(changed(menu, capture(r, "escape")).empty()) << "Escape changes nothing";
 
         click(r, 118, 396);
-        const Image about = capture(r, "about");
+        const Image about = settle(
+            r, "about", [&](const Image& now) { return !changed(menu, now, 60, 280, 178, 450).empty(); });
         // The box, whatever its frame: centred on the 656 x 520 screen, give or take its title strip
         // and frame. The panel's own rectangle is left out.
         const Box box = changed(menu, about, 60, 280, 178, 450);
@@ -252,9 +266,12 @@ TEST_F(MainMenuWindow, AboutBoxCentredAndOpenedAgainWithReturn)
         EXPECT_TRUE(changed(about, capture(r, "about_escape")).empty()) << "Escape changes nothing";
 
         key(r, "Return");
-        EXPECT_TRUE(changed(menu, capture(r, "closed")).empty()) << "Ok closed the box";
+        const Image closed =
+            settle(r, "closed", [&](const Image& now) { return changed(menu, now).empty(); });
+        EXPECT_TRUE(changed(menu, closed).empty()) << "Ok closed the box";
         key(r, "Return");
-        EXPECT_TRUE(changed(about, capture(r, "again")).empty()) << "Return on Info opened it again";
+        const Image again = settle(r, "again", [&](const Image& now) { return changed(about, now).empty(); });
+        EXPECT_TRUE(changed(about, again).empty()) << "Return on Info opened it again";
     };
     runClient(run);
     ASSERT_TRUE(run.captured) << run.log;
@@ -340,14 +357,13 @@ TEST_F(MainMenuWindow, WindowsKeyRaisesNoBoxForThePasswordBox)
         key(r, "Tab");  // the password box
         xdotool(r, {"keydown", "Super_L"});
         pause(300);
-        xdotool(r, {"key", "a", "b", "c"});
+        xdotool(r, {"key", "x", "y", "z"});
         pause(1500);
         EXPECT_EQ(bangWindow(r), "") << "a box for the password";
         xdotool(r, {"keyup", "Super_L"});
         pause(300);
-        EXPECT_EQ(readFile(r.dir.file("run.log")).find("!: "), std::string::npos);
 
-        // The same keys in the server box, which shows its text, raise the box.
+        // The same key in the server box, which shows its text, raises the box.
         click(r, 118, 336);  // "Network Options": the server box focused
         xdotool(r, {"keydown", "Super_L"});
         pause(300);
@@ -359,14 +375,20 @@ TEST_F(MainMenuWindow, WindowsKeyRaisesNoBoxForThePasswordBox)
         }
         EXPECT_NE(box, "") << "no box for the server box";
         xdotool(r, {"keyup", "Super_L"});
-        if (!box.empty()) {
+        if (!box.empty())
             xdotool(r, {"key", "--window", box, "Return"});
-            pause(700);
-        }
-        EXPECT_TRUE(waitForLog(r, "!: 97\n", 3000));
+        EXPECT_TRUE(waitForLog(r, "!: 97\n", 5000));
+        for (int i = 0; i < 50 && !bangWindow(r).empty(); ++i)
+            pause(100);
         EXPECT_EQ(bangWindow(r), "") << "the box closed";
     };
     runClient(run);
     ASSERT_TRUE(run.found) << run.log;
     EXPECT_TRUE(exitedWithZero(run)) << run.log;
+    // One box, the server box's: none for x, y or z (120 to 122), whenever the client read them.
+    int boxes = 0;
+    for (const std::string& line : linesOf(run.log))
+        boxes += line.compare(0, 3, "!: ") == 0;
+    EXPECT_EQ(boxes, 1) << run.log;
+    EXPECT_EQ(run.log.find("!: 12"), std::string::npos) << run.log;
 }
