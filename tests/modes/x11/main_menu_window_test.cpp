@@ -191,6 +191,19 @@ std::string bangWindow(ClientRun& run)
 
 }  // namespace
 
+// Keys go to the window under the pointer, and a key the server still holds down from an
+// interrupted press would turn the next press into a repeat that SDL drops: every test starts,
+// and leaves, with the focus following the pointer and the keys it uses released.
+void resetKeyboard()
+{
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    runTo({"xdotool", "keyup", "Super_L", "Return", "Escape", "Tab", "alt+F4"}, "/dev/null");
+}
+
 class MainMenuWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -198,6 +211,12 @@ protected:
         if (!getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
         startVideo();
+        resetKeyboard();
+    }
+    void TearDown() override
+    {
+        if (getenv("DISPLAY"))
+            resetKeyboard();
     }
 };
 
@@ -268,7 +287,9 @@ TEST_F(MainMenuWindow, AboutBoxCentredAndOpenedAgainWithReturn)
         key(r, "Return");
         const Image closed =
             settle(r, "closed", [&](const Image& now) { return changed(menu, now).empty(); });
-        EXPECT_TRUE(changed(menu, closed).empty()) << "Ok closed the box";
+        const Box left = changed(menu, closed);
+        EXPECT_TRUE(left.empty()) << "Ok closed the box; still changed: " << left.left << "," << left.top
+                                  << " to " << left.right << "," << left.bottom;
         key(r, "Return");
         const Image again = settle(r, "again", [&](const Image& now) { return changed(about, now).empty(); });
         EXPECT_TRUE(changed(about, again).empty()) << "Return on Info opened it again";
@@ -375,8 +396,9 @@ TEST_F(MainMenuWindow, WindowsKeyRaisesNoBoxForThePasswordBox)
         }
         EXPECT_NE(box, "") << "no box for the server box";
         xdotool(r, {"keyup", "Super_L"});
+        // The box holds the input focus: a plain Return (pressed and released) closes it.
         if (!box.empty())
-            xdotool(r, {"key", "--window", box, "Return"});
+            xdotool(r, {"key", "Return"});
         EXPECT_TRUE(waitForLog(r, "!: 97\n", 5000));
         for (int i = 0; i < 50 && !bangWindow(r).empty(); ++i)
             pause(100);
