@@ -1,6 +1,7 @@
 #include "tests/support/game_messages.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace testsupport {
@@ -688,6 +689,11 @@ std::vector<SessionMessage> makeSession(int version, int steps)
             w.u8(0x6B).pos(target.x, target.y, FLOOR).u8(1).u16(0x63).u32(target.id).u8(uint8_t(s % 4));
         if (s % 15 == 0)
             w.u8(0x86).u32(target.id).u8(uint8_t(s % 216));
+        // Public speech: its class is 1 in every numbering.
+        if (s % 7 == 0)
+            w.creatureSpeak(uint32_t(s), target.name, uint16_t(10 + s % 90), 1)
+                .pos(target.x, target.y, FLOOR)
+                .str("step " + std::to_string(s));
         // An item dropped beside the player, changed, and picked up again.
         if (s % 8 == 1 && !itemDown && world.thingCount(px, py + 1) < 9) {
             itemX = px;

@@ -191,7 +191,7 @@ private:
 // its time: enter game, the map around the player, then `steps` steps on floor 7 (a walk round a
 // rectangle, with the creatures walking along), each with its strip of tiles and the creatures'
 // moves, and now and then health, magic effects, missiles, rising texts, light, speed, turns,
-// squares, an item dropped, changed and picked up again, and a ping of its own.
+// squares, speech, an item dropped, changed and picked up again, and a ping of its own.
 struct SessionMessage {
     uint32_t time;
     Bytes bytes;
