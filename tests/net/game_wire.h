@@ -464,9 +464,10 @@ protected:
                 EXPECT_EQ(wire.sent(), std::vector<std::string>{"1e"}) << out;
                 EXPECT_EQ(mode.events, row.events(version));
                 EXPECT_TRUE(printedInOrder(out, row.printed));
-                if (row.looks)
+                if (row.looks) {
                     for (const Look& l : row.looks(version))
                         EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
+                }
             }
         }
     }
@@ -519,9 +520,10 @@ protected:
                 wanted.push_back(wire.protocol()->getName() + ": Unknown opcode.");
                 EXPECT_EQ(reported, wanted);
                 EXPECT_TRUE(printedInOrder(out, row.printed));
-                if (row.looks)
+                if (row.looks) {
                     for (const Look& l : row.looks(version))
                         EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
+                }
             }
         }
     }

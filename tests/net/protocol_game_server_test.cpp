@@ -26,9 +26,10 @@ protected:
         GameConnectionTest::SetUp();
         const std::string dat = testsupport::gameFixtureDatBytes();
         ObjectTypeRegistry* types = ObjectTypeRegistry::getInstance();
-        if (!types->isLoaded)
+        if (!types->isLoaded) {
             ASSERT_TRUE(types->loadDataFileBytes(reinterpret_cast<const uint8_t*>(dat.data()), dat.size(),
                                                  testsupport::GAME_FIXTURE_DAT_VERSION));
+        }
     }
     void TearDown() override
     {
