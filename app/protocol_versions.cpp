@@ -2,25 +2,25 @@
 
 // clang-format off
 const ProtocolVersion PROTOCOL_VERSIONS[] = {
-    // number  name           class              exper. rsa    checksum text   machine challenge
-    //                                               gm  u16look charges addpos marks  push
-    {740, "Protocol7.4", "ProtocolGame74",  true,  false, false, false, false, false, 28, false, false, false, false, true},
-    {760, "Protocol7.6", "ProtocolGame76",  true,  false, false, false, false, false, 28, false, false, false, false, true},
-    {780, "Protocol7.8", "ProtocolGame78",  true,  true,  false, false, false, false, 28, true,  true,  false, false, true},
-    {800, "Protocol80",  "ProtocolGame80",  false, true,  false, false, false, false, 28, true,  true,  false, false, true},
-    {810, "Protocol81",  "ProtocolGame81",  false, true,  false, false, false, false, 22, true,  true,  false, false, true},
-    {811, "Protocol811", "ProtocolGame811", false, true,  false, false, false, false, 22, true,  true,  false, false, true},
-    {820, "Protocol82",  "ProtocolGame82",  false, true,  false, false, false, false, 22, true,  true,  false, false, true},
-    {821, "Protocol821", "ProtocolGame821", false, true,  false, false, false, false, 22, true,  true,  false, false, true},
-    {822, "Protocol822", "ProtocolGame822", false, true,  false, false, false, false, 22, true,  true,  false, false, true},
-    {830, "Protocol83",  "ProtocolGame83",  false, true,  true,  true,  false, false, 23, true,  true,  false, false, true},
-    {831, "Protocol831", "ProtocolGame831", false, true,  true,  true,  false, false, 23, true,  true,  false, false, true},
-    {840, "Protocol84",  "ProtocolGame84",  false, true,  true,  true,  false, false, 23, true,  true,  false, false, true},
-    {841, "Protocol841", "ProtocolGame841", false, true,  true,  true,  false, true,  23, true,  true,  true,  false, true},
-    {842, "Protocol842", "ProtocolGame842", false, true,  true,  true,  false, true,  23, true,  true,  true,  false, true},
-    {850, "Protocol85",  "ProtocolGame85",  false, true,  true,  true,  true,  true,  23, true,  true,  true,  false, true},
-    {853, "Protocol853", "ProtocolGame853", false, true,  true,  true,  true,  true,  23, true,  true,  true,  true,  false},
-    {854, "Protocol854", "ProtocolGame854", false, true,  true,  true,  true,  true,  23, true,  true,  true,  true,  false},
+    // number              class                     rsa           text          challenge  u16look       addpos        push          speaker       shop32
+    //      name                              exper.        checksum      machine       gm         charges       marks         percents      cap32         goods
+    {740, "Protocol7.4", "ProtocolGame74",  true,  false, false, false, false, false, 28, false, false, false, false, true,  false, false, false, false, false},
+    {760, "Protocol7.6", "ProtocolGame76",  true,  false, false, false, false, false, 28, false, false, false, false, true,  true,  false, false, false, false},
+    {780, "Protocol7.8", "ProtocolGame78",  true,  true,  false, false, false, false, 28, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {800, "Protocol80",  "ProtocolGame80",  false, true,  false, false, false, false, 28, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {810, "Protocol81",  "ProtocolGame81",  false, true,  false, false, false, false, 22, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {811, "Protocol811", "ProtocolGame811", false, true,  false, false, false, false, 22, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {820, "Protocol82",  "ProtocolGame82",  false, true,  false, false, false, false, 22, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {821, "Protocol821", "ProtocolGame821", false, true,  false, false, false, false, 22, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {822, "Protocol822", "ProtocolGame822", false, true,  false, false, false, false, 22, true,  true,  false, false, true,  true,  true,  false, false, false},
+    {830, "Protocol83",  "ProtocolGame83",  false, true,  true,  true,  false, false, 23, true,  true,  false, false, true,  true,  true,  true,  true,  true},
+    {831, "Protocol831", "ProtocolGame831", false, true,  true,  true,  false, false, 23, true,  true,  false, false, true,  true,  true,  true,  true,  true},
+    {840, "Protocol84",  "ProtocolGame84",  false, true,  true,  true,  false, false, 23, true,  true,  false, false, true,  true,  true,  true,  true,  true},
+    {841, "Protocol841", "ProtocolGame841", false, true,  true,  true,  false, true,  23, true,  true,  true,  false, true,  true,  true,  true,  true,  true},
+    {842, "Protocol842", "ProtocolGame842", false, true,  true,  true,  false, true,  23, true,  true,  true,  false, true,  true,  true,  true,  true,  true},
+    {850, "Protocol85",  "ProtocolGame85",  false, true,  true,  true,  true,  true,  23, true,  true,  true,  false, true,  true,  true,  true,  true,  true},
+    {853, "Protocol853", "ProtocolGame853", false, true,  true,  true,  true,  true,  23, true,  true,  true,  true,  false, true,  true,  true,  true,  true},
+    {854, "Protocol854", "ProtocolGame854", false, true,  true,  true,  true,  true,  23, true,  true,  true,  true,  false, true,  true,  true,  true,  true},
 };
 // clang-format on
 

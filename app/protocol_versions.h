@@ -21,6 +21,11 @@ struct ProtocolVersion {
     bool tileAddStackPos;  // the tile-add message names the stack position to insert at
     bool creatureMarks;  // a creature carries its walk-blocking flag (and, when new, its emblem)
     bool pushOnAdd;  // a thing added by stack order goes before the things of its own order
+    bool levelPercents;  // stats and skills carry the percents to the next level; stats also soul and stamina
+    bool speakerDetails;  // speech carries the statement id and the speaker's level
+    bool capacityU32;  // the capacity is a U32 in hundredths (a U16 before)
+    bool shopOfferU32;  // a shop offer carries a U32, not kept, before its prices
+    bool goodsList;  // the money message carries the player's goods after the money
 };
 
 extern const ProtocolVersion PROTOCOL_VERSIONS[];

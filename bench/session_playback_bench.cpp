@@ -1,7 +1,7 @@
 // A long 8.50 session (the map, thousands of steps with their strips, creatures walking, health,
-// effects, missiles, rising texts, pings) played at full speed through ConnectionReplay and the
-// real parsers into the world model, beside a floor that reads the same record file and walks
-// every field of every message with the same checked reader, storing nothing.
+// effects, missiles, rising texts, speech, pings) played at full speed through ConnectionReplay
+// and the real parsers into the world model, beside a floor that reads the same record file and
+// walks every field of every message with the same checked reader, storing nothing.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -62,6 +62,8 @@ Bench& bench()
             return b;
         }
         b.ready = true;
+        // The world's objects made first are destroyed after the handler that clears them.
+        clearWorldModelForNewGame();
         atexit([] {
             clearWorldModelForNewGame();
             ObjectTypeRegistry::getInstance()->unloadDataFile();
@@ -286,6 +288,17 @@ private:
             m.getU32();
             m.getU16();
             return true;
+        case 0xAA: {
+            m.getU32();
+            m.getString();
+            m.getU16();
+            // The session's speech is public: a position and the text.
+            if (m.getU8() != 1)
+                return false;
+            m.getPosition(pos);
+            m.getString();
+            return true;
+        }
         default: return false;
         }
     }

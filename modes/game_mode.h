@@ -3,7 +3,9 @@
 
 #include <SDL/SDL.h>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "net/character_list.h"
 #include "net/outfit_list_entry.h"
@@ -15,6 +17,8 @@
 
 class winOptionsMenu_t;
 class tovelContainer;
+class tovelMessageBox;
+struct tovelPoint;
 
 // One screen of the client. Everything outside the modes talks to the screen through these
 // operations; currentGameMode owns the one current mode.
@@ -23,6 +27,8 @@ public:
     GameMode();
     virtual ~GameMode();
 
+    // A new message box on the desktop, sized to its text, centred and on top of the others; after
+    // its Ok the refocus widget, when given, is shown and focused and the mode redraws.
     virtual void showMessageBox(const std::string& text, const std::string& title, tovelContainer* refocus);
     virtual void renderScene() {}
     virtual void redrawScene() {}
@@ -145,8 +151,23 @@ public:
         (void)online;
     }
 
+    // The OnClosed of every box showMessageBox makes (also reached as GameModeOptions::onMessageBoxOk).
+    static void onMessageBoxOk(tovelPoint* point, tovelContainer* box);
+
     // Root of every window, panel and message box of this mode; it never deletes its children.
     tovelContainer m_desktop;
+
+private:
+    // Deletes the boxes that Ok has closed and that have left the desktop.
+    void releaseClosedMessageBoxes();
+
+    // Every box showMessageBox made and has not yet released; the mode frees them.
+    std::vector<std::unique_ptr<tovelMessageBox>> m_messageBoxes;
 };
+
+// Ends the current mode for a mode switch or the shut-down: currentGameMode is null before the mode
+// is deleted, so nothing its destruction reaches finds it current. The caller then constructs the
+// new mode and stores it.
+void deleteCurrentGameMode();
 
 #endif

@@ -65,6 +65,7 @@ void GM_Gameworld::renderScene()
 
 void GM_Gameworld::onResize(float width, float height)
 {
+    GameModeOptions::onResize(width, height);
     m_mapUI.m_width = static_cast<int>(width) - SIDEBAR_WIDTH;
     m_mapUI.m_height = static_cast<int>(height) - options.consoleh;
 }

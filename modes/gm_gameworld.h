@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/game_mode.h"
+#include "modes/game_mode_options.h"
 #include "render/map_ui.h"
 #include "world/position.h"
 
@@ -20,7 +20,7 @@ struct PopupItem;
 // first one is the default console), the popup menu it owns, and the pending use-with. The
 // windows, the layout, the input handling and the teardown of the world come with the game
 // world's own work.
-class GM_Gameworld : public GameMode {
+class GM_Gameworld : public GameModeOptions {
 public:
     // Fills a new popup: (popup, data, extra).
     typedef void (*PopupFiller)(Popup* popup, void* data, void* extra);
@@ -32,7 +32,8 @@ public:
     // The map view, then the popup once it is done (taken off the desktop and deleted), then
     // the desktop.
     void renderScene() override;
-    // The map view gets the window less the side column and the console.
+    // The options windows are centred; the map view gets the window less the side column and
+    // the console.
     void onResize(float width, float height) override;
 
     // Closes an open popup; swallows the request once after m_popupAllowed was cleared;

@@ -1,39 +1,48 @@
 #include "modes/gm_main_menu.h"
 
+#include <SDL/SDL.h>
+#include <cstdio>
+#include <libintl.h>
+#include <string>
+
+#include "app/clipboard.h"
+#include "app/error_box.h"
+#include "app/file_utils.h"
 #include "app/globals.h"
 #include "app/logger.h"
+#include "app/options.h"
+#include "net/data_file_signature.h"
 #include "render/engine.h"
 #include "render/engine_gl.h"
 #include "render/sprite.h"
 #include "render/zunt_font.h"
 #include "toolkit/tovel_font_registry.h"
-#include "toolkit/tovel_gl_backend.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_textbox.h"
 
 namespace {
 
-// The main-menu panel and its buttons, in panel coordinates.
-constexpr float PANEL_WIDTH = 118;
-constexpr float PANEL_HEIGHT = 170;
-constexpr float PANEL_LEFT = 60;
-constexpr float PANEL_BOTTOM_GAP = 240;
-constexpr tovelColor PANEL_COLOUR{0.4f, 0.4f, 0.4f, 1};
+const char* const CLIENT_VERSION = "0.3.2";
+const int TOOLKIT_API_REVISION = 108;
 
-constexpr float BUTTON_WIDTH = 84;
-constexpr float BUTTON_HEIGHT = 20;
-constexpr tovelColor BUTTON_COLOUR{0.8f, 0.8f, 0.8f, 1};
-const char* const BUTTON_FONT = "minifont";
-constexpr float BUTTON_FONT_SIZE = 8;
-
-struct ButtonLook {
-    const char* caption;
-    float x, y;
+// Replaced in the message of the day by their translations, in this order: each whole sentence
+// before the shorter phrase it begins with.
+const char* const MOTD_PHRASES[] = {
+    "Welcome to Lumeth!",
+    "Due to a technical problem we had to reset\nthe game world",
+    "to the state of",
+    "We are sorry for any inconvenience. Of course we\nwork hard to prevent such problems in the future.",
+    "For more information about Lumeth visit our\nwebsite at",
+    "Have fun in Lumeth!",
+    "Welcome to",
+    "Have fun in",
+    "Important Reminder",
 };
 
-const ButtonLook BUTTONS[] = {
-    {"Enter Game", 16, 16}, {"Network Options", 16, 46}, {"Options", 16, 76},
-    {"Info", 16, 106},      {"Exit Game", 16, 136},
-};
+const int KEY_COPY = 3;
+const int KEY_PASTE = 22;
+const int KEY_CUT = 24;
+const int KEY_ENTER = 13;
 
 ZUNTFont* fontObject(const char* name)
 {
@@ -41,48 +50,34 @@ ZUNTFont* fontObject(const char* name)
     return entry ? static_cast<ZUNTFont*>(entry->m_param) : nullptr;
 }
 
-// Drawing is limited to a widget's own rectangle, as the toolkit clips a widget: through the clip
-// hook, or with the OpenGL scissor box.
-void clipTo(float x, float y, float width, float height)
+GM_MainMenu* currentMainMenu()
 {
-    if (tovelGlobalState::m_clipHook) {
-        tovelGlobalState::m_clipHook(x, x + width, y, y + height);
-        return;
-    }
-    // The scissor box: truncated edges, the origin at the window's bottom-left corner.
-    const tovelGLBackend* gl = tovelGetGLBackend();
-    if (tovelGlobalState::m_clipMode != 1 || !gl || !gl->scissor)
-        return;
-    int left = static_cast<int>(x);
-    int right = static_cast<int>(x + width);
-    int top = static_cast<int>(y);
-    int bottom = static_cast<int>(y + height);
-    gl->scissor(left, static_cast<int>(tovelGlobalState::m_screenHeight) - bottom, right - left,
-                bottom - top);
+    return dynamic_cast<GM_MainMenu*>(currentGameMode);
 }
 
-void fillRect(float x, float y, float width, float height, const tovelColor& colour)
+tovelTextbox* focusedTextbox()
 {
-    currentEngine->drawRectangle(x, y, width, height, colour.r * 255, colour.g * 255, colour.b * 255,
-                                 colour.a * 255);
+    return dynamic_cast<tovelTextbox*>(tovelGlobalState::m_focusedObject);
 }
 
-// A flat button with its caption centred in the button's own (white) text colour; a caption wider
-// than the button is cut at its edges.
-void paintButton(const ButtonLook& button, float panelX, float panelY)
+// A text box that shows mask characters: its text is not for the clipboard or a box on the screen.
+bool isMasked(tovelTextbox* box)
 {
-    float x = panelX + button.x;
-    float y = panelY + button.y;
-    clipTo(x, y, BUTTON_WIDTH, BUTTON_HEIGHT);
-    fillRect(x, y, BUTTON_WIDTH, BUTTON_HEIGHT, BUTTON_COLOUR);
+    return box && box->m_passwordChar != 0;
+}
 
-    tovelColor previous = tovelFontColor(BUTTON_FONT);
-    tovelColor textColour;
-    tovelFontColor(BUTTON_FONT, &textColour);
-    float tx = x + BUTTON_WIDTH / 2 - tovelFontSize(button.caption, BUTTON_FONT, BUTTON_FONT_SIZE) / 2;
-    float ty = y + BUTTON_HEIGHT / 2 - tovelCountLines(button.caption) * BUTTON_FONT_SIZE / 2;
-    tovelFontRender(button.caption, BUTTON_FONT, BUTTON_FONT_SIZE, tx, ty);
-    tovelFontColor(BUTTON_FONT, &previous);
+// The widget and every ancestor are visible: keys for a widget in a hidden window go nowhere.
+bool isShown(tovelContainer* widget)
+{
+    for (tovelContainer* w = widget; w; w = w->GetParent())
+        if (!w->IsVisible())
+            return false;
+    return widget != nullptr;
+}
+
+std::string versionText(const SDL_version& v)
+{
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
 }  // namespace
@@ -94,10 +89,27 @@ GM_MainMenu::GM_MainMenu()
     if (currentEngine && currentEngine->m_arrowCursor)
         SDL_SetCursor(currentEngine->m_arrowCursor);
 
+    m_motdShown = false;
+
+    m_desktop.AddChild(&pnlMainMenu);
+    pnlMainMenu.btnEnterGame.SetOnClick(onEnterGameClick);
+    pnlMainMenu.btnNetworkOptions.SetOnClick(GameModeOptions::onNetworkOptionsClick);
+    pnlMainMenu.btnOptions.SetOnClick(onOptionsClick);
+    pnlMainMenu.btnInfo.SetOnClick(onAboutClick);
+    pnlMainMenu.btnExitGame.SetOnClick(onExitClick);
+
+    m_desktop.AddChild(&winEnterGame);
+    winEnterGame.btnCancel.SetOnClick(onLoginCancel);
+
+    m_desktop.AddChild(&winCharlist);
+
     if (ZUNTFont* mini = fontObject("minifont"))
         mini->resetColor();
     if (ZUNTFont* system = fontObject("system"))
         system->setColor(0.75f, 0.75f, 0.75f);
+
+    pnlMainMenu.btnEnterGame.TakeFocus(nullptr);
+    tovelGlobalState::m_focusFrame = options.ui_compat;
 
     if (currentEngine) {
         m_background = currentEngine->createSprite("Lumeth.pic", 0);
@@ -142,41 +154,127 @@ void GM_MainMenu::paintDesktop()
 {
     if (!currentEngine)
         return;
-    // With OpenGL the scissor test is on while the desktop paints.
+    // With OpenGL the toolkit clips each widget to its scissor box while the desktop paints.
     EngineGL* gl = currentEngine->isOpenGL() ? static_cast<EngineGL*>(currentEngine) : nullptr;
     if (gl)
         gl->setScissorTest(true);
-    clipTo(0, 0, tovelGlobalState::m_screenWidth, tovelGlobalState::m_screenHeight);
-    clipTo(m_panelX, m_panelY, PANEL_WIDTH, PANEL_HEIGHT);
-    fillRect(m_panelX, m_panelY, PANEL_WIDTH, PANEL_HEIGHT, PANEL_COLOUR);
-    for (const ButtonLook& button : BUTTONS)
-        paintButton(button, m_panelX, m_panelY);
+    m_desktop.Paint();
     if (gl)
         gl->setScissorTest(false);
 }
 
 void GM_MainMenu::mouseEvent(const SDL_Event& event)
 {
-    (void)event;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    tovelPoint point(static_cast<float>(x), static_cast<float>(y));
+    m_desktop.ScreenToWidget(&point);
+
+    int type = TOVEL_MOUSEUP;
+    if (event.type == SDL_MOUSEMOTION)
+        type = TOVEL_MOUSEMOVE;
+    else if (event.button.state == SDL_PRESSED)
+        type = TOVEL_MOUSEDOWN;
+    m_desktop.SendEvent(type, &point);
+
     if (currentEngine)
         currentEngine->resetClipping();
-    if (currentGameMode == this)
-        redrawScene();
+    // A callback may have replaced this mode: only a main menu that is current repaints.
+    if (GM_MainMenu* menu = currentMainMenu())
+        menu->redrawScene();
 }
 
 void GM_MainMenu::keyPress(int key)
 {
     if (key == 0)
         return;
+
+    tovelTextbox* textbox = focusedTextbox();
+    if (key == KEY_PASTE) {
+        // Pasted text is not filtered.
+        if (textbox)
+            textbox->SetCaption(textbox->GetCaption() + clipboard.paste());
+        paintDesktop();
+        return;
+    }
+    // A masked box's text stays off the clipboard.
+    if (key == KEY_COPY) {
+        if (textbox && !isMasked(textbox))
+            clipboard.copy(textbox->GetCaption());
+        return;
+    }
+    if (key == KEY_CUT) {
+        if (textbox && !isMasked(textbox)) {
+            clipboard.copy(textbox->GetCaption());
+            textbox->SetCaption("");
+        }
+        return;
+    }
+
+    tovelContainer* focused = tovelGlobalState::m_focusedObject;
+    if (key == KEY_ENTER && isShown(focused)) {
+        if (focused == &winEnterGame.txtAccount) {
+            if (options.ui_compat) {
+                winEnterGame.txtPassword.TakeFocus(nullptr);
+                paintDesktop();
+                return;
+            }
+            winEnterGame.btnOk.TakeFocus(nullptr);
+        } else if (focused == &winEnterGame.txtPassword) {
+            winEnterGame.btnOk.TakeFocus(nullptr);
+        } else if (focused == &winCharlist.lstCharacters) {
+            winCharlist.btnOk.TakeFocus(nullptr);
+        }
+    }
+
+    // A character typed into a masked box is not shown in a box.
+    if (windowsKeyHeld && !isMasked(focusedTextbox()))
+        show_error_box(std::to_string(key), "!");
+
+    if (isShown(tovelGlobalState::m_focusedObject)) {
+        char character = static_cast<char>(key);
+        m_desktop.SendEvent(TOVEL_KEYPRESS, &character);
+    }
+
+    // A button's callback may have replaced this mode.
+    if (GM_MainMenu* menu = currentMainMenu())
+        menu->paintDesktop();
+}
+
+bool GM_MainMenu::moveSelection(int step)
+{
+    const int count = static_cast<int>(winCharlist.m_rows.size());
+    if (tovelGlobalState::m_focusedObject != &winCharlist.lstCharacters || count == 0)
+        return false;
+    const int current = winCharlist.m_selectedIndex % count;
+    winCharlist.selectRow((current + step + count) % count);
     paintDesktop();
+    return true;
+}
+
+bool GM_MainMenu::onSpecialKey(const SDL_keysym& key)
+{
+    switch (key.sym) {
+    case SDLK_DOWN: return moveSelection(1);
+    case SDLK_UP: return moveSelection(-1);
+    case SDLK_F4:
+        if (key.mod & KMOD_ALT)
+            onQuitRequest();
+        return false;
+    default: return false;
+    }
 }
 
 void GM_MainMenu::onResize(float width, float height)
 {
-    (void)width;
-    (void)height;
-    m_panelX = PANEL_LEFT;
-    m_panelY = tovelGlobalState::m_screenHeight - PANEL_BOTTOM_GAP;
+    GameModeOptions::onResize(width, height);
+    pnlMainMenu.SetPosition(60, tovelGlobalState::m_screenHeight - 240);
+    m_desktop.SetWidth(tovelGlobalState::m_screenWidth);
+    m_desktop.SetHeight(tovelGlobalState::m_screenHeight);
+    m_desktop.ResetTransform();
+    centerWindow(&winEnterGame);
+    centerWindow(&winCharlist);
+    centerWindow(&msgBox);
     redrawScene();
 }
 
@@ -185,9 +283,185 @@ void GM_MainMenu::onQuitRequest()
     programRunning = false;
 }
 
-void GM_MainMenu::onExitClick(tovelPoint* position, tovelContainer* sender)
+void GM_MainMenu::fitMessageBox(const std::string& text)
 {
-    (void)position;
+    msgBox.SetWidth(tovelFontSize(text, "system", 10) + 20);
+    msgBox.SetHeight(static_cast<float>(tovelCountLines(text) * 12 + 50));
+}
+
+void GM_MainMenu::showMessage(int kind, const std::string& text)
+{
+    msgBox.SetCaption(kind == 0 ? gettext("Error") : gettext("Information"));
+    msgBox.SetText(text);
+    msgBox.SetEnabled(true);
+    msgBox.TakeFocus(nullptr);
+    msgBox.SetOnClosed(onMessageClosed);
+    fitMessageBox(text);
+    centerWindow(&msgBox);
+    redrawScene();
+}
+
+void GM_MainMenu::showMotd(int number, const std::string& text)
+{
+    m_motdShown = true;
+    if (number == options.motdnum) {
+        logPrintf(0, LOG_INFO, "Motd numbers matching, not displaying motd.\n");
+        m_desktop.RemoveChildLater(&msgBox);
+        options.motdtext = text;
+        onMotdOk(nullptr, &msgBox);
+        redrawScene();
+        return;
+    }
+    options.motdnum = number;
+    options.motdtext = text;
+    options.save();
+
+    std::string translated = text;
+    for (const char* phrase : MOTD_PHRASES)
+        translated = replace_all(phrase, gettext(phrase), translated);
+
+    msgBox.SetCaption(gettext("Message of the Day"));
+    msgBox.SetText(translated);
+    fitMessageBox(translated);
+    msgBox.SetEnabled(true);
+    msgBox.TakeFocus(nullptr);
+    centerWindow(&msgBox);
+    msgBox.SetOnClosed(onMotdOk);
+    redrawScene();
+}
+
+int GM_MainMenu::checkProtocol()
+{
+    if (options.protocol != 0)
+        return options.protocol;
+    if (int version = detectClientVersion())
+        return version;
+    std::string text = gettext("Data files in the directory either:\n"
+                               "* do not belong to same protocol version, or\n"
+                               "* are modified and with unknown signatures.\n\n"
+                               "Either get correct files from a single known\n"
+                               "client version, or make sure that you have\n"
+                               "correct signatures in the files, or go to\n"
+                               "Options->Network and choose the correct\n"
+                               "protocol.");
+    showMessageBox(replace_all("*", "\x95", text), gettext("Protocol detection failed"), nullptr);
+    return 0;
+}
+
+void GM_MainMenu::onEnterGameClick(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    GM_MainMenu* menu = currentMainMenu();
+    if (!menu)
+        return;
+    const int version = menu->checkProtocol();
+    if (version == 0)
+        return;
+    winEnterGame_t& login = menu->winEnterGame;
+    if (version >= 830) {
+        login.txtAccount.SetCharFilter(winEnterGame_t::PASSWORD_CHARACTERS);
+        login.lblAccount.SetCaption(gettext("Account name:"));
+    } else {
+        login.txtAccount.SetCharFilter(winEnterGame_t::DIGITS);
+        login.lblAccount.SetCaption(gettext("Account number:"));
+    }
+    login.SetVisible(true);
+    login.txtAccount.SetCaption(options.account);
+    login.txtPassword.SetCaption(options.password);
+    login.txtAccount.TakeFocus(nullptr);
+}
+
+void GM_MainMenu::onOptionsClick(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    winOptionsMenu_t* windows = currentGameMode ? currentGameMode->getOptionsWindows() : nullptr;
+    if (!windows)
+        return;
+    windows->window.SetVisible(true);
+    windows->btnOk.TakeFocus(nullptr);
+}
+
+std::string GM_MainMenu::aboutText()
+{
+    SDL_version compiled;
+    SDL_VERSION(&compiled);
+    const SDL_version* linked = SDL_Linked_Version();
+
+    std::string openGL;
+    if (currentEngine && currentEngine->isOpenGL())
+        openGL = static_cast<EngineGL*>(currentEngine)->getVendorAndVersion();
+    else
+        openGL = gettext("[for info run with GL engine]\n");
+
+    const std::string lines[] = {
+        "ZUNT - Pellomir",
+        CLIENT_VERSION,
+        std::string("Compiled on: ") + __DATE__ + " " + __TIME__,
+        "",
+        "\xA9 The zunt developers",
+        "",
+        std::string(gettext("Current engine")) + ": " +
+            (currentEngine ? currentEngine->getName() : "Unknown"),
+        std::string(gettext("Uses SDL")) + ": " + (linked ? versionText(*linked) : "") + " (" +
+            gettext("compiled with") + ": " + versionText(compiled) + ")",
+        std::string(gettext("Uses TOVEL")) + " API rev: " + std::to_string(TOOLKIT_API_REVISION),
+        std::string(gettext("Uses OpenGL")) + ": " + openGL,
+        "",
+        gettext("Thanks to everyone who played, tested and reported faults."),
+        "",
+        gettext("ZUNT comes with no warranty of any kind."),
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        if (&line != &lines[0])
+            text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+void GM_MainMenu::onAboutClick(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    GM_MainMenu* menu = currentMainMenu();
+    if (menu)
+        menu->showMessageBox(aboutText(), gettext("Info"), &menu->pnlMainMenu.btnInfo);
+}
+
+void GM_MainMenu::onExitClick(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
     (void)sender;
     programRunning = false;
+}
+
+void GM_MainMenu::onLoginCancel(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    if (GM_MainMenu* menu = currentMainMenu())
+        menu->winEnterGame.SetVisible(false);
+}
+
+void GM_MainMenu::onMotdOk(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    if (GM_MainMenu* menu = currentMainMenu())
+        menu->winCharlist.SetVisible(true);
+    if (currentGameMode)
+        currentGameMode->redrawScene();
+}
+
+void GM_MainMenu::onMessageClosed(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    if (GM_MainMenu* menu = currentMainMenu())
+        menu->pnlMainMenu.btnEnterGame.TakeFocus(nullptr);
+    if (currentGameMode)
+        currentGameMode->redrawScene();
 }

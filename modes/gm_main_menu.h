@@ -1,15 +1,19 @@
 #ifndef ZUNT_MODES_GM_MAIN_MENU_H
 #define ZUNT_MODES_GM_MAIN_MENU_H
 
-#include "modes/game_mode.h"
+#include "modes/game_mode_options.h"
+#include "modes/main_menu_panel.h"
+#include "modes/win_charlist.h"
+#include "modes/win_enter_game.h"
+#include "toolkit/tovel_message_box.h"
 
 class Sprite;
 struct tovelPoint;
 class tovelContainer;
 
-// The first game mode: login and character selection. For now it shows the background picture and
-// the button panel, painted directly through the engine.
-class GM_MainMenu : public GameMode {
+// The game mode before and between games: the background picture with the button panel, the
+// login window, the character list and the mode's own message box.
+class GM_MainMenu : public GameModeOptions {
 public:
     GM_MainMenu();
     ~GM_MainMenu() override;
@@ -18,25 +22,52 @@ public:
     void renderScene() override;
     // The whole screen: the background stretched over it, then the desktop.
     void redrawScene() override;
-    // The button panel alone, no background.
+    // The desktop alone, no background.
     void paintDesktop();
     void mouseEvent(const SDL_Event& event) override;
+    // Clipboard keys, Enter routing, then the character to the focused widget.
     void keyPress(int key) override;
+    // Up and Down in the character list (true when they moved the selection), Alt+F4.
+    bool onSpecialKey(const SDL_keysym& key) override;
     void onResize(float width, float height) override;
-    // Closing the window ends the main loop.
+    // Ends the main loop.
     void onQuitRequest() override;
+    // A server message in the mode's box: "Error" for kind 0, "Information" otherwise.
+    void showMessage(int kind, const std::string& text) override;
+    void showMotd(int number, const std::string& text) override;
 
-    // The "Exit Game" button.
-    static void onExitClick(tovelPoint* position, tovelContainer* sender);
+    // The protocol version of the road, from the options or the data files; 0 after showing why
+    // none could be chosen.
+    int checkProtocol();
 
+    static void onEnterGameClick(tovelPoint* point, tovelContainer* sender);
+    static void onOptionsClick(tovelPoint* point, tovelContainer* sender);
+    static void onAboutClick(tovelPoint* point, tovelContainer* sender);
+    static void onExitClick(tovelPoint* point, tovelContainer* sender);
+    static void onLoginCancel(tovelPoint* point, tovelContainer* sender);
+    static void onMotdOk(tovelPoint* point, tovelContainer* sender);
+    static void onMessageClosed(tovelPoint* point, tovelContainer* sender);
+
+    // The text of the "Info" box.
+    static std::string aboutText();
+
+    MainMenuPanel pnlMainMenu;
+    winEnterGame_t winEnterGame;
+    winCharlist_t winCharlist;
+    // Reused for waiting notes, server messages, connection errors and the message of the day;
+    // on the desktop only while the login road shows it.
+    tovelMessageBox msgBox;
     // Picture 0 of "Lumeth.pic"; null when it did not load or no engine existed.
     Sprite* m_background = nullptr;
-
-    // Where the button panel stands on the screen.
-    float m_panelX = 0;
-    float m_panelY = 0;
+    // A message of the day was handled during the current login.
+    bool m_motdShown = false;
 
 private:
+    // Sizes the box to its text and centres it.
+    void fitMessageBox(const std::string& text);
+    // Moves the highlighted row of the character list by step, wrapping at the ends.
+    bool moveSelection(int step);
+
     // The picture's own size, taken before any zoom cache exists.
     float m_backgroundWidth = 0;
     float m_backgroundHeight = 0;

@@ -47,8 +47,7 @@ public:
     virtual bool parsePacket(uint8_t opcode, NetworkMessage& message);
 
     // Message parsers, each reading the body after the opcode; false on failure after their own
-    // report (the receive loop then reports "Unknown opcode." as well). Those that are not built
-    // yet give false, which ends the message like an unknown opcode. They live by topic:
+    // report (the receive loop then reports "Unknown opcode." as well). They live by topic:
     // protocol_game_map.cpp (map, floors, tiles and the thing readers), protocol_game_creatures.cpp
     // (creatures, effects, light and the connection-level messages), protocol_game_player.cpp (player state,
     // containers, inventory, trade, shop) and protocol_game_texts.cpp (speech, channels, texts, VIP list,
@@ -80,6 +79,9 @@ public:
     virtual bool parseInventoryReset(NetworkMessage& message);
     virtual bool parseTradeOwnOffer(NetworkMessage& message);
     virtual bool parseTradeCounterOffer(NetworkMessage& message);
+    // Both offer messages: trader name and items, into the own offer or the counter offer.
+    // No opcode selects it directly.
+    virtual bool parseTradeOffer(NetworkMessage& message, bool own);
     virtual bool parseTradeClose(NetworkMessage& message);
     virtual bool parseWorldLight(NetworkMessage& message);
     virtual bool parseMagicEffect(NetworkMessage& message);

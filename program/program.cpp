@@ -176,8 +176,7 @@ void shutDown()
     currentEngine = nullptr;
 
     logPrintf(0, LOG_INFO, "Ending game...\n");
-    delete currentGameMode;
-    currentGameMode = nullptr;
+    deleteCurrentGameMode();
 
     logPrintf(0, LOG_INFO, "Shutting down SDL...\n");
     SDL_Quit();

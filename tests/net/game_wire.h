@@ -29,16 +29,20 @@
 #include "tests/support/scoped_game_mode.h"
 #include "tests/support/scripted_server.h"
 #include "world/animated_text.h"
+#include "world/container.h"
+#include "world/container_registry.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/distance_effect.h"
 #include "world/effect.h"
+#include "world/inventory.h"
 #include "world/item.h"
 #include "world/map.h"
 #include "world/object_type.h"
 #include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/vip_list.h"
 #include "world/world_model.h"
 
 namespace gamewire {
@@ -239,9 +243,70 @@ inline std::string gmText()
     return testsupport::toHex(PlayerGlobals::getInstance()->gmActions, PlayerGlobals::GM_ACTION_COUNT);
 }
 
+// An item as its id, ":count" when it has one.
+inline std::string itemText(Item* item)
+{
+    if (!item)
+        return "-";
+    return std::to_string(item->getItemId()) +
+           (item->getCount() != 0 ? ":" + std::to_string(item->getCount()) : std::string());
+}
+
+// A container or trade offer: name, item id, capacity, has-parent flag, then its items first to
+// last. "-" for none.
+inline std::string containerText(Container* c)
+{
+    if (!c)
+        return "-";
+    std::string out = c->name + " i" + std::to_string(c->itemId) + " cap" + std::to_string(c->capacity) +
+                      " p" + (c->hasParent ? "1" : "0") + ":";
+    for (int i = 0; i < c->getItemCount(); ++i)
+        out += " " + itemText(c->getItem(i));
+    return out;
+}
+
+// The equipment: "slot=item" for each slot that holds one; "empty" for none.
+inline std::string inventoryText()
+{
+    std::string out;
+    for (int slot = Inventory::FIRST_SLOT; slot <= Inventory::LAST_SLOT; ++slot)
+        if (Item* item = Inventory::getInstance()->getItem(slot))
+            out += (out.empty() ? "" : " ") + std::to_string(slot) + "=" + itemText(item);
+    return out.empty() ? "empty" : out;
+}
+
+// The eight stats in index order, and the nine skills as level/percent.
+inline std::string statsText()
+{
+    std::string out;
+    for (int i = 0; i < PlayerGlobals::STAT_COUNT; ++i)
+        out += (i ? " " : "") + std::to_string(PlayerGlobals::getInstance()->getStat(i));
+    return out;
+}
+
+inline std::string skillsText()
+{
+    std::string out;
+    for (int i = 0; i < PlayerGlobals::SKILL_COUNT; ++i)
+        out += (i ? " " : "") + std::to_string(PlayerGlobals::getInstance()->getSkill(i, 0)) + "/" +
+               std::to_string(PlayerGlobals::getInstance()->getSkill(i, 1));
+    return out;
+}
+
+// The VIP entries in id order: "id name on|off"; "none" for an empty list.
+inline std::string vipText()
+{
+    std::string out;
+    for (const auto& e : VipList::getInstance()->getEntries())
+        out += (out.empty() ? "" : "; ") + std::to_string(e.second.id) + " " + e.second.name +
+               (e.second.online ? " on" : " off");
+    return out.empty() ? "none" : out;
+}
+
 // One expected look at the world after a message: what to look at and what it must read.
 //   "tile x,y,z", "creature id", "player", "floor z", "gm", "attack" (the attack target),
-//   "skip" (the tile skip counter)
+//   "skip" (the tile skip counter), "stats", "skills", "icons", "money", "container n",
+//   "own offer", "counter offer", "inventory", "vip"
 struct Look {
     std::string what;
     std::string text;
@@ -264,6 +329,24 @@ inline std::string look(const std::string& what, const ProtocolGame& protocol)
         return std::to_string(PlayerGlobals::getInstance()->attackTargetId);
     if (what == "skip")
         return std::to_string(protocol.getTileSkip());
+    if (sscanf(what.c_str(), "container %u", &a) == 1)
+        return containerText(ContainerRegistry::getInstance()->getContainer(int(a)));
+    if (what == "own offer")
+        return containerText(ContainerRegistry::getInstance()->getOwnOffer());
+    if (what == "counter offer")
+        return containerText(ContainerRegistry::getInstance()->getCounterOffer());
+    if (what == "inventory")
+        return inventoryText();
+    if (what == "stats")
+        return statsText();
+    if (what == "skills")
+        return skillsText();
+    if (what == "icons")
+        return std::to_string(PlayerGlobals::getInstance()->icons);
+    if (what == "money")
+        return std::to_string(PlayerGlobals::getInstance()->money);
+    if (what == "vip")
+        return vipText();
     return "<unknown look " + what + ">";
 }
 
@@ -333,13 +416,23 @@ protected:
             ASSERT_TRUE(types->loadDataFileBytes(reinterpret_cast<const uint8_t*>(dat.data()), dat.size(),
                                                  testsupport::GAME_FIXTURE_DAT_VERSION));
         }
-        clearWorldModelForNewGame();
-        PlayerGlobals::getInstance()->attackTargetId = 0;
+        freshWorld();
     }
     void TearDown() override
     {
         clearWorldModelForNewGame();
         ObjectTypeRegistry::getInstance()->unloadDataFile();
+    }
+
+    // The world cleared as a new game clears it, and what that clear keeps (the targets and the
+    // money) reset as well.
+    static void freshWorld()
+    {
+        clearWorldModelForNewGame();
+        PlayerGlobals* player = PlayerGlobals::getInstance();
+        player->attackTargetId = 0;
+        player->followTargetId = 0;
+        player->money = 0;
     }
 
     // Runs every row on every version given: a fresh connection, the set-up messages, then the
@@ -353,7 +446,7 @@ protected:
         for (int version : versions) {
             for (const MessageCase& row : rows) {
                 SCOPED_TRACE(row.name + " on " + std::to_string(version));
-                clearWorldModelForNewGame();
+                freshWorld();
                 GameWire wire(version);
                 ASSERT_TRUE(wire.ok());
                 testing::internal::CaptureStdout();
@@ -371,9 +464,10 @@ protected:
                 EXPECT_EQ(wire.sent(), std::vector<std::string>{"1e"}) << out;
                 EXPECT_EQ(mode.events, row.events(version));
                 EXPECT_TRUE(printedInOrder(out, row.printed));
-                if (row.looks)
+                if (row.looks) {
                     for (const Look& l : row.looks(version))
                         EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
+                }
             }
         }
     }
@@ -389,7 +483,7 @@ protected:
                 if (row.versions && !row.versions(version))
                     continue;
                 SCOPED_TRACE(row.name + " on " + std::to_string(version));
-                clearWorldModelForNewGame();
+                freshWorld();
                 GameWire wire(version);
                 ASSERT_TRUE(wire.ok());
                 testing::internal::CaptureStdout();
@@ -426,9 +520,10 @@ protected:
                 wanted.push_back(wire.protocol()->getName() + ": Unknown opcode.");
                 EXPECT_EQ(reported, wanted);
                 EXPECT_TRUE(printedInOrder(out, row.printed));
-                if (row.looks)
+                if (row.looks) {
                     for (const Look& l : row.looks(version))
                         EXPECT_EQ(look(l.what, *wire.protocol()), l.text) << l.what;
+                }
             }
         }
     }

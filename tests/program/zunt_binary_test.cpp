@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/game_world_fixture.h"
 #include "tests/program/zunt_process.h"
 #include "tests/support/game_messages.h"
 #include "tools/data_writers/dat_writer.h"
@@ -469,6 +470,82 @@ TEST_F(ZuntBinary, PlaysARecordedSessionAndShutsDownInOrder)
     EXPECT_FALSE(contains(result.out, "Unknown opcode")) << result.out;
     EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "Thanks for playing!");
+}
+
+// A record that shows a text message, a speech and the outfit window, and leaves two containers,
+// both trade offers and an equipment slot filled when it has played out: the default mode prints
+// the text message, the parsers their lines, and the quit then shuts down in order with the
+// containers and offers still open (their items outlive the object types they were made from).
+TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
+{
+    using testsupport::GameMessageWriter;
+    namespace fx = testsupport::fixture;
+    ASSERT_TRUE(writeFixtureData(m_workDir));
+    DatFile dat = testsupport::gameFixtureDat();
+    dat.outfits[57].setSize(1, 1, 2, 4, 1, 1, 1).firstSpriteId = 1;
+    ASSERT_TRUE(writeDatFile(m_workDir + "/Lumeth.dat", dat));
+
+    testsupport::WireOutfit outfit;
+    outfit.head = outfit.body = outfit.legs = outfit.feet = outfit.addons = 255;
+    testsupport::SessionWriter record;
+    record.add(0, gameworld::worldMessage(850));
+    record.add(100, GameMessageWriter(850)
+                        .u8(0xB4)
+                        .u8(17)
+                        .str("Welcome to Lumeth.")
+                        .creatureSpeak(4, "Rat", 12, 1)
+                        .pos(100, 101, 7)
+                        .str("squeak")
+                        .u8(0xC8)
+                        .outfit(outfit)
+                        .u8(1)
+                        .u16(fx::OUTFIT)
+                        .str("Citizen")
+                        .u8(255)
+                        .bytes());
+    record.add(200, GameMessageWriter(850)
+                        .containerOpen(0, fx::PLAIN, "Bag", 4, 0, 2)
+                        .countedItem(fx::STACKABLE, 9)
+                        .item(fx::PLAIN_2)
+                        .containerOpen(1, fx::PLAIN_2, "Box", 2, 1, 1)
+                        .countedItem(fx::FLUID, 3)
+                        .tradeOffer(true, "Knight", 1)
+                        .chargedItem(fx::CHARGES, 4)
+                        .tradeOffer(false, "Rat", 1)
+                        .countedItem(fx::SPLASH, 2)
+                        .u8(0x78)
+                        .u8(3)
+                        .item(fx::PLAIN)
+                        .bytes());
+    ASSERT_TRUE(record.save(m_workDir + "/session.rec"));
+
+    ZuntRun run = baseRun();
+    run.args = {"session.rec", "4"};
+    const std::string idle = "CR: executing net\nCR: executing net\nCR: executing net\n";
+    run.quitWhen = [&](const std::string& out) {
+        return out.size() > idle.size() && out.compare(out.size() - idle.size(), idle.size(), idle) == 0;
+    };
+    const ZuntResult result = runZunt(run);
+    ASSERT_TRUE(result.exited) << result.out << result.err;
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    std::vector<std::string> expected = {"Entered game",
+                                         "Textmessage[25]: Welcome to Lumeth.",
+                                         "Translated incoming 01 into 01",
+                                         "Current outfit: 128 - 255 255 255 255 - 0",
+                                         "Packet 6e",
+                                         "Packet 78"};
+    expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
+    EXPECT_TRUE(inOrder(outputLines(result.out), expected));
+    EXPECT_FALSE(contains(result.out, "PROTOCOL ERROR")) << result.out;
+    EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
+    EXPECT_FALSE(contains(result.err, "Sanitizer")) << result.err;
+    EXPECT_FALSE(contains(result.err, "runtime error")) << result.err;
+    // The open containers and offers go with the process, after the object types: their items
+    // know the types are gone and touch none of them.
+    for (const char* id : {"106", "111", "107", "109", "108"})
+        EXPECT_TRUE(contains(result.out, std::string("Destroying item ") + id + " after dat was unloaded"))
+            << id;
 }
 
 }  // namespace

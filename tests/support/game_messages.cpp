@@ -1,6 +1,7 @@
 #include "tests/support/game_messages.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace testsupport {
@@ -302,6 +303,101 @@ GameMessageWriter& GameMessageWriter::creatureMove(uint32_t fx, uint32_t fy, uin
     return pos(tx, ty, tz);
 }
 
+GameMessageWriter& GameMessageWriter::playerStats(const WireStats& s)
+{
+    u8(0xA0);
+    u16(s.health);
+    u16(s.maxHealth);
+    if (m_version >= 830)
+        u32(s.capacity);
+    else
+        u16(s.capacity);
+    u32(s.experience);
+    u16(s.level);
+    if (m_version >= 760)
+        u8(s.levelPercent);
+    u16(s.mana);
+    u16(s.maxMana);
+    u8(s.magicLevel);
+    if (m_version >= 760) {
+        u8(s.magicPercent);
+        u8(s.soul);
+        u16(s.stamina);
+    }
+    return *this;
+}
+
+GameMessageWriter& GameMessageWriter::playerSkills(const std::vector<uint8_t>& levels,
+                                                   const std::vector<uint8_t>& percents)
+{
+    u8(0xA1);
+    for (size_t i = 0; i < 7; ++i) {
+        u8(i < levels.size() ? levels[i] : 0);
+        if (m_version >= 760)
+            u8(i < percents.size() ? percents[i] : 0);
+    }
+    return *this;
+}
+
+GameMessageWriter& GameMessageWriter::containerOpen(uint8_t index, uint16_t itemId, const std::string& name,
+                                                    uint8_t capacity, uint8_t hasParent, uint8_t count)
+{
+    u8(0x6E);
+    u8(index);
+    u16(itemId);
+    str(name);
+    u8(capacity);
+    u8(hasParent);
+    return u8(count);
+}
+
+GameMessageWriter& GameMessageWriter::tradeOffer(bool own, const std::string& trader, uint8_t count)
+{
+    u8(own ? 0x7D : 0x7E);
+    str(trader);
+    return u8(count);
+}
+
+GameMessageWriter& GameMessageWriter::shopOffer(uint16_t itemId, uint8_t subtype, const std::string& name,
+                                                uint32_t buy, uint32_t sell)
+{
+    u16(itemId);
+    u8(subtype);
+    str(name);
+    // Not kept by the client: a value unlike any price, so a misread shows.
+    if (m_version >= 830)
+        u32(0x77777777);
+    u32(buy);
+    return u32(sell);
+}
+
+GameMessageWriter& GameMessageWriter::playerGoods(uint32_t money,
+                                                  const std::vector<std::pair<uint16_t, uint8_t>>& goods)
+{
+    u8(0x7B);
+    u32(money);
+    if (m_version >= 830) {
+        u8(static_cast<uint32_t>(goods.size()));
+        for (const auto& g : goods) {
+            u16(g.first);
+            u8(g.second);
+        }
+    }
+    return *this;
+}
+
+GameMessageWriter& GameMessageWriter::creatureSpeak(uint32_t statementId, const std::string& name,
+                                                    uint16_t level, uint8_t wireClass)
+{
+    u8(0xAA);
+    if (m_version >= 780)
+        u32(statementId);
+    str(name);
+    if (m_version >= 780)
+        u16(level);
+    return u8(wireClass);
+}
+
 Bytes things(int version, void (*fill)(GameMessageWriter&))
 {
     GameMessageWriter w(version);
@@ -593,6 +689,11 @@ std::vector<SessionMessage> makeSession(int version, int steps)
             w.u8(0x6B).pos(target.x, target.y, FLOOR).u8(1).u16(0x63).u32(target.id).u8(uint8_t(s % 4));
         if (s % 15 == 0)
             w.u8(0x86).u32(target.id).u8(uint8_t(s % 216));
+        // Public speech: its class is 1 in every numbering.
+        if (s % 7 == 0)
+            w.creatureSpeak(uint32_t(s), target.name, uint16_t(10 + s % 90), 1)
+                .pos(target.x, target.y, FLOOR)
+                .str("step " + std::to_string(s));
         // An item dropped beside the player, changed, and picked up again.
         if (s % 8 == 1 && !itemDown && world.thingCount(px, py + 1) < 9) {
             itemX = px;

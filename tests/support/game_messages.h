@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/data_writers/dat_writer.h"
@@ -71,6 +72,19 @@ struct WireCreature {
     uint8_t blocksWalk = 1;
 };
 
+// The player's statistics as 0xA0 sends them; the percents, soul and stamina go from 7.60 and
+// the capacity (in hundredths) as a U32 from 8.30, as a U16 before.
+struct WireStats {
+    uint16_t health = 150, maxHealth = 200;
+    uint32_t capacity = 400;
+    uint32_t experience = 4200;
+    uint16_t level = 8;
+    uint8_t levelPercent = 40;
+    uint16_t mana = 30, maxMana = 35;
+    uint8_t magicLevel = 2, magicPercent = 60, soul = 100;
+    uint16_t stamina = 2520;
+};
+
 // The floors a map area read from floor z covers, in reading order.
 std::vector<int> areaFloors(int z);
 
@@ -131,6 +145,22 @@ public:
                             int carryOut = 0);
     GameMessageWriter& creatureMove(uint32_t fx, uint32_t fy, uint32_t fz, uint8_t stackPos, uint32_t tx,
                                     uint32_t ty, uint32_t tz);
+    GameMessageWriter& playerStats(const WireStats& s);
+    // 0xA1: skills 2 to 8; the percents go from 7.60.
+    GameMessageWriter& playerSkills(const std::vector<uint8_t>& levels, const std::vector<uint8_t>& percents);
+    // The heads of 0x6E and 0x7D / 0x7E up to their item count; the items follow.
+    GameMessageWriter& containerOpen(uint8_t index, uint16_t itemId, const std::string& name,
+                                     uint8_t capacity, uint8_t hasParent, uint8_t count);
+    GameMessageWriter& tradeOffer(bool own, const std::string& trader, uint8_t count);
+    // One offer of 0x7A: from 8.30 a U32 the client does not keep before the prices.
+    GameMessageWriter& shopOffer(uint16_t itemId, uint8_t subtype, const std::string& name, uint32_t buy,
+                                 uint32_t sell);
+    // 0x7B: from 8.30 the goods follow the money, as (item id, amount) pairs.
+    GameMessageWriter& playerGoods(uint32_t money,
+                                   const std::vector<std::pair<uint16_t, uint8_t>>& goods = {});
+    // The head of 0xAA up to its wire class (statement id and level from 7.80); the payload follows.
+    GameMessageWriter& creatureSpeak(uint32_t statementId, const std::string& name, uint16_t level,
+                                     uint8_t wireClass);
 
 private:
     int m_version;
@@ -161,7 +191,7 @@ private:
 // its time: enter game, the map around the player, then `steps` steps on floor 7 (a walk round a
 // rectangle, with the creatures walking along), each with its strip of tiles and the creatures'
 // moves, and now and then health, magic effects, missiles, rising texts, light, speed, turns,
-// squares, an item dropped, changed and picked up again, and a ping of its own.
+// squares, speech, an item dropped, changed and picked up again, and a ping of its own.
 struct SessionMessage {
     uint32_t time;
     Bytes bytes;

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "modes/gm_main_menu.h"
 #include "tests/render/gl/gl_env.h"
@@ -14,7 +15,6 @@ using namespace gl_test;
 
 namespace {
 
-const Rgba PANEL{102, 102, 102, 255};
 const Rgba BUTTON{204, 204, 204, 255};
 const Rgba MARKER{255, 0, 255, 255};
 
@@ -47,24 +47,40 @@ TEST_F(MainMenuGLTest, RedrawnEveryFrameWithButtonsClippedByTheScissor)
     currentGameMode = menu;
     ASSERT_NE(menu->m_background, nullptr);
 
+    // The panel's area as the background alone shows it.
+    auto panelArea = [&] {
+        std::vector<Rgba> pixels;
+        for (int y = 270; y < 460; ++y)
+            for (int x = 50; x < 190; ++x)
+                pixels.push_back(at(x, y));
+        return pixels;
+    };
+    menu->pnlMainMenu.SetVisible(false);
+    menu->renderScene();
+    const std::vector<Rgba> bare = panelArea();
+    menu->pnlMainMenu.SetVisible(true);
+
     clear(MARKER);
     menu->renderScene();
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_NE(at(655, 0), MARKER) << "the background covers the screen";
     EXPECT_NE(at(0, 519), MARKER);
-    EXPECT_EQ(at(60, 280), PANEL);
-    EXPECT_EQ(at(177, 449), PANEL);
-    EXPECT_NE(at(178, 449), PANEL);
 
-    // "Network Options", wider than its button, is cut at the button's edges.
+    // Without the skin only the flat buttons stand out; "Network Options", wider than its button,
+    // is cut at the button's edges.
     ASSERT_GT(tovelFontSize("Network Options", "minifont", 8), 84);
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        int x = 76, y = 296 + 30 * i;
+    const std::vector<Rgba> shown = panelArea();
+    size_t i = 0;
+    for (int y = 270; y < 460; ++y)
+        for (int x = 50; x < 190; ++x, ++i) {
+            const bool inButton = x >= 76 && x < 160 && y >= 296 && y < 436 && (y - 296) % 30 < 20;
+            if (!inButton)
+                EXPECT_EQ(shown[i], bare[i]) << x << ", " << y;
+        }
+    for (int b = 0; b < 5; ++b) {
+        SCOPED_TRACE(b);
+        int x = 76, y = 296 + 30 * b;
         EXPECT_EQ(at(x, y), BUTTON);
         EXPECT_EQ(at(x + 83, y + 19), BUTTON);
-        for (int row = y; row < y + 20; ++row)
-            for (int column : {60, 75, 160, 177})
-                EXPECT_EQ(at(column, row), PANEL) << column << ", " << row;
     }
 }

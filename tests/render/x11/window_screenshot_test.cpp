@@ -3,6 +3,7 @@
 // under SDL's dummy driver: what the main menu paints on the SDL engine, and when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/globals.h"
@@ -82,7 +83,6 @@ TEST(WindowScreenshot, CaptionSearchFindsDrawnText)
 class MainMenuScreen : public ::testing::Test {
 protected:
     static constexpr Rgba MARKER{255, 0, 255, 255};
-    static constexpr Rgba PANEL{102, 102, 102, 255};
     static constexpr Rgba BUTTON{204, 204, 204, 255};
 
     void SetUp() override
@@ -133,31 +133,46 @@ protected:
 };
 
 constexpr Rgba MainMenuScreen::MARKER;
-constexpr Rgba MainMenuScreen::PANEL;
 constexpr Rgba MainMenuScreen::BUTTON;
 
-TEST_F(MainMenuScreen, BackgroundPanelAndButtonsWithCentredCaptions)
+// Without the skin the panel paints nothing of its own: only its buttons (flat) stand out from
+// the background, each caption centred and cut at its button's edges.
+TEST_F(MainMenuScreen, BackgroundAndButtonsWithCentredCaptions)
 {
     start();
     ASSERT_NE(menu->m_background, nullptr);
     EXPECT_EQ(markerPixels(), 0) << "the background covers the whole screen";
+    Image frame = imageOf(screen());
+    menu->pnlMainMenu.SetVisible(false);
+    menu->redrawScene();
+    Image bare = imageOf(screen());
+    menu->pnlMainMenu.SetVisible(true);
+    menu->redrawScene();
 
-    // Panel 118 x 170 at (60, 520 - 240); the first button at (16, 16) inside it.
-    EXPECT_EQ(pixelAt(screen(), 60, 280), PANEL);
-    EXPECT_EQ(pixelAt(screen(), 177, 449), PANEL);
-    EXPECT_FALSE(pixelAt(screen(), 59, 280) == PANEL);
-    EXPECT_FALSE(pixelAt(screen(), 60, 279) == PANEL);
-    EXPECT_FALSE(pixelAt(screen(), 178, 449) == PANEL);
-    EXPECT_FALSE(pixelAt(screen(), 177, 450) == PANEL);
+    // Panel 118 x 170 at (60, 520 - 240); button i at (16, 16 + 30 i) inside it, 84 x 20.
+    auto inButton = [](int x, int y) {
+        for (int i = 0; i < 5; ++i)
+            if (x >= 76 && x < 160 && y >= 296 + 30 * i && y < 316 + 30 * i)
+                return true;
+        return false;
+    };
+    int changed = 0;
+    for (int y = 270; y < 460; ++y)
+        for (int x = 50; x < 190; ++x) {
+            size_t at = static_cast<size_t>((y * frame.width + x) * 3);
+            bool same = std::equal(frame.rgb.begin() + at, frame.rgb.begin() + at + 3, bare.rgb.begin() + at);
+            if (!inButton(x, y))
+                EXPECT_TRUE(same) << x << ", " << y;
+            changed += !same;
+        }
+    EXPECT_EQ(changed, 5 * 84 * 20) << "every button pixel differs from the background";
 
     ZUNTFont mini(dir.file("Lumeth.pic"), 5, new SpriteSDL(dir.file("Lumeth.pic"), 5));
-    Image frame = imageOf(screen());
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(CAPTIONS[i]);
         int x = 76, y = 296 + 30 * i;
         EXPECT_EQ(pixelAt(screen(), x, y), BUTTON);
         EXPECT_EQ(pixelAt(screen(), x + 83, y + 19), BUTTON);
-        EXPECT_EQ(pixelAt(screen(), x + 84, y + 20), PANEL);
         // Centred as a button caption: x + w/2 - width/2, y + h/2 - lines * size/2 at size 8.
         float width = tovelFontSize(CAPTIONS[i], "minifont", 8);
         int tx = static_cast<int>(x + 42 - width / 2);
@@ -166,11 +181,8 @@ TEST_F(MainMenuScreen, BackgroundPanelAndButtonsWithCentredCaptions)
             EXPECT_TRUE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx, ty, 140));
             EXPECT_FALSE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx + 1, ty, 140));
         }
-        // A caption wider than its button ("Network Options") is cut at the button's edges.
-        for (int row = y; row < y + 20; ++row)
-            for (int column : {60, 75, 160, 177})
-                EXPECT_EQ(pixelAt(screen(), column, row), PANEL) << column << ", " << row;
     }
+    // The sample glyphs are 8 pixels wide: "Network Options" is wider than its button, and cut.
     EXPECT_GT(tovelFontSize("Network Options", "minifont", 8), 84);
 }
 
@@ -189,24 +201,24 @@ TEST_F(MainMenuScreen, SdlRepaintsOnEventsAndResizeNotEveryFrame)
     fillScreen(MARKER);
     menu->keyPress('a');
     EXPECT_EQ(pixelAt(screen(), 655, 0), MARKER) << "a key paints the desktop only";
-    EXPECT_EQ(pixelAt(screen(), 60, 280), PANEL);
+    EXPECT_EQ(pixelAt(screen(), 76, 296), BUTTON);
 
     int width = 800, height = 600;
     engine->resize(width, height);
     fillScreen(MARKER);
     menu->onResize(static_cast<float>(width), static_cast<float>(height));
     EXPECT_EQ(markerPixels(), 0);
-    EXPECT_EQ(pixelAt(screen(), 60, 360), PANEL);
-    EXPECT_FALSE(pixelAt(screen(), 60, 280) == PANEL);
+    EXPECT_EQ(pixelAt(screen(), 76, 376), BUTTON);
+    EXPECT_FALSE(pixelAt(screen(), 76, 296) == BUTTON);
 }
 
-TEST_F(MainMenuScreen, WithoutTheBackgroundPictureThePanelIsDrawnOverTheScreen)
+TEST_F(MainMenuScreen, WithoutTheBackgroundPictureTheButtonsAreDrawnOverTheScreen)
 {
     ASSERT_EQ(rename("Lumeth.pic", "Other.pic"), 0);
     start();
     EXPECT_EQ(menu->m_background, nullptr);
     EXPECT_EQ(pixelAt(screen(), 655, 0), MARKER);
-    EXPECT_EQ(pixelAt(screen(), 60, 280), PANEL);
+    EXPECT_EQ(pixelAt(screen(), 60, 280), MARKER);
     EXPECT_EQ(pixelAt(screen(), 76, 296), BUTTON);
 }
 
