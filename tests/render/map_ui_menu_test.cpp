@@ -268,9 +268,11 @@ TEST_F(MapUIMenuTest, EntriesCarryTheirCallbacksAndData)
         EXPECT_EQ(item->m_callback, e.callback) << e.caption;
         EXPECT_EQ(item->m_data, e.data) << e.caption;
     }
-    for (const auto& item : onBob->m_items)
-        if (item->m_text == "-")
+    for (const auto& item : onBob->m_items) {
+        if (item->m_text == "-") {
             EXPECT_EQ(item->m_callback, nullptr);
+        }
+    }
 
     // Oneself: the clicked creature stays the one of the menu before.
     w.player->shield = 4;

@@ -324,8 +324,9 @@ TEST_F(MapUIPixelsTest, SceneMatchesTheGoldenImagesAndItsGeometry)
         // cells leave the last 6 pixels of every 38-pixel tile unlit.
         EXPECT_EQ(image.at(0, 0), rgb(0));
         EXPECT_EQ(image.at(7, 0), rgb(GREEN_GROUND));
-        if (!stretch)
+        if (!stretch) {
             EXPECT_EQ(image.at(33, 0), rgb(GREEN_GROUND));
+        }
         // The lamp's cell (6, 8) is fully lit: the bare ground at its right edge, the item on the
         // elevating item 8 pixels (trunc of 8 x scale) up and left of where it would lie.
         const int sx = cellX(6), sy = cellY(8);

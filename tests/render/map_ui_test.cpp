@@ -241,7 +241,7 @@ TEST_F(MapUIDrawTest, ElevationRaisesLaterThingsUpAndLeft)
         resetMapWorld();
         options.stretchgame = c.stretch;
         Tile* tile = tileAt(100, 100, 7);
-        put(tile, c.raisedGround ? GROUND_ELEVATED : groundOf(7));
+        put(tile, c.raisedGround ? static_cast<uint16_t>(GROUND_ELEVATED) : groundOf(7));
         for (int i = 0; i < c.elevating; ++i)
             tile->addThing(Item::createItem(ELEVATED, 0), true);
         tile->addThing(Item::createItem(PLAIN, 0), true);
