@@ -165,6 +165,22 @@ TEST_F(MapUIClickTest, ClicksUseTheCellsWithoutThePlayersWalkAndWorkBeforeTheFir
     EXPECT_EQ(click(view, -64 + 5 * 32 - 4, -64 + 5 * 32 + 1, at), nullptr);
 }
 
+// A view given no room has tiles of no size: a click finds nothing instead of dividing by zero.
+TEST_F(MapUIClickTest, AViewWithoutRoomFindsNoTile)
+{
+    options.stretchgame = false;
+    put(tileAt(100, 100, 7), groundOf(7));
+    MapUI view;
+    view.m_width = 0;
+    view.m_height = 0;
+    view.renderScene();
+    ASSERT_EQ(static_cast<int>(32 * view.m_scale), 0);
+    Position at;
+    EXPECT_EQ(click(view, 0, 0, at), nullptr);
+    EXPECT_EQ(click(view, 300, 200, at), nullptr);
+    EXPECT_EQ(lastOutput, "");
+}
+
 // A cell darker than 210 hides its tile, with one line in the default console each time, light
 // effects on or off.
 TEST_F(MapUIClickTest, TooDarkCellsTellTheDefaultConsole)
