@@ -85,6 +85,8 @@ public:
     const std::vector<ServerConnection>& connections() const { return m_result; }
     bool ended() const { return m_ended; }
     const std::string& resultText() const { return m_resultText; }
+    // The result lines written so far, while the script still runs.
+    std::string progress() const;
 
 private:
     std::string m_dir;

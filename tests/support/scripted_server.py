@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Scripted game/login server for the client's loopback tests.
 
 Usage: scripted_server.py SCRIPT.json RESULT.txt KEYS.json
@@ -19,8 +19,8 @@ Steps (each an object with "op"):
   raw         send the bytes "hex" as they are.
   close       close the connection.
   silence     keep the connection open and send nothing for "seconds".
-  wait_close  read until the client closes ("timeout"); extra bytes are reported.
-  recv_many   read "count" unciphered frames; reports their number and the Adler-32 of their bodies.
+  wait_close  read until the client closes ("timeout");
+extra bytes are reported.recv_many read "count" unciphered frames; reports their number and the Adler-32 of their bodies.
   set_xtea    use the key "key" (hex, 16 bytes) for later frames.
   quiet       keep reading for "seconds"; whatever the client sends meanwhile is reported as
               trailing bytes (a client that closes ends the connection).
