@@ -257,9 +257,10 @@ void GM_MainMenu::keyPress(int key)
         m_desktop.SendEvent(TOVEL_KEYPRESS, &character);
     }
 
-    // A button's callback may have replaced this mode.
+    // A button's callback may have replaced this mode. The whole screen: a window that a key
+    // closed would otherwise stay in the picture.
     if (GM_MainMenu* menu = currentMainMenu())
-        menu->paintDesktop();
+        menu->redrawScene();
 }
 
 bool GM_MainMenu::moveSelection(int step)
@@ -569,7 +570,8 @@ void GM_MainMenu::openCharlist(const CharacterList& list, uint16_t premiumDays)
         else
             tovelGlobalState::m_focusedObject = nullptr;
     }
-    paintDesktop();
+    // The whole screen, so the waiting box leaves the picture too.
+    redrawScene();
 }
 
 void GM_MainMenu::onCharlistOk(tovelPoint* point, tovelContainer* sender)
