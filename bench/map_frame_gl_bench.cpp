@@ -1,8 +1,8 @@
-// One map-view-sized frame on the OpenGL engine beside the bare OpenGL loop that draws the same
-// pixels from the same textures, in the same run. The frame is recorded here from sprite blits,
-// rectangles, texts and light strips the way the map view composes one: 18 x 14 cells of ground,
-// two item layers, creatures with their names and health bars, rising texts and Best light. It
-// stands in for the map view's own frame until the map view exists.
+// A full map-view frame (the world of bench/map_bench_world.h) on the OpenGL engine beside the
+// bare OpenGL loop over the same textures, in the same run: one quad per recorded sprite draw
+// (texture bound where it changes), the rectangles, the glyph quads of the texts and the Best
+// light strips, glFinish in both, checked to leave the engine's pixels. At scale 1 and 1.1875,
+// with Simple, Better and Best light. Goal: the engine within 1.5 times the bare loop.
 //
 // Needs an X server (DISPLAY); Mesa's software renderer runs with LP_NUM_THREADS threads (2 unless
 // set), so that figures repeat.
@@ -16,21 +16,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "app/globals.h"
 #include "app/options.h"
+#include "bench/map_bench_world.h"
 #include "render/engine_gl.h"
 #include "render/light_vertex.h"
+#include "render/map_ui.h"
 #include "render/sprite_gl.h"
 #include "render/zunt_font.h"
 #include "tests/render/engine_fixture.h"
 #include "toolkit/tovel_font_registry.h"
-#include "tools/data_writers/spr_writer.h"
+#include "world/object_type_registry.h"
 
 namespace {
+
+using namespace map_bench;
 
 // Fixed before the driver starts, and shown with the run's context.
 const bool threadsFixed = [] {
@@ -39,28 +44,142 @@ const bool threadsFixed = [] {
     return true;
 }();
 
-constexpr int COLUMNS = 18;
-constexpr int ROWS = 14;
-constexpr int CELL = 32;
-constexpr int GROUNDS = 8;
-constexpr int ITEMS = 24;
-constexpr int CREATURE_PARTS = 16;
-constexpr int CREATURES = 10;
-
-// One recorded drawing call of the frame.
+// One drawing call of the frame as it reached the engine or a sprite.
 struct Draw {
-    enum Kind { SPRITE, RECTANGLE, NAME, RISING_TEXT, LIGHT } kind;
+    enum Kind { SPRITE, RECTANGLE, OUTLINE, CLAMPED_TEXT, CENTRED_TEXT, BEST_LIGHT } kind;
     Sprite* sprite = nullptr;
     float dx = 0, dy = 0, sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
     float r = 0, g = 0, b = 0, a = 0;
     std::string text;
     int x = 0, y = 0;
     uint8_t colour = 0;
+    std::vector<LightVertex> light;
 };
 
-// What the bare loop draws: a textured quad, a filled rectangle, or one light strip.
+std::vector<Draw> g_frame;
+bool g_recording = false;
+// Inside a text: its glyphs (some from tinted sheets made by the engine) belong to the text.
+bool g_inText = false;
+
+// A sprite that notes each draw with its colour factors before drawing it.
+class RecordingSpriteGL : public SpriteGL {
+public:
+    using SpriteGL::SpriteGL;
+    void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) override
+    {
+        if (g_recording && !g_inText) {
+            Draw d;
+            d.kind = Draw::SPRITE;
+            d.sprite = this;
+            d.dx = dx;
+            d.dy = dy;
+            d.sx = sx;
+            d.sy = sy;
+            d.sw = sw;
+            d.sh = sh;
+            d.dw = dw;
+            d.dh = dh;
+            d.r = m_red;
+            d.g = m_green;
+            d.b = m_blue;
+            g_frame.push_back(d);
+        }
+        SpriteGL::stretchBlit(dx, dy, sx, sy, sw, sh, dw, dh);
+    }
+};
+
+// The OpenGL engine whose sprites, rectangles, texts and Best light are noted as they are drawn.
+// The glyph sheets are its own (made while it was being built), so a text is noted once, as a
+// text.
+class RecordingEngineGL : public EngineGL {
+public:
+    Sprite* createSprite(const std::string& file, int index) override
+    {
+        return new RecordingSpriteGL(file, index);
+    }
+    Sprite* createBlankSprite(int width, int height, float red, float green, float blue, float alpha) override
+    {
+        return new RecordingSpriteGL(width, height, red, green, blue, alpha);
+    }
+    void drawRectangle(float x, float y, float width, float height, float red, float green, float blue,
+                       float alpha) override
+    {
+        note(Draw::RECTANGLE, x, y, width, height, red, green, blue, alpha);
+        EngineGL::drawRectangle(x, y, width, height, red, green, blue, alpha);
+    }
+    void drawRectangleOutline(float x, float y, float width, float height, float red, float green, float blue,
+                              float alpha, float thickness) override
+    {
+        note(Draw::OUTLINE, x, y, width, height, red, green, blue, alpha);
+        EngineGL::drawRectangleOutline(x, y, width, height, red, green, blue, alpha, thickness);
+    }
+    void drawTextClamped(const char* text, const char* font, int x, int y, float red, float green,
+                         float blue) override
+    {
+        noteText(Draw::CLAMPED_TEXT, text, font, x, y, red, green, blue, 0);
+        g_inText = true;
+        EngineGL::drawTextClamped(text, font, x, y, red, green, blue);
+        g_inText = false;
+    }
+    void drawTextCentered(const char* text, const char* font, int x, int y, uint8_t colour) override
+    {
+        noteText(Draw::CENTRED_TEXT, text, font, x, y, 0, 0, 0, colour);
+        g_inText = true;
+        EngineGL::drawTextCentered(text, font, x, y, colour);
+        g_inText = false;
+    }
+    void drawLightmap(const LightVertex* grid, int mode, int columns, int rows, int scale) override
+    {
+        // Simple and Better light are sprite draws and rectangles, noted as such.
+        if (g_recording && mode == LIGHT_BEST) {
+            Draw d;
+            d.kind = Draw::BEST_LIGHT;
+            d.light.assign(grid, grid + columns * rows);
+            g_frame.push_back(d);
+        }
+        EngineGL::drawLightmap(grid, mode, columns, rows, scale);
+    }
+
+private:
+    static void note(Draw::Kind kind, float x, float y, float w, float h, float r, float g, float b, float a)
+    {
+        if (!g_recording)
+            return;
+        Draw d;
+        d.kind = kind;
+        d.dx = x;
+        d.dy = y;
+        d.dw = w;
+        d.dh = h;
+        d.r = r;
+        d.g = g;
+        d.b = b;
+        d.a = a;
+        g_frame.push_back(d);
+    }
+    static void noteText(Draw::Kind kind, const char* text, const char* font, int x, int y, float r, float g,
+                         float b, uint8_t colour)
+    {
+        if (!g_recording)
+            return;
+        Draw d;
+        d.kind = kind;
+        d.text = text ? text : "";
+        d.x = x;
+        d.y = y;
+        d.r = r;
+        d.g = g;
+        d.b = b;
+        d.colour = colour;
+        // Every text of the map view is in "gamefont".
+        d.sw = std::string(font ? font : "") == "gamefont" ? 1 : 0;
+        g_frame.push_back(d);
+    }
+};
+
+// What the bare loop draws: a textured quad, a filled rectangle, an outline or one light strip.
 struct GLOp {
-    enum Kind { QUAD, FILL, STRIP } kind;
+    enum Kind { QUAD, FILL, LINES, STRIP } kind;
     GLuint texture = 0;
     float r = 1, g = 1, b = 1, a = 1;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0, u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -71,114 +190,10 @@ struct Bench {
     bool ready = false;
     std::string error;
     std::string dir;
-    EngineGL* engine = nullptr;
-    std::vector<Sprite*> sprites;
-    std::vector<LightVertex> light;
-    std::vector<Draw> frame;
+    RecordingEngineGL* engine = nullptr;
+    MapUI* view = nullptr;
     std::vector<GLOp> bare;
 };
-
-SprImage cellImage(int id)
-{
-    SprImage image;
-    uint32_t colour = static_cast<uint32_t>(id * 2654435761u) & 0xFFFFFF;
-    if (id <= GROUNDS)
-        return SprImage::solid(colour);
-    image.fillRect(4 + id % 8, 6 + id % 5, 16 + id % 9, 18, colour);
-    image.fillRect(10, 2, 6, 6, colour ^ 0xFFFFFF);
-    return image;
-}
-
-void record(Bench& b)
-{
-    auto sprite = [&](int id) { return b.sprites[static_cast<size_t>(id - 1)]; };
-    auto blit = [&](Sprite* s, float dx, float dy) {
-        Draw d;
-        d.kind = Draw::SPRITE;
-        d.sprite = s;
-        d.dx = dx;
-        d.dy = dy;
-        d.sw = d.sh = d.dw = d.dh = CELL;
-        b.frame.push_back(d);
-    };
-    // The hidden border cells lie half outside the view, as in the map view.
-    for (int row = 0; row < ROWS; ++row)
-        for (int column = 0; column < COLUMNS; ++column) {
-            float x = static_cast<float>((column - 1) * CELL), y = static_cast<float>((row - 1) * CELL);
-            blit(sprite(1 + (column * 7 + row * 3) % GROUNDS), x, y);
-            if ((column + row) % 2 == 0)
-                blit(sprite(GROUNDS + 1 + (column + row * 5) % ITEMS), x, y);
-            if ((column * row) % 3 == 1)
-                blit(sprite(GROUNDS + 1 + (column * 11 + row) % ITEMS), x - 8, y - 8);
-        }
-    // Creatures of 2 x 2 cells, their names and health bars above them.
-    for (int c = 0; c < CREATURES; ++c) {
-        float x = static_cast<float>((2 + (c * 5) % 14) * CELL),
-              y = static_cast<float>((2 + (c * 3) % 10) * CELL);
-        int first = GROUNDS + ITEMS + 1 + (c * 4) % CREATURE_PARTS;
-        blit(sprite(first), x - CELL, y - CELL);
-        blit(sprite(first + 1), x, y - CELL);
-        blit(sprite(first + 2), x - CELL, y);
-        blit(sprite(first + 3), x, y);
-        Draw name;
-        name.kind = Draw::NAME;
-        name.text = std::string("Creature ") + static_cast<char>('A' + c);
-        name.x = static_cast<int>(x) - 20;
-        name.y = static_cast<int>(y) - 46;
-        name.r = 0;
-        name.g = 192;
-        name.b = 0;
-        b.frame.push_back(name);
-        Draw bar;
-        bar.kind = Draw::RECTANGLE;
-        bar.dx = x - 14;
-        bar.dy = y - 34;
-        bar.dw = 27;
-        bar.dh = 4;
-        bar.a = 255;
-        b.frame.push_back(bar);
-        bar.dx += 1;
-        bar.dy += 1;
-        bar.dw = static_cast<float>(25 - c * 2);
-        bar.dh = 2;
-        bar.g = 192;
-        b.frame.push_back(bar);
-    }
-    for (int t = 0; t < 3; ++t) {
-        Draw text;
-        text.kind = Draw::RISING_TEXT;
-        text.text = std::to_string(120 + t * 37);
-        text.x = 120 + t * 140;
-        text.y = 100 + t * 60;
-        text.colour = 180;
-        b.frame.push_back(text);
-    }
-    // The light grid: one vertex per cell corner, darker towards the edges.
-    for (int row = 0; row < ROWS; ++row)
-        for (int column = 0; column < COLUMNS; ++column) {
-            int dark = std::abs(column - 8) * 12 + std::abs(row - 6) * 14;
-            b.light.push_back(
-                LightVertex{(column - 1) * CELL, (row - 1) * CELL, std::min(dark, 220), 0, 0, 0, 1});
-        }
-    Draw light;
-    light.kind = Draw::LIGHT;
-    b.frame.push_back(light);
-}
-
-void replayOnEngine(Bench& b)
-{
-    EngineGL* e = b.engine;
-    for (const Draw& d : b.frame) {
-        switch (d.kind) {
-        case Draw::SPRITE: d.sprite->stretchBlit(d.dx, d.dy, d.sx, d.sy, d.sw, d.sh, d.dw, d.dh); break;
-        case Draw::RECTANGLE: e->drawRectangle(d.dx, d.dy, d.dw, d.dh, d.r, d.g, d.b, d.a); break;
-        case Draw::NAME: e->drawTextClamped(d.text.c_str(), "gamefont", d.x, d.y, d.r, d.g, d.b); break;
-        case Draw::RISING_TEXT: e->drawTextCentered(d.text.c_str(), "gamefont", d.x, d.y, d.colour); break;
-        case Draw::LIGHT: e->drawLightmap(b.light.data(), LIGHT_BEST, COLUMNS, ROWS, 1); break;
-        }
-    }
-    glFinish();
-}
 
 GLOp quadOf(Sprite* s, float r, float g, float bl, float dx, float dy, float sx, float sy, float sw, float sh,
             float dw, float dh)
@@ -224,18 +239,22 @@ void glyphQuads(Bench& b, const std::string& text, float red, float green, float
     }
 }
 
-// The same frame as OpenGL primitives: the engine's clamping and centring worked out once.
-void lowerToGL(Bench& b)
+// The recorded frame as OpenGL primitives: the engine's clamping, centring and colour selection of
+// texts worked out once. False for a draw the bare loop does not know (a text in another font,
+// or of more than one line).
+bool lowerToGL(Bench& b)
 {
+    b.bare.clear();
     const int width = b.engine->m_width;
-    for (const Draw& d : b.frame) {
+    for (const Draw& d : g_frame) {
         switch (d.kind) {
         case Draw::SPRITE:
-            b.bare.push_back(quadOf(d.sprite, 1, 1, 1, d.dx, d.dy, d.sx, d.sy, d.sw, d.sh, d.dw, d.dh));
+            b.bare.push_back(quadOf(d.sprite, d.r, d.g, d.b, d.dx, d.dy, d.sx, d.sy, d.sw, d.sh, d.dw, d.dh));
             break;
-        case Draw::RECTANGLE: {
+        case Draw::RECTANGLE:
+        case Draw::OUTLINE: {
             GLOp op;
-            op.kind = GLOp::FILL;
+            op.kind = d.kind == Draw::RECTANGLE ? GLOp::FILL : GLOp::LINES;
             op.r = d.r / 255;
             op.g = d.g / 255;
             op.b = d.b / 255;
@@ -247,32 +266,40 @@ void lowerToGL(Bench& b)
             b.bare.push_back(op);
             break;
         }
-        case Draw::NAME: {
-            int w = static_cast<int>(tovelFontSize(d.text, "gamefont", 10));
-            int x = std::min(std::max(d.x, 1), width - w - 176);
-            glyphQuads(b, d.text, d.r / 255, d.g / 255, d.b / 255, static_cast<float>(x), std::max(d.y, 1));
+        case Draw::CLAMPED_TEXT:
+        case Draw::CENTRED_TEXT: {
+            if (d.sw != 1 || d.text.find('\n') != std::string::npos)
+                return false;
+            const int w = static_cast<int>(tovelFontSize(d.text, "gamefont", 10));
+            const int x = std::min(std::max(d.x, 1), width - w - 176);
+            const int y = std::max(d.y, 1);
+            if (d.kind == Draw::CLAMPED_TEXT) {
+                const bool white = d.r == 1 && d.g == 1 && d.b == 1;
+                glyphQuads(b, d.text, white ? 1 : d.r / 255, white ? 1 : d.g / 255, white ? 1 : d.b / 255,
+                           static_cast<float>(x), y);
+            } else {
+                const float steps[3] = {(d.colour / 36) / 5.0f, ((d.colour / 6) % 6) / 5.0f,
+                                        (d.colour % 6) / 5.0f};
+                const bool white = d.colour == 215;
+                glyphQuads(b, d.text, white ? 1 : steps[0], white ? 1 : steps[1], white ? 1 : steps[2],
+                           x - w / 2.0f, y);
+            }
             break;
         }
-        case Draw::RISING_TEXT: {
-            int w = static_cast<int>(tovelFontSize(d.text, "gamefont", 10));
-            int x = std::min(std::max(d.x, 1), width - w - 176);
-            float steps[3] = {(d.colour / 36) / 5.0f, ((d.colour / 6) % 6) / 5.0f, (d.colour % 6) / 5.0f};
-            glyphQuads(b, d.text, steps[0], steps[1], steps[2], x - w / 2.0f, std::max(d.y, 1));
-            break;
-        }
-        case Draw::LIGHT:
-            for (int i = 0; i + 1 < ROWS; ++i) {
+        case Draw::BEST_LIGHT:
+            for (int i = 0; i + 1 < 14; ++i) {
                 GLOp op;
                 op.kind = GLOp::STRIP;
-                for (int j = 0; j < COLUMNS; ++j) {
-                    op.strip.push_back(b.light[static_cast<size_t>(j + (i + 1) * COLUMNS)]);
-                    op.strip.push_back(b.light[static_cast<size_t>(j + i * COLUMNS)]);
+                for (int j = 0; j < 18; ++j) {
+                    op.strip.push_back(d.light[static_cast<size_t>(j + (i + 1) * 18)]);
+                    op.strip.push_back(d.light[static_cast<size_t>(j + i * 18)]);
                 }
                 b.bare.push_back(op);
             }
             break;
         }
     }
+    return true;
 }
 
 // The least OpenGL that draws the frame: state changes only where the kind of primitive changes.
@@ -312,6 +339,16 @@ void replayBare(const Bench& b)
             glRectf(op.x0, op.y0, op.x1, op.y1);
             continue;
         }
+        if (op.kind == GLOp::LINES) {
+            glColor4f(op.r, op.g, op.b, op.a);
+            glBegin(GL_LINE_LOOP);
+            glVertex2f(op.x0, op.y0);
+            glVertex2f(op.x1, op.y0);
+            glVertex2f(op.x1, op.y1);
+            glVertex2f(op.x0, op.y1);
+            glEnd();
+            continue;
+        }
         glBegin(GL_TRIANGLE_STRIP);
         for (const LightVertex& v : op.strip) {
             glColor4f((v.red / v.count) / 255.0f, (v.green / v.count) / 255.0f, (v.blue / v.count) / 255.0f,
@@ -320,6 +357,7 @@ void replayBare(const Bench& b)
         }
         glEnd();
     }
+    glColor4f(1, 1, 1, 1);
     glFinish();
 }
 
@@ -332,8 +370,40 @@ std::vector<uint8_t> readFrame(const Bench& b)
 
 void clearFrame()
 {
-    glClearColor(0, 0, 0, 1);
+    glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Standard output goes to /dev/null while it lives (the map view prints its missile lines).
+class DiscardStdout {
+public:
+    DiscardStdout()
+    {
+        fflush(stdout);
+        m_saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~DiscardStdout()
+    {
+        fflush(stdout);
+        if (m_saved >= 0) {
+            dup2(m_saved, 1);
+            close(m_saved);
+        }
+    }
+
+private:
+    int m_saved = -1;
+};
+
+void engineFrame(Bench& b)
+{
+    b.view->renderScene();
+    glFinish();
 }
 
 void setUp(Bench& b)
@@ -348,11 +418,10 @@ void setUp(Bench& b)
         return;
     }
     b.dir = tmpl;
-    SprFile spr(0x4b1e2c87);
-    for (int id = 1; id <= GROUNDS + ITEMS + CREATURE_PARTS + 3; ++id)
-        spr.add(cellImage(id));
-    if (!writeSprFile(b.dir + "/Lumeth.spr", spr) ||
-        !render_test::writeEnginePictures(b.dir + "/Lumeth.pic") || chdir(b.dir.c_str()) != 0) {
+    std::string dat;
+    if (!writeSprFile(b.dir + "/Lumeth.spr", benchSprites()) ||
+        !render_test::writeEnginePictures(b.dir + "/Lumeth.pic") || !buildDatFile(benchDat(), &dat) ||
+        chdir(b.dir.c_str()) != 0) {
         b.error = "could not write the data files";
         return;
     }
@@ -364,27 +433,26 @@ void setUp(Bench& b)
     options.width = 656;
     options.height = 520;
     options.bpp = 32;
+    options.shownames = true;
+    options.showtexteffects = true;
     programRunning = true;
-    b.engine = new EngineGL();
+    b.engine = new RecordingEngineGL();
     currentEngine = b.engine;
     if (!b.engine->isSupported()) {
         b.error = "no OpenGL window";
         return;
     }
-    for (int id = 1; id <= GROUNDS + ITEMS + CREATURE_PARTS + 3; ++id)
-        b.sprites.push_back(b.engine->createSprite("Lumeth.spr", id));
-    record(b);
-    // One frame first: it builds the textures and the text colours, which the bare loop reuses.
-    clearFrame();
-    replayOnEngine(b);
-    const std::vector<uint8_t> drawn = readFrame(b);
-    lowerToGL(b);
-    clearFrame();
-    replayBare(b);
-    if (readFrame(b) != drawn) {
-        b.error = "the bare loop does not draw the engine's pixels";
+    // The UI sheet and the light frames again, now as sprites that note their draws.
+    b.engine->reloadSkin();
+    delete b.engine->m_lightSprite;
+    b.engine->m_lightSprite = b.engine->createSprite("Lumeth.pic", 6);
+    if (!ObjectTypeRegistry::getInstance()->loadDataFileBytes(reinterpret_cast<const uint8_t*>(dat.data()),
+                                                              dat.size(), 854)) {
+        b.error = "the data file did not load";
         return;
     }
+    buildWorld();
+    b.view = new MapUI();
     b.ready = true;
 }
 
@@ -394,78 +462,125 @@ Bench& bench()
     static bool made = false;
     if (!made) {
         made = true;
+        DiscardStdout quiet;
         setUp(b);
         std::atexit([] {
-            for (Sprite* s : bench().sprites)
-                delete s;
+            Bench& e = bench();
+            delete e.view;
+            clearWorldModelForNewGame();
+            ObjectTypeRegistry::getInstance()->unloadDataFile();
             currentEngine = nullptr;
-            delete bench().engine;
+            delete e.engine;
             SDL_Quit();
-            if (!bench().dir.empty()) {
-                unlink((bench().dir + "/Lumeth.spr").c_str());
-                unlink((bench().dir + "/Lumeth.pic").c_str());
-                rmdir(bench().dir.c_str());
+            if (!e.dir.empty()) {
+                unlink((e.dir + "/Lumeth.spr").c_str());
+                unlink((e.dir + "/Lumeth.pic").c_str());
+                rmdir(e.dir.c_str());
             }
         });
     }
     return b;
 }
 
+// Arguments: 0 scale 1 (kept), 1 scale 1.1875 (576 x 448); light mode. Records the frame of that
+// setting, lowers it and checks that the bare loop leaves the engine's pixels.
+bool prepare(Bench& b, benchmark::State& state)
+{
+    if (!b.ready) {
+        state.SkipWithError(b.error.c_str());
+        return false;
+    }
+    options.stretchgame = state.range(0) == 0;
+    options.lighteffects = static_cast<int32_t>(state.range(1));
+    DiscardStdout quiet;
+    // A first frame builds the textures and the text colours, which the bare loop reuses.
+    engineFrame(b);
+    g_frame.clear();
+    g_recording = true;
+    clearFrame();
+    engineFrame(b);
+    g_recording = false;
+    const std::vector<uint8_t> drawn = readFrame(b);
+    if (!lowerToGL(b)) {
+        state.SkipWithError("the frame drew a text the bare loop cannot lower");
+        return false;
+    }
+    clearFrame();
+    replayBare(b);
+    if (readFrame(b) != drawn) {
+        state.SkipWithError("the bare loop does not draw the engine's pixels");
+        return false;
+    }
+    return true;
+}
+
 void counters(benchmark::State& state, const Bench& b)
 {
-    state.counters["recorded_draws"] = static_cast<double>(b.frame.size());
+    state.counters["recorded_draws"] = static_cast<double>(g_frame.size());
     state.counters["gl_primitives"] = static_cast<double>(b.bare.size());
+    state.counters["tile"] = static_cast<double>(static_cast<int>(32 * b.view->m_scale));
 }
+
+const std::vector<std::vector<int64_t>> SETTINGS = {{0, 1}, {LIGHT_SIMPLE, LIGHT_BETTER, LIGHT_BEST}};
 
 void BM_MapFrameOnOpenGLEngine(benchmark::State& state)
 {
     Bench& b = bench();
-    if (!b.ready) {
-        state.SkipWithError(b.error.c_str());
+    if (!prepare(b, state))
         return;
+    {
+        DiscardStdout quiet;
+        for (auto _ : state)
+            engineFrame(b);
     }
-    for (auto _ : state)
-        replayOnEngine(b);
     counters(state, b);
 }
-BENCHMARK(BM_MapFrameOnOpenGLEngine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrameOnOpenGLEngine)
+    ->ArgsProduct(SETTINGS)
+    ->ArgNames({"scaled", "light"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MapFrameBareOpenGL(benchmark::State& state)
 {
     Bench& b = bench();
-    if (!b.ready) {
-        state.SkipWithError(b.error.c_str());
+    if (!prepare(b, state))
         return;
-    }
     for (auto _ : state)
         replayBare(b);
     counters(state, b);
 }
-BENCHMARK(BM_MapFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrameBareOpenGL)
+    ->ArgsProduct(SETTINGS)
+    ->ArgNames({"scaled", "light"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Both in turn, frame by frame: the engine's time over the bare loop's (goal: at most 1.5).
 void BM_MapFrameEngineOverBare(benchmark::State& state)
 {
     Bench& b = bench();
-    if (!b.ready) {
-        state.SkipWithError(b.error.c_str());
+    if (!prepare(b, state))
         return;
-    }
     using Clock = std::chrono::steady_clock;
     Clock::duration engine{}, bare{};
-    for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        replayOnEngine(b);
-        Clock::time_point t1 = Clock::now();
-        replayBare(b);
-        Clock::time_point t2 = Clock::now();
-        engine += t1 - t0;
-        bare += t2 - t1;
+    {
+        DiscardStdout quiet;
+        for (auto _ : state) {
+            Clock::time_point t0 = Clock::now();
+            engineFrame(b);
+            Clock::time_point t1 = Clock::now();
+            replayBare(b);
+            Clock::time_point t2 = Clock::now();
+            engine += t1 - t0;
+            bare += t2 - t1;
+        }
     }
     state.counters["ratio"] =
         std::chrono::duration<double>(engine).count() / std::chrono::duration<double>(bare).count();
     counters(state, b);
 }
-BENCHMARK(BM_MapFrameEngineOverBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrameEngineOverBare)
+    ->ArgsProduct(SETTINGS)
+    ->ArgNames({"scaled", "light"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,6 +23,23 @@ void drawSprite(ObjectType* type, uint32_t index, float x, float y, float scale)
         s->stretchBlit(x, y, 0, 0, 32, 32, 32 * scale, 32 * scale);
 }
 
+// a % b for a pattern size b of at least 1; a size of 1, the common case, takes no division.
+int patternPart(int a, int b)
+{
+    return b == 1 ? 0 : a % b;
+}
+
+uint32_t patternPart(uint32_t a, uint32_t b)
+{
+    return b == 1 ? 0 : a % b;
+}
+
+// The drawing position less the type's displacement; most types have none.
+int displaced(int v, uint16_t offset, float scale)
+{
+    return offset == 0 ? v : int(v - std::floor(offset * scale));
+}
+
 int stackSprite(uint8_t count)
 {
     if (count == 0)
@@ -62,8 +79,8 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
 {
     if (!type)
         return;
-    x = int(x - std::floor(type->offsetX * scale));
-    y = int(y - std::floor(type->offsetY * scale));
+    x = displaced(x, type->offsetX, scale);
+    y = displaced(y, type->offsetY, scale);
     if (!type->isGfxLoaded())
         type->loadGfx();
     // Without sprites there is nothing to draw (and no pattern counts to divide by).
@@ -92,8 +109,9 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
             index = 0;
         } else {
             index = spriteSize *
-                    (type->xdiv * ((map_y % type->ydiv) + type->ydiv * (animationTime % type->animcount)) +
-                     (map_x % type->xdiv));
+                    (type->xdiv * (patternPart(map_y, type->ydiv) +
+                                   type->ydiv * patternPart(animationTime, uint32_t(type->animcount))) +
+                     patternPart(map_x, type->xdiv));
         }
         for (int l = 0; l < type->layers; ++l) {
             for (int j = 0; j < type->height; ++j) {

@@ -1,6 +1,7 @@
 // Writes a small set of game data files for trying the client without the game's own:
 //   zunt_sample_data DIR   ->   DIR/Lumeth.dat, DIR/Lumeth.spr, DIR/Lumeth.pic
-// The glyph sheets are drawn from the Debian console fonts (package console-setup-linux).
+// Three glyph sheets are drawn from the Debian console fonts (package console-setup-linux), the
+// small "minifont" from a table of its own (tools/sample_minifont.cpp).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "tools/data_writers/dat_writer.h"
 #include "tools/data_writers/pic_writer.h"
 #include "tools/data_writers/spr_writer.h"
+#include "tools/sample_minifont.h"
 
 namespace {
 
@@ -170,11 +172,14 @@ uint32_t unicodeOf(int code)
 
 // Glyph sheet: codes 32..255 in rows of 32 cells. With a shadow, each glyph gets a dark copy one
 // pixel right and down, drawn first. The font's rows from firstRow on go to the top of the cell.
+// Packed, each glyph moves left until its ink starts in the cell's first column (a glyph one column
+// wide in the second), so the measured widths follow the ink and narrow letters take less room.
 PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh, bool shadow, uint32_t ink,
-                    int firstRow = 0)
+                    int firstRow = 0, bool packed = false)
 {
     PicImage sheet(cellW, tilesHigh);
     int rows = font.height - firstRow < cellH ? font.height - firstRow : cellH;
+    const int columns = font.width < 8 ? font.width : 8;
     for (int code = 33; code < 256; ++code) {
         uint32_t cp = unicodeOf(code);
         int glyph = cp ? font.glyphFor(cp) : -1;
@@ -186,12 +191,26 @@ PicImage glyphSheet(const ConsoleFont& font, int cellW, int cellH, int tilesHigh
         int cy = ((code - 32) / 32) * cellH;
         if (cy + cellH > sheet.height())
             continue;
+        int shift = 0;
+        if (packed) {
+            int left = columns, right = -1;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x)
+                    if (font.ink(glyph, x, y + firstRow)) {
+                        left = x < left ? x : left;
+                        right = x > right ? x : right;
+                    }
+            if (right >= 0)
+                shift = left == right ? left - 1 : left;
+        }
         for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
             int d = pass == 0 ? 1 : 0;
             for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < 8 && x < font.width; ++x)
-                    if (font.ink(glyph, x, y + firstRow) && x + d < 8 && y + d < cellH)
-                        sheet.set(cx + x + d, cy + y + d, pass == 0 ? 0x101010 : ink);
+                for (int x = 0; x < columns; ++x) {
+                    const int to = x - shift + d;
+                    if (font.ink(glyph, x, y + firstRow) && to >= 0 && to < 8 && y + d < cellH)
+                        sheet.set(cx + to, cy + y + d, pass == 0 ? 0x101010 : ink);
+                }
         }
     }
     return sheet;
@@ -505,10 +524,10 @@ int main(int argc, char* argv[])
     const std::string dir = argv[1];
     const DatSignatureRow& row = datSignatureRowAt(16);  // 8.54
 
-    ConsoleFont vga16, terminus12, vga8;
+    ConsoleFont vga16, terminus16, terminus12;
     if (!loadConsoleFont("Lat15-VGA16.psf.gz", vga16) ||
-        !loadConsoleFont("Lat15-Terminus12x6.psf.gz", terminus12) ||
-        !loadConsoleFont("Lat15-VGA8.psf.gz", vga8))
+        !loadConsoleFont("Lat15-Terminus16.psf.gz", terminus16) ||
+        !loadConsoleFont("Lat15-Terminus12x6.psf.gz", terminus12))
         return 1;
 
     // Sprites: 1 empty, 2..9 the icon outfit (four directions, figure and template), 10 grass.
@@ -545,10 +564,11 @@ int main(int argc, char* argv[])
     PicFile pic(row.pic);
     pic.add(background());  // 0 main menu background
     pic.add(PicImage(1, 1, 0x000000));  // 1 not used
-    pic.add(glyphSheet(vga16, 8, 16, 4, false, 0xFFFFFF));  // 2 "system"
+    // 2 "system": packed, so that the widest captions of fixed-size widgets fit them
+    pic.add(glyphSheet(terminus16, 8, 16, 4, false, 0xFFFFFF, 0, true));
     pic.add(uiSheet());  // 3 UI sheet
     pic.add(glyphSheet(vga16, 16, 16, 4, true, 0xF0F0F0));  // 4 "gamefont"
-    pic.add(glyphSheet(vga8, 8, 8, 2, false, 0xFFFFFF));  // 5 "minifont"
+    pic.add(miniFontSheet(0xFFFFFF));  // 5 "minifont"
     pic.add(lightFrames());  // 6 light frames
     // 7 "aafont": small letters whose ink (its first row is blank) fits the 11-pixel check-box labels
     pic.add(glyphSheet(terminus12, 8, 16, 4, false, 0xFFFFFF, 1));

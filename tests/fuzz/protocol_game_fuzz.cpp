@@ -2,7 +2,9 @@
 // on the fixture data file. Built once per family (ZUNT_FUZZ_FAMILY names its first version);
 // the first byte picks the version within the family, the rest is the message as the
 // connection hands it over. The connection is never opened, so the protocol's answers (pongs, a
-// login after a challenge) are dropped by it. The world is cleared after each input.
+// login after a challenge) are dropped by it. After each input the map view draws a frame of
+// the world the message left, on the recording engine, and fills its menu for the player's cell;
+// then the world is cleared.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,12 +14,17 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/options.h"
 #include "modes/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
+#include "render/map_ui.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/recording_engine.h"
+#include "toolkit/tovel_point.h"
+#include "toolkit/widgets/popup.h"
 #include "world/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -54,6 +61,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The receive loop's log lines are not wanted here.
     if (!freopen("/dev/null", "w", stdout))
         return 0;
+    // The map view draws on it; the version of its menu is the option's, not the data files'.
+    static RecordingEngine engine;
+    currentEngine = &engine;
+    options.protocol = 854;
     const std::string dat = testsupport::gameFixtureDatBytes();
     if (!ObjectTypeRegistry::getInstance()->loadDataFileBytes(
             reinterpret_cast<const uint8_t*>(dat.data()), dat.size(), testsupport::GAME_FIXTURE_DAT_VERSION))
@@ -94,6 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     protocol->translateSpeakClassToInternal(probe);
     protocol->translateSpeakClassFromInternal(probe);
     protocol->translateTextClassToInternal(probe);
+    {
+        RecordingEngine* engine = static_cast<RecordingEngine*>(currentEngine);
+        engine->clearCalls();
+        MapUI view;
+        view.renderScene();
+        Popup popup;
+        tovelPoint centre(static_cast<float>(view.m_x + 9 * 38 + 5),
+                          static_cast<float>(view.m_y + 7 * 38 + 5));
+        MapUI::fillPopup(&popup, &view, &centre);
+        engine->clearCalls();
+    }
     currentConnection = nullptr;
     delete connection;
     clearWorldModelForNewGame();

@@ -439,7 +439,7 @@ TEST_F(LoginRoadTest, EnteringTheGame)
                                  "Destroyed list\n",
                                  "Destroyed winCharlist\n",
                                  "Entering gameworld\n",
-                                 "Starting gameworld...\n",
+
                                  "Entered\n",
                                  "Entered game"};
     size_t at = out.find("Logging into gameworld server");

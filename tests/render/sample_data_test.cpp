@@ -176,3 +176,122 @@ TEST_F(SampleDataTest, UiSheetHasAPieceAtEveryRectangleAWidgetUses)
     for (const auto& p : pairs)
         EXPECT_TRUE(picture(p.a) != picture(p.b)) << p.what;
 }
+
+// Every caption of a fixed-size widget, measured in the sample font it is drawn in, fits its
+// widget: a button's with two pixels free on either side, a label's within the label (or the
+// widget beside it). Each caption stands once, at the narrowest widget that shows it.
+TEST_F(SampleDataTest, CaptionsFitTheirFixedSizeWidgets)
+{
+    options.width = 656;
+    options.height = 520;
+    options.bpp = 32;
+    EngineSDL* engine = new EngineSDL();
+    currentEngine = engine;
+    const char* const mini = "minifont";
+    const char* const system = "system";
+    const char* const aa = "aafont";
+    struct Caption {
+        const char* caption;
+        const char* font;
+        int width;
+    };
+    const Caption buttons[] = {
+        // main menu
+        {"Enter Game", mini, 84},
+        {"Network Options", mini, 84},
+        {"Info", mini, 84},
+        {"Exit Game", mini, 84},
+        // login and character list windows
+        {"Create Account", mini, 83},
+        {"Ok", mini, 40},
+        {"Cancel", mini, 40},
+        // inventory panel, side buttons, minimap panel
+        {"Stop", mini, 42},
+        {"Quests", mini, 50},
+        {"Options", mini, 50},
+        {"Help", mini, 41},
+        {"Skills", mini, 35},
+        {"Battle", mini, 35},
+        {"VIP", mini, 35},
+        {"Logout", mini, 44},
+        {"Centre", mini, 43},
+        // VIP dialogs, shop, trade
+        {"Add", mini, 42},
+        {"Buy", mini, 43},
+        {"Sell", mini, 43},
+        {"Accept", mini, 43},
+        {"Reject", mini, 43},
+        // outfit dialog, exit warning
+        {"Head", mini, 58},
+        {"Primary", mini, 58},
+        {"Secondary", mini, 58},
+        {"Detail", mini, 58},
+        {"?", system, 92},
+        {"Exit", mini, 44},
+        // options chooser and dialogs
+        {"General", mini, 84},
+        {"Graphics", mini, 84},
+        {"Console", mini, 84},
+        {"Hotkeys", mini, 84},
+        {"Network", mini, 84},
+        {"Motd", mini, 84},
+        {"Advanced", mini, 81},
+        {"SDL", mini, 56},
+        {"OpenGL", mini, 56},
+        {"No Light", mini, 50},
+        {"Simple Light", mini, 50},
+        {"Better Light", mini, 50},
+        {"Best Light", mini, 50},
+        {"Protocol 8.0", system, 100},
+        {"Protocol 8.11", system, 100},
+        {"Protocol 8.54", system, 100},
+        {"Autodetect", system, 100},
+        {"Select Object", mini, 86},
+        {"Clear Object", mini, 86},
+        {"Use on yourself", mini, 86},
+        {"Use on target", mini, 86},
+        {"Use on crosshair", mini, 86},
+    };
+    const Caption labels[] = {
+        // login and character list windows
+        {"Account number:", aa, 114},
+        {"If you don't have\nan account yet:", aa, 114},
+        {"Select character:", aa, 200},
+        {"Premium Account (32767 days left)", aa, 200},
+        {"Gratis Premium Account", aa, 200},
+        // VIP dialogs, shop, trade, outfit dialog
+        {"Please enter a character name:", aa, 210},
+        {"Select a type:", aa, 85},
+        {"Enter a short description:", aa, 150},
+        {"Amount:", system, 55},
+        {"Wait for a counter offer.", mini, 100},
+        {"Please wait for your \npartner to accept.", mini, 100},
+        {"Addon 1", aa, 112},
+        // options chooser and dialogs; "Advanced settings:" ends at the Advanced button
+        {"Change graphics and\nperformance settings", aa, 142},
+        {"Customise the console", aa, 142},
+        {"Edit your hotkey texts", aa, 142},
+        {"Set network options,\nsuch as server.", aa, 152},
+        {"Show the most recent\nMessage of the Day", aa, 142},
+        {"Classic Control", aa, 170},
+        {"Show Info Messages in Console", aa, 233},
+        {"Available resolutions:", aa, 200},
+        {"Advanced settings:", aa, 117},
+        {"Select graphics engine:", aa, 150},
+        {"Don't Stretch/Shrink Game Window", aa, 202},
+        {"Windows Mouse Pointer", aa, 202},
+        {"Use Smooth Stretching", aa, 202},
+        {"Adjust framerate limit: Unlimited", system, 230},
+        {"Current framerate: 49.8753", system, 230},
+        {"Server address:", aa, 198},
+        {"QX Encryption Key", aa, 170},
+        {"Send automatically", aa, 222},
+        {"Edit Hotkey Object: ", aa, 120},
+    };
+    for (const Caption& b : buttons)
+        EXPECT_LE(tovelFontSize(b.caption, b.font, 10) + 4, b.width) << b.caption << " in " << b.font;
+    for (const Caption& l : labels)
+        EXPECT_LE(tovelFontSize(l.caption, l.font, 10), l.width) << l.caption << " in " << l.font;
+    currentEngine = nullptr;
+    delete engine;
+}

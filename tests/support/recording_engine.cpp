@@ -73,6 +73,49 @@ void RecordingEngine::drawText(const char* text, const char* font, int x, int y,
     calls.push_back(c);
 }
 
+void RecordingEngine::drawTextCentered(const char* text, const char* font, int x, int y, uint8_t colour)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::DRAW_TEXT_CENTERED;
+    c.file = font ? font : "";
+    c.index = colour;
+    c.x = float(x);
+    c.y = float(y);
+    c.text = text ? text : "";
+    calls.push_back(c);
+}
+
+void RecordingEngine::drawLightmap(const LightVertex* grid, int mode, int columns, int rows, int scale)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::DRAW_LIGHTMAP;
+    c.index = mode;
+    c.x = float(columns);
+    c.y = float(rows);
+    c.w = float(scale);
+    if (grid && columns > 0 && rows > 0)
+        c.light.assign(grid, grid + columns * rows);
+    calls.push_back(c);
+}
+
+void RecordingEngine::setClipping(int x, int y, int width, int height)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::SET_CLIPPING;
+    c.x = float(x);
+    c.y = float(y);
+    c.w = float(width);
+    c.h = float(height);
+    calls.push_back(c);
+}
+
+void RecordingEngine::resetClipping()
+{
+    RecordedCall c;
+    c.kind = RecordedCall::RESET_CLIPPING;
+    calls.push_back(c);
+}
+
 float RecordingEngine::measureText(const char* text, const char*)
 {
     return text ? charWidth * float(std::strlen(text)) : 0.0f;

@@ -20,16 +20,21 @@ struct RecordedCall {
         DRAW_TEXT,
         DRAW_RECTANGLE,
         DRAW_OUTLINE,
-        DRAW_TEXT_CLAMPED
+        DRAW_TEXT_CLAMPED,
+        DRAW_TEXT_CENTERED,
+        DRAW_LIGHTMAP,
+        SET_CLIPPING,
+        RESET_CLIPPING
     };
     Kind kind;
     std::string file;  // sprite's file, or the font of a text
-    int index = 0;  // sprite's index in its file, or the colour byte for DRAW_TEXT
+    int index = 0;  // sprite's index in its file, the colour byte of a text, or a light map's mode
     float x = 0, y = 0, w = 0, h = 0;
     float sx = 0, sy = 0;  // source corner of a blit
     float r = 0, g = 0, b = 0, a = 0;  // colour of a rectangle, an outline or a clamped text
     float thickness = 0;  // of an outline
     std::string text;
+    std::vector<LightVertex> light;  // a light map's grid; x, y its columns and rows, w its scale
 };
 
 class RecordingEngine : public Engine {
@@ -46,7 +51,13 @@ public:
     void drawTextClamped(const char* text, const char* font, int x, int y, float red, float green,
                          float blue) override;
     // Every character is `charWidth` pixels wide.
+    // Recorded as given, before any clamping.
+    void drawTextCentered(const char* text, const char* font, int x, int y, uint8_t colour) override;
     float measureText(const char* text, const char* font) override;
+    // Recorded with a copy of the grid; nothing is drawn.
+    void drawLightmap(const LightVertex* grid, int mode, int columns, int rows, int scale) override;
+    void setClipping(int x, int y, int width, int height) override;
+    void resetClipping() override;
     Sprite* createSprite(const std::string& file, int index) override;
     Sprite* createBlankSprite(int width, int height, float red, float green, float blue,
                               float alpha) override;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <grp.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -438,34 +441,72 @@ TEST_F(MinimapTest, FailedSaveKeepsTheOldFile)
     }
 }
 
+// The step's result as the exit status of a forked child. Under the superuser, whom file
+// permissions do not bind, the child first becomes the unprivileged user "nobody"; that it could
+// not is status 100.
+const uid_t NOBODY = 65534;
+
+int statusOfChild(const std::function<int()>& step)
+{
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(100);
+        _exit(step());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Under the superuser the files of the test belong to the user the child runs as, so only their
+// permission bits keep it out.
+void ownForChild(const std::string& path)
+{
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), NOBODY, NOBODY), 0) << path;
+    }
+}
+
 // Where the process may not write, or may not read the old file, nothing is replaced.
 TEST_F(MinimapTest, ReadOnlyFolderAndUnreadableFileKeepTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    enum { KEPT = 0, SAVED = 1, READ = 2 };
     const std::string old = minimap_file::build(patternImage(TWO_MARKS));
+    ownForChild(dir.path());
     ASSERT_EQ(mkdir("ro", 0755), 0);
     ASSERT_TRUE(minimap_file::writeFile("ro/00100007.map", old));
+    ownForChild("ro");
+    ownForChild("ro/00100007.map");
     ASSERT_EQ(chmod("ro", 0555), 0);
     ASSERT_EQ(chdir("ro"), 0);
-    {
-        MinimapArea area(300, 200, 7);
-        area.setTileColor(300, 200, 180, 100);
-        EXPECT_FALSE(area.save());
-    }
+    EXPECT_EQ(statusOfChild([] {
+                  MinimapArea area(300, 200, 7);
+                  area.setTileColor(300, 200, 180, 100);
+                  return area.save() ? SAVED : KEPT;
+              }),
+              KEPT);
     EXPECT_TRUE(minimap_file::readFile("00100007.map") == old);
     ASSERT_EQ(chdir(".."), 0);
     ASSERT_EQ(chmod("ro", 0755), 0);
 
     ASSERT_TRUE(minimap_file::writeFile("00100007.map", old));
+    ownForChild("00100007.map");
     ASSERT_EQ(chmod("00100007.map", 0200), 0);
-    {
-        MinimapArea area(300, 200, 7);
-        EXPECT_EQ(area.getColor(0, 0), 0);
-        EXPECT_FALSE(area.save());
-    }
+    EXPECT_EQ(statusOfChild([] {
+                  MinimapArea area(300, 200, 7);
+                  if (area.getColor(0, 0) != 0)
+                      return READ;
+                  return area.save() ? SAVED : KEPT;
+              }),
+              KEPT);
     ASSERT_EQ(chmod("00100007.map", 0600), 0);
     EXPECT_TRUE(minimap_file::readFile("00100007.map") == old);
+    EXPECT_NE(access("00100007.map.tmp", F_OK), 0);
 }
 
 // Something that stands under the file's name but cannot be read as a file is never replaced.

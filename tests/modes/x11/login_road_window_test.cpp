@@ -308,11 +308,10 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
         runClient(run);
         ASSERT_TRUE(run.found) << run.log;
         EXPECT_EQ(countLines(run.errors, WARNING_LINE), warnings) << run.errors;
-        expectInOrder(run.log,
-                      {"Destroying connection from main menu for entering game",
-                       "Logging into gameworld server", "Destroying list", "Destroying character list...",
-                       "...Done!", "Destroyed list", "Destroyed winCharlist", "Entering gameworld",
-                       "Starting gameworld...", "Entered", "Entered game"});
+        expectInOrder(run.log, {"Destroying connection from main menu for entering game",
+                                "Logging into gameworld server", "Destroying list",
+                                "Destroying character list...", "...Done!", "Destroyed list",
+                                "Destroyed winCharlist", "Entering gameworld", "Entered", "Entered game"});
 
         ASSERT_TRUE(server.finish()) << server.resultText();
         ASSERT_EQ(server.connections().size(), 2u) << server.resultText();

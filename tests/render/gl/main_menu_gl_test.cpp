@@ -66,9 +66,12 @@ TEST_F(MainMenuGLTest, RedrawnEveryFrameWithButtonsClippedByTheScissor)
     EXPECT_NE(at(655, 0), MARKER) << "the background covers the screen";
     EXPECT_NE(at(0, 519), MARKER);
 
-    // Without the skin only the flat buttons stand out; "Network Options", wider than its button,
-    // is cut at the button's edges.
-    ASSERT_GT(tovelFontSize("Network Options", "minifont", 8), 84);
+    // Without the skin only the flat buttons stand out; a caption wider than its button is cut at
+    // the button's edges.
+    menu->pnlMainMenu.btnNetworkOptions.SetCaption("Network Options, Network Options");
+    ASSERT_GT(tovelFontSize("Network Options, Network Options", "minifont", 8), 84);
+    clear(MARKER);
+    menu->renderScene();
     const std::vector<Rgba> shown = panelArea();
     size_t i = 0;
     for (int y = 270; y < 460; ++y)

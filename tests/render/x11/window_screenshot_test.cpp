@@ -177,13 +177,26 @@ TEST_F(MainMenuScreen, BackgroundAndButtonsWithCentredCaptions)
         float width = tovelFontSize(CAPTIONS[i], "minifont", 8);
         int tx = static_cast<int>(x + 42 - width / 2);
         int ty = y + 10 - 4;
-        if (width <= 84) {
-            EXPECT_TRUE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx, ty, 140));
-            EXPECT_FALSE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx + 1, ty, 140));
-        }
+        ASSERT_LE(width, 84) << "the sample minifont fits every main-menu caption";
+        EXPECT_TRUE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx, ty, 140));
+        EXPECT_FALSE(wordAt(frame, wordOf(CAPTIONS[i], mini), tx + 1, ty, 140));
     }
-    // The sample glyphs are 8 pixels wide: "Network Options" is wider than its button, and cut.
-    EXPECT_GT(tovelFontSize("Network Options", "minifont", 8), 84);
+
+    // A caption wider than its button is cut at the button's edges.
+    menu->pnlMainMenu.btnNetworkOptions.SetCaption("Network Options, Network Options");
+    ASSERT_GT(tovelFontSize("Network Options, Network Options", "minifont", 8), 84);
+    menu->redrawScene();
+    Image cut = imageOf(screen());
+    int outside = 0;
+    for (int y = 270; y < 460; ++y)
+        for (int x = 50; x < 190; ++x) {
+            size_t at = static_cast<size_t>((y * cut.width + x) * 3);
+            outside += !inButton(x, y) &&
+                       !std::equal(cut.rgb.begin() + at, cut.rgb.begin() + at + 3, bare.rgb.begin() + at);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(std::equal(cut.rgb.begin(), cut.rgb.end(), frame.rgb.begin()))
+        << "the long caption is drawn";
 }
 
 TEST_F(MainMenuScreen, SdlRepaintsOnEventsAndResizeNotEveryFrame)

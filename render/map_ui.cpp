@@ -1,0 +1,943 @@
+#include "render/map_ui.h"
+
+#include <libintl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "app/logger.h"
+#include "app/options.h"
+#include "modes/gm_gameworld.h"
+#include "net/data_file_signature.h"
+#include "net/protocol_game.h"
+#include "render/engine.h"
+#include "toolkit/tovel_point.h"
+#include "toolkit/widgets/popup.h"
+#include "ui/game/console.h"
+#include "ui/game/console_entry.h"
+#include "world/creature.h"
+#include "world/creatures.h"
+#include "world/effect.h"
+#include "world/item.h"
+#include "world/map.h"
+#include "world/object_type.h"
+#include "world/object_type_registry.h"
+#include "world/player_globals.h"
+#include "world/thing.h"
+#include "world/tile.h"
+
+namespace {
+
+// The view's centre cell, where the player stands.
+constexpr int CENTRE_COLUMN = 9;
+constexpr int CENTRE_ROW = 7;
+// The visible cells: 15 x 11 from the third column and row on.
+constexpr int VISIBLE_COLUMNS = 15;
+constexpr int VISIBLE_ROWS = 11;
+constexpr int HIDDEN_CELLS = 2;
+// The pixel area one unscaled view fills.
+constexpr float UNSCALED_WIDTH = 480;
+constexpr float UNSCALED_HEIGHT = 352;
+constexpr int ELEVATION_STEP = 8;
+constexpr int LINE_HEIGHT = 12;
+constexpr int MAX_SPEECH_LINES = 9;
+// Floors 0 to 7 lie above ground.
+constexpr uint32_t GROUND_FLOOR = 7;
+constexpr uint32_t LOWEST_FLOOR = 15;
+constexpr uint32_t FLOORS_BELOW_SHOWN = 3;
+// Darker cells hide what lies on them from clicks.
+constexpr int DARKEST_VISIBLE = 210;
+constexpr int DARK_CONSOLE_COLOUR = 30;
+// Creature ids of players: bit 28 set, bit 29 clear.
+constexpr uint32_t PLAYER_ID_BIT = 1u << 28;
+constexpr uint32_t NON_PLAYER_ID_BIT = 1u << 29;
+
+const char* const FONT = "gamefont";
+
+enum StackOrder : uint32_t {
+    ORDER_TOP_LAST = 2,
+    ORDER_TOP = 3,
+    ORDER_CREATURE = 4,
+    ORDER_ITEM = 5,
+};
+
+int lineCount(const std::string& text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Map positions are unsigned; offsets from the player wrap as the world's arithmetic does.
+uint32_t offset(uint32_t base, int delta)
+{
+    return base + static_cast<uint32_t>(delta);
+}
+
+bool standsOrWalksHere(const Creature* c)
+{
+    const bool pending = c->m_stepPending;
+    if (c->m_walkProgress == 1.0f && !pending)
+        return true;
+    switch (c->walkDirection) {
+    case 0: return pending;
+    case 1: return !pending;
+    case 2: return !pending;
+    case 3: return pending;
+    default: return false;
+    }
+}
+
+bool walking(const Creature* c)
+{
+    return c->m_walkProgress != 1.0f || c->m_stepPending;
+}
+
+GM_Gameworld* currentWorld()
+{
+    return dynamic_cast<GM_Gameworld*>(currentGameMode);
+}
+
+ProtocolGame* worldProtocol()
+{
+    GM_Gameworld* world = currentWorld();
+    return world ? world->m_protocol : nullptr;
+}
+
+void* idData(uint32_t id)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+uint32_t dataId(const PopupItem* item)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->m_data));
+}
+
+MapUI* dataView(const PopupItem* item)
+{
+    return static_cast<MapUI*>(item->m_data);
+}
+
+int clientVersion()
+{
+    return options.protocol != 0 ? options.protocol : detectClientVersion();
+}
+
+bool isPartyLeaderShield(uint32_t shield)
+{
+    return shield == 4 || shield == 6 || shield == 8 || shield == 10;
+}
+
+}  // namespace
+
+MapUI::MapUI() : m_lightGrid(m_columns * m_rows)
+{
+    const int t = tileSize();
+    for (unsigned int r = 0; r < m_rows; ++r)
+        for (unsigned int c = 0; c < m_columns; ++c) {
+            LightVertex& v = m_lightGrid[c + r * m_columns];
+            v = LightVertex{m_x + static_cast<int>(c) * t, m_y + static_cast<int>(r) * t, 0, 0, 0, 0, 1};
+        }
+}
+
+MapUI::~MapUI() = default;
+
+int MapUI::tileSize() const
+{
+    return static_cast<int>(std::floor(32 * m_scale));
+}
+
+int MapUI::cellX(const Frame& f, int column) const
+{
+    return static_cast<int>(static_cast<float>(m_x + column * f.tile) + f.wx);
+}
+
+int MapUI::cellY(const Frame& f, int row) const
+{
+    return static_cast<int>(static_cast<float>(m_y + row * f.tile) + f.wy);
+}
+
+int MapUI::updateTopFloor()
+{
+    const Position& p = PlayerGlobals::getInstance()->position;
+    Map* map = Map::getInstance();
+    m_topFloor = 0;
+    for (int z = static_cast<int>(p.z) - 1; z >= 0; --z) {
+        const int up = static_cast<int>(p.z) - z;
+        Tile* tile = map->getTile(offset(p.x, up), offset(p.y, up), static_cast<uint32_t>(z));
+        if (tile && tile->getThingCount() > 0) {
+            m_topFloor = z + 1;
+            break;
+        }
+    }
+    return m_topFloor;
+}
+
+void MapUI::addLight(int column, int row, int radius, int red, int green, int blue)
+{
+    if (radius < 1)
+        return;
+    const bool coloured = red != 0 || green != 0 || blue != 0;
+    for (LightVertex& v : m_lightGrid) {
+        if (coloured) {
+            v.red = static_cast<int>(static_cast<float>(v.red) + static_cast<float>(red));
+            v.green = static_cast<int>(static_cast<float>(v.green) + static_cast<float>(green));
+            v.blue = static_cast<int>(static_cast<float>(v.blue) + static_cast<float>(blue));
+        }
+        v.count += 1;
+    }
+    // The darkness falls off only closer than the radius: a cell a whole radius away along a row
+    // or column gains no brightness.
+    const int firstColumn = std::max(0, column - radius + 1);
+    const int lastColumn = std::min(static_cast<int>(m_columns) - 1, column + radius - 1);
+    const int firstRow = std::max(0, row - radius + 1);
+    const int lastRow = std::min(static_cast<int>(m_rows) - 1, row + radius - 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            LightVertex& v = m_lightGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * m_columns];
+            const float dc = static_cast<float>(c - column);
+            const float dr = static_cast<float>(r - row);
+            const float distance = std::max(0.0f, std::sqrt(dc * dc + dr * dr));
+            const int s = std::max(0, static_cast<int>((1 - distance / static_cast<float>(radius)) * 255));
+            v.alpha = std::min(v.alpha, 255 - s);
+        }
+}
+
+void MapUI::addLightSource(int column, int row, int d, uint32_t level)
+{
+    addLight(column - d, row - d, static_cast<int>(level), 0, 0, 0);
+}
+
+void MapUI::resetLightGrid(const Frame& f)
+{
+    const PlayerGlobals* player = PlayerGlobals::getInstance();
+    const int alpha = f.z0 <= GROUND_FLOOR ? 255 - static_cast<int>(player->worldLightLevel) : 255;
+    for (unsigned int r = 0; r < m_rows; ++r)
+        for (unsigned int c = 0; c < m_columns; ++c)
+            m_lightGrid[c + r * m_columns] =
+                LightVertex{cellX(f, static_cast<int>(c)), cellY(f, static_cast<int>(r)), alpha, 0, 0, 0, 1};
+}
+
+void MapUI::renderScene()
+{
+    Engine* engine = currentEngine;
+    if (!engine)
+        return;
+    // 1. Scale, tile size and origin.
+    if (options.stretchgame)
+        m_scale = 1.0f;
+    else
+        m_scale = std::min(static_cast<float>(m_width) / UNSCALED_WIDTH,
+                           static_cast<float>(m_height) / UNSCALED_HEIGHT);
+    Frame f;
+    std::fill(std::begin(f.playerCells), std::end(f.playerCells), nullptr);
+    f.tile = tileSize();
+    m_scale = static_cast<float>(f.tile) / 32;
+    m_x = m_y = -HIDDEN_CELLS * f.tile;
+
+    // 2. The visible cells on black.
+    engine->setClipping(0, 0, VISIBLE_COLUMNS * f.tile, VISIBLE_ROWS * f.tile);
+    engine->drawRectangle(0, 0, static_cast<float>(VISIBLE_COLUMNS * f.tile),
+                          static_cast<float>(VISIBLE_ROWS * f.tile), 0, 0, 0, 255);
+
+    // 3 to 5. The player, the floors and the player's walk.
+    const Position& p = PlayerGlobals::getInstance()->position;
+    f.x0 = p.x;
+    f.y0 = p.y;
+    f.z0 = p.z;
+    if (m_topFloor < 0)
+        updateTopFloor();
+    const int first = static_cast<int>(
+        f.z0 <= GROUND_FLOOR ? GROUND_FLOOR : std::min(f.z0 + FLOORS_BELOW_SHOWN, LOWEST_FLOOR));
+    const int last = m_topFloor;
+    Creature* player = Creatures::getInstance()->getPlayer();
+    float dx = 0, dy = 0;
+    if (player)
+        player->getWalkOffset(dx, dy, m_scale);
+    f.wx = -dx;
+    f.wy = -dy;
+
+    // 6. Darkness by the world light.
+    resetLightGrid(f);
+
+    // 7. The floors from the lowest drawn up.
+    Map* map = Map::getInstance();
+    for (int z = first; z >= last; --z) {
+        const int d = z - static_cast<int>(f.z0);
+        // Drawing makes and takes no tiles: the floor's cells are looked up once, for the tiles
+        // and their neighbours.
+        for (int c = 0; c < static_cast<int>(m_columns); ++c)
+            for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+                const unsigned int i =
+                    static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+                f.cells[i] = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
+                                          offset(f.y0, r - CENTRE_ROW - d), static_cast<uint32_t>(z));
+                f.walkers[i] = f.cells[i] ? neighbourWalkers(f.cells[i]) : 0;
+            }
+        if (d == 0)
+            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
+        for (int c = 0; c < static_cast<int>(m_columns); ++c)
+            for (int r = 0; r < static_cast<int>(m_rows); ++r)
+                if (Tile* tile =
+                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
+                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
+        if (options.showtexteffects)
+            drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
+        drawMissiles(f, static_cast<uint32_t>(z), d);
+    }
+
+    // 8, 9. The player's floor: names, bars and walks, then speech.
+    const int playerSpeed = drawCreatureDetails(f);
+    drawSpeech(f);
+
+    // 10. Light over everything, in cells of a whole-number scale.
+    if (options.lighteffects != 0)
+        engine->drawLightmap(m_lightGrid.data(), options.lighteffects, static_cast<int>(m_columns),
+                             static_cast<int>(m_rows), static_cast<int>(m_scale));
+    engine->resetClipping();
+
+    // 12. The player's own walk, by the ground it stands on.
+    if (player)
+        player->advanceWalk(playerSpeed);
+}
+
+void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
+{
+    const int mx = static_cast<int>(tile->getX());
+    const int my = static_cast<int>(tile->getY());
+    int e = 0;
+    if (Thing* ground = tile->getGround()) {
+        ground->blit(sx, sy, m_scale, mx, my);
+        if (Item* item = ground->getItem())
+            if (ObjectType* type = item->getType()) {
+                if (type->hasElevation)
+                    e = 1;
+                if (type->lightLevel != 0)
+                    addLightSource(column, row, d, type->lightLevel);
+            }
+    }
+
+    // Order 1 and 2 upward, ordinary items downward from the top, creatures, then the walkers
+    // and effects, then order 3 items upward.
+    enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
+    const int last = tile->getThingCount() - 1;
+    int p = tile->getGround() ? 1 : 0;
+    int remembered = p;
+    bool walkersDone = false;
+    // A phase that ends looks at the same position again: it is fetched once.
+    int fetched = -1;
+    Thing* thing = nullptr;
+    uint32_t order = 0;
+    while (p >= 0 && p <= last) {
+        if (p != fetched) {
+            thing = tile->getThingByStackPos(p);
+            if (!thing) {
+                logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
+                break;
+            }
+            fetched = p;
+            order = thing->getOrder();
+        }
+        if (phase == UP_TOP_ORDERS) {
+            if (order <= ORDER_TOP_LAST) {
+                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                ++p;
+            } else {
+                remembered = p;
+                p = last;
+                phase = DOWN_ITEMS;
+            }
+        } else if (phase == DOWN_ITEMS) {
+            if (order == ORDER_ITEM) {
+                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                --p;
+            } else {
+                phase = DOWN_CREATURES;
+            }
+        } else if (phase == DOWN_CREATURES) {
+            if (order == ORDER_CREATURE) {
+                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                --p;
+            } else {
+                drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
+                walkersDone = true;
+                p = remembered;
+                phase = UP_TOP_ITEMS;
+            }
+        } else {
+            if (order != ORDER_TOP)
+                break;
+            drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+            ++p;
+        }
+    }
+    if (!walkersDone)
+        drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
+}
+
+void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
+                                  int row, int elevation)
+{
+    // Inside the cells the neighbours' walkers are known already; most tiles have none.
+    const bool above =
+        row == 0 ||
+        (f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row - 1) * m_columns] &
+         WALKS_DOWN);
+    const bool left =
+        column == 0 ||
+        (f.walkers[static_cast<unsigned int>(column - 1) + static_cast<unsigned int>(row) * m_columns] &
+         WALKS_RIGHT);
+    if (above || left)
+        drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, elevation);
+    if (!tile->getEffects().empty())
+        drawEffects(f, tile, sx, sy, elevation);
+}
+
+void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
+                      int& elevation)
+{
+    const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
+    if (Creature* creature = thing->getCreature()) {
+        if (standsOrWalksHere(creature))
+            thing->blit(sx - k, sy - k, m_scale, mx, my);
+        if (creature->lightLevel != 0)
+            addLightSource(column, row, d, creature->lightLevel);
+        return;
+    }
+    thing->blit(sx - k, sy - k, m_scale, mx, my);
+    if (Item* item = thing->getItem())
+        if (ObjectType* type = item->getType()) {
+            if (type->hasElevation)
+                elevation += 1;
+            if (type->lightLevel != 0)
+                addLightSource(column, row, d, type->lightLevel);
+        }
+}
+
+namespace {
+
+// A walker its own tile leaves to the tile below (WALKS_DOWN: stepping south while still here, or
+// north onto here) or to the tile to the right (stepping east while still here, or west onto
+// here).
+bool walksDown(const Creature* c)
+{
+    return (c->walkDirection == 2 && c->m_stepPending) || (c->walkDirection == 0 && !c->m_stepPending);
+}
+
+bool walksRight(const Creature* c)
+{
+    return (c->walkDirection == 1 && c->m_stepPending) || (c->walkDirection == 3 && !c->m_stepPending);
+}
+
+}  // namespace
+
+uint8_t MapUI::neighbourWalkers(const Tile* tile)
+{
+    uint8_t found = 0;
+    const int count = tile->getThingCount();
+    for (int p = 1; p < count; ++p) {
+        const Thing* thing = tile->getThingByStackPos(p);
+        const Creature* creature = thing ? thing->getCreature() : nullptr;
+        if (!creature || !walking(creature))
+            continue;
+        if (walksDown(creature))
+            found |= WALKS_DOWN;
+        if (walksRight(creature))
+            found |= WALKS_RIGHT;
+    }
+    return found;
+}
+
+void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column,
+                                 int row, int elevation)
+{
+    const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
+    // Of the eight neighbours only the tile above and the one to the left hold walkers that
+    // their own tile leaves to this one.
+    struct Neighbour {
+        int dx, dy;
+        uint8_t kind;
+    };
+    const Neighbour neighbours[] = {{0, -1, WALKS_DOWN}, {-1, 0, WALKS_RIGHT}};
+    for (const Neighbour& n : neighbours) {
+        const int c = column + n.dx, r = row + n.dy;
+        Tile* tile = nullptr;
+        if (c >= 0 && r >= 0) {
+            // A cell of this floor: looked up and searched for walkers before the floor was drawn.
+            const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+            if (!(f.walkers[i] & n.kind))
+                continue;
+            tile = f.cells[i];
+        } else {
+            tile = Map::getInstance()->getTile(static_cast<uint32_t>(mx + n.dx),
+                                               static_cast<uint32_t>(my + n.dy), z);
+        }
+        if (!tile)
+            continue;
+        const int count = tile->getThingCount();
+        for (int p = 1; p < count; ++p) {
+            Thing* thing = tile->getThingByStackPos(p);
+            Creature* creature = thing ? thing->getCreature() : nullptr;
+            if (!creature || !walking(creature))
+                continue;
+            if (n.kind == WALKS_DOWN ? walksDown(creature) : walksRight(creature))
+                thing->blit(sx + n.dx * f.tile - k, sy + n.dy * f.tile - k, m_scale, mx + n.dx, my + n.dy);
+        }
+    }
+}
+
+void MapUI::drawEffects(const Frame&, Tile* tile, int sx, int sy, int elevation)
+{
+    const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
+    std::vector<std::unique_ptr<Effect>>& effects = tile->getEffects();
+    for (auto it = effects.begin(); it != effects.end();) {
+        if ((*it)->isFinished()) {
+            it = effects.erase(it);
+            continue;
+        }
+        (*it)->blit(sx - k, sy - k, m_scale, 0, 0);
+        ++it;
+    }
+}
+
+void MapUI::drawAnimatedTexts(const Frame& f, uint32_t z, int d)
+{
+    Map::AnimatedTextList* texts = Map::getInstance()->getAnimatedTexts(z);
+    if (!texts)
+        return;
+    for (auto it = texts->begin(); it != texts->end();) {
+        if (it->isExpired()) {
+            it = texts->erase(it);
+            continue;
+        }
+        const int c = static_cast<int>(it->getX() - f.x0) + CENTRE_COLUMN + d;
+        const int r = static_cast<int>(it->getY() - f.y0) + CENTRE_ROW + d;
+        const double seconds = static_cast<double>(frameTick - it->getStart()) / 1000;
+        const int x = static_cast<int>((c + 0.4) * f.tile + f.wx) + m_x;
+        const int y = static_cast<int>((r - 0.75 * seconds) * f.tile + f.wy) + m_y -
+                      LINE_HEIGHT * lineCount(it->getText());
+        currentEngine->drawTextCentered(it->getText().c_str(), FONT, x, y,
+                                        static_cast<uint8_t>(it->getColor()));
+        ++it;
+    }
+}
+
+void MapUI::drawMissiles(const Frame& f, uint32_t z, int d)
+{
+    Map::DistanceEffectList* missiles = Map::getInstance()->getDistanceEffects(z);
+    if (!missiles || missiles->empty())
+        return;
+    printf("Drawing %d distance shots\n", static_cast<int>(missiles->size()));
+    for (auto it = missiles->begin(); it != missiles->end();) {
+        DistanceEffect& missile = **it;
+        const float progress = missile.getFlightProgress();
+        if (progress > 1) {
+            it = missiles->erase(it);
+            printf("Removed a distance shot\n");
+            continue;
+        }
+        const float fromX =
+            static_cast<float>(cellX(f, static_cast<int>(missile.m_from.x - f.x0) + CENTRE_COLUMN + d));
+        const float fromY =
+            static_cast<float>(cellY(f, static_cast<int>(missile.m_from.y - f.y0) + CENTRE_ROW + d));
+        const float toX =
+            static_cast<float>(cellX(f, static_cast<int>(missile.m_to.x - f.x0) + CENTRE_COLUMN + d));
+        const float toY =
+            static_cast<float>(cellY(f, static_cast<int>(missile.m_to.y - f.y0) + CENTRE_ROW + d));
+        missile.blit(static_cast<int>(fromX + (toX - fromX) * progress),
+                     static_cast<int>(fromY + (toY - fromY) * progress), m_scale, 0, 0);
+        ++it;
+    }
+}
+
+int MapUI::drawCreatureDetails(const Frame& f)
+{
+    const uint32_t playerId = PlayerGlobals::getInstance()->playerId;
+    int playerSpeed = 0;
+    for (int c = 0; c < static_cast<int>(m_columns); ++c)
+        for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+            Tile* tile =
+                f.playerCells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns];
+            if (!tile)
+                continue;
+            const int sx = cellX(f, c);
+            const int sy = cellY(f, r);
+            const int count = tile->getThingCount();
+            for (int p = 1; p < count; ++p) {
+                Thing* thing = tile->getThingByStackPos(p);
+                Creature* creature = thing ? thing->getCreature() : nullptr;
+                if (!creature)
+                    continue;
+                creature->drawInfo(sx, sy, m_scale);
+                if (creature->id != playerId)
+                    creature->advanceWalk(tile->getSpeed());
+                else
+                    playerSpeed = tile->getSpeed();
+            }
+        }
+    return playerSpeed;
+}
+
+void MapUI::drawSpeech(const Frame& f)
+{
+    Map::SpeechTextList* list = Map::getInstance()->getSpeechTexts(f.z0);
+    if (!list)
+        return;
+    list->remove_if([](const MapSpeechText& s) { return s.isExpired(); });
+    // Newest first; each speaker's texts at one place form one column of at most 9 lines.
+    for (auto newest = list->rbegin(); newest != list->rend(); ++newest) {
+        MapSpeechText& r = *newest;
+        if (r.shown)
+            continue;
+        const int c = static_cast<int>(r.x - f.x0) + CENTRE_COLUMN;
+        const int row = static_cast<int>(r.y - f.y0) + CENTRE_ROW;
+        const int ax = static_cast<int>((c + 0.5) * f.tile + f.wx) + m_x;
+        const int ay = static_cast<int>(static_cast<float>(row * f.tile) + f.wy) + m_y;
+        r.setShown(1);
+        int n = r.lineCount;
+        currentEngine->drawTextCentered(r.text.c_str(), FONT, ax, ay - LINE_HEIGHT * lineCount(r.text),
+                                        static_cast<uint8_t>(r.colour));
+        for (auto older = std::next(newest); older != list->rend(); ++older) {
+            MapSpeechText& o = *older;
+            if (o.shown || o.x != r.x || o.y != r.y || o.z != r.z || o.speaker != r.speaker)
+                continue;
+            o.setShown(1);
+            if (n + o.lineCount > MAX_SPEECH_LINES)
+                continue;
+            currentEngine->drawTextCentered(o.text.c_str(), FONT, ax,
+                                            ay - LINE_HEIGHT * lineCount(o.text) - LINE_HEIGHT * n,
+                                            static_cast<uint8_t>(o.colour));
+            n += o.lineCount;
+        }
+        if (r.showSpeaker)
+            currentEngine->drawTextCentered((r.speaker + " says:\n").c_str(), FONT, ax,
+                                            ay - LINE_HEIGHT - LINE_HEIGHT * n,
+                                            static_cast<uint8_t>(r.colour));
+    }
+    for (MapSpeechText& s : *list)
+        s.setShown(0);
+}
+
+Tile* MapUI::translateClick(int x, int y, uint32_t& outX, uint32_t& outY, uint32_t& outZ)
+{
+    const int t = tileSize();
+    if (t < 1)
+        return nullptr;
+    const int c = (x - m_x) / t;
+    const int r = (y - m_y) / t;
+    printf("Click on %d %d\n", c, r);
+    printf("Limitx: 0 - %d\n", static_cast<int>(m_columns));
+    printf("Limity: 0 - %d\n", static_cast<int>(m_rows));
+    if (c < 0 || c >= static_cast<int>(m_columns) || r < 0 || r >= static_cast<int>(m_rows))
+        return nullptr;
+
+    const Position& p = PlayerGlobals::getInstance()->position;
+    const int z0 = static_cast<int>(p.z);
+    const int lastFloor = z0 > static_cast<int>(GROUND_FLOOR) ? z0 + static_cast<int>(FLOORS_BELOW_SHOWN)
+                                                              : static_cast<int>(GROUND_FLOOR);
+    Tile* found = nullptr;
+    // No floor lies above 0; a top floor not computed yet starts there.
+    for (int z = std::max(m_topFloor, 0); z <= lastFloor && !found; ++z) {
+        const int up = z0 - z;
+        found = Map::getInstance()->getTile(offset(p.x, c - CENTRE_COLUMN + up),
+                                            offset(p.y, r - CENTRE_ROW + up), static_cast<uint32_t>(z));
+    }
+
+    if (m_lightGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * m_columns].alpha > DARKEST_VISIBLE) {
+        if (GM_Gameworld* world = currentWorld())
+            if (!world->m_consoles.empty()) {
+                ConsoleEntry entry;
+                entry.m_text = gettext("You can't see a thing.");
+                entry.m_color = DARK_CONSOLE_COLOUR;
+                entry.m_level = -1;
+                entry.m_time = time(nullptr);
+                world->m_consoles.front()->insertEntry(entry);
+            }
+        return nullptr;
+    }
+    if (found) {
+        outX = found->getX();
+        outY = found->getY();
+        outZ = found->getZ();
+    }
+    return found;
+}
+
+void MapUI::topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures)
+{
+    thing = nullptr;
+    stackPos = -1;
+    if (needsTarget)
+        *needsTarget = false;
+    if (!tile)
+        return;
+    const int pos = withCreatures ? tile->getTopUseStackPos() : tile->getTopItemStackPos();
+    thing = tile->getThingByStackPos(pos);
+    if (!thing)
+        return;
+    stackPos = pos;
+    if (needsTarget)
+        if (Item* item = thing->getItem())
+            if (ObjectType* type = item->getType())
+                *needsTarget = type->isMultiUse;
+}
+
+void MapUI::getTopItem(Tile* tile, Thing*& thing, int& stackPos)
+{
+    topItem(tile, thing, stackPos, nullptr, false);
+}
+
+void MapUI::getTopItemEx(Tile* tile, Thing*& thing, int& stackPos, bool& needsTarget)
+{
+    topItem(tile, thing, stackPos, &needsTarget, false);
+}
+
+void MapUI::getDragThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos)
+{
+    Tile* tile = translateClick(x, y, pos.x, pos.y, pos.z);
+    topItem(tile, thing, stackPos, nullptr, false);
+}
+
+void MapUI::getLookThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos)
+{
+    Tile* tile = translateClick(x, y, pos.x, pos.y, pos.z);
+    topItem(tile, thing, stackPos, nullptr, false);
+}
+
+void MapUI::getUseThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos, bool& needsTarget)
+{
+    Tile* tile = translateClick(x, y, pos.x, pos.y, pos.z);
+    topItem(tile, thing, stackPos, &needsTarget, false);
+}
+
+void MapUI::getUseTargetAt(int x, int y, Thing*& thing, Position& pos, int& stackPos)
+{
+    Tile* tile = translateClick(x, y, pos.x, pos.y, pos.z);
+    topItem(tile, thing, stackPos, nullptr, true);
+}
+
+void MapUI::getCreatureAt(int x, int y, Creature*& creature)
+{
+    uint32_t px = 0, py = 0, pz = 0;
+    Tile* tile = translateClick(x, y, px, py, pz);
+    creature = tile ? tile->getTopCreature() : nullptr;
+}
+
+std::vector<uint8_t> MapUI::findPathTo(int x, int y)
+{
+    uint32_t px = 0, py = 0, pz = 0;
+    if (!translateClick(x, y, px, py, pz))
+        return {};
+    return Map::getInstance()->findPath(px, py, pz);
+}
+
+void MapUI::openPopupAt(int x, int y)
+{
+    const int t = tileSize();
+    if (!(x > HIDDEN_CELLS * t && x < (HIDDEN_CELLS + VISIBLE_COLUMNS) * t && y > HIDDEN_CELLS * t &&
+          y < (HIDDEN_CELLS + VISIBLE_ROWS) * t))
+        return;
+    uint32_t px = 0, py = 0, pz = 0;
+    if (!translateClick(x, y, px, py, pz))
+        return;
+    GM_Gameworld* world = currentWorld();
+    if (!world)
+        return;
+    tovelPoint point(static_cast<float>(x), static_cast<float>(y));
+    world->openPopup(fillPopup, this, &point);
+}
+
+void MapUI::fillPopup(Popup* popup, void* view, void* point)
+{
+    MapUI* map = static_cast<MapUI*>(view);
+    const tovelPoint* at = static_cast<const tovelPoint*>(point);
+    if (!popup || !map || !at)
+        return;
+    uint32_t px = 0, py = 0, pz = 0;
+    Tile* tile = map->translateClick(static_cast<int>(at->x), static_cast<int>(at->y), px, py, pz);
+    if (!tile)
+        return;
+    map->m_clickedPos = Position(px, py, pz);
+
+    popup->addItem(std::string(gettext("Look")) + " (Shift)", onPopupLook, map);
+    Thing* top = tile->getThingByStackPos(tile->getTopItemStackPos());
+    if (Item* item = top ? top->getItem() : nullptr) {
+        ObjectType* type = item->getType();
+        ObjectType* idType = ObjectTypeRegistry::getInstance()->getItemType(item->getItemId());
+        const char* caption = type && type->isMultiUse        ? "Use with..."
+                              : idType && idType->isContainer ? "Open"
+                                                              : "Use";
+        popup->addItem(std::string(gettext(caption)) + " (Ctrl)", onPopupUse, map);
+    }
+
+    Creature* creature = tile->getTopCreature();
+    if (!creature)
+        return;
+    Creature* player = Creatures::getInstance()->getPlayer();
+    const bool isPlayer = creature == player;
+    if (!isPlayer) {
+        map->m_clickedCreatureId = creature->id;
+        popup->addItem("-", nullptr, nullptr);
+        popup->addItem(std::string(gettext("Attack")) + " (Alt)", onPopupAttack, map);
+        popup->addItem(gettext("Follow"), onPopupFollow, map);
+    }
+    const bool playerLike = (creature->id & PLAYER_ID_BIT) && !(creature->id & NON_PLAYER_ID_BIT);
+    if (playerLike && creature->position.z == PlayerGlobals::getInstance()->position.z) {
+        const uint32_t playerShield = player ? player->shield : 0;
+        const std::string& name = creature->name;
+        popup->addItem("-", nullptr, nullptr);
+        if (isPlayer) {
+            popup->addItem(std::string(gettext("Set Outfit")) + "...", GM_Gameworld::onPopupSetOutfit,
+                           nullptr);
+        } else {
+            popup->addItem(std::string(gettext("Message to")) + " " + name, onPopupMessageTo, map);
+            popup->addItem(gettext("Add to VIP list"), onPopupAddVip, map);
+            popup->addItem(std::string(gettext("Ignore")) + " " + name, onPopupIgnore, nullptr);
+            void* id = idData(creature->id);
+            if (playerShield == 0 && creature->shield == 1)
+                popup->addItem(std::string(gettext("Accept")) + " " + name + "'s " + gettext("Invitation"),
+                               onPopupJoinParty, id);
+            else if (creature->shield == 0 && (playerShield == 0 || isPartyLeaderShield(playerShield)))
+                popup->addItem(gettext("Invite to Party"), onPopupInviteToParty, id);
+            else if (isPartyLeaderShield(playerShield) && creature->shield == 2)
+                popup->addItem(std::string(gettext("Revoke")) + " " + name + "'s " + gettext("Invitation"),
+                               onPopupRevokeInvitation, id);
+            else if (isPartyLeaderShield(playerShield))
+                popup->addItem(std::string(gettext("Pass Leadership To")) + " " + name, onPopupPassLeadership,
+                               id);
+        }
+        if (isPlayer && creature->shield != 0) {
+            popup->addItem(gettext("Leave Party"), onPopupLeaveParty, nullptr);
+            if (isPartyLeaderShield(creature->shield) && clientVersion() > 780) {
+                const bool enable = creature->shield == 4;
+                popup->addItem(gettext(enable ? "Enable Shared Experience" : "Disable Shared Experience"),
+                               onPopupSharedExperience, idData(enable ? 1 : 0));
+            }
+        }
+    }
+    popup->addItem("-", nullptr, nullptr);
+    popup->addItem(gettext("Copy Name"), GM_Gameworld::onPopupCopyName, idData(creature->id));
+}
+
+void MapUI::onPopupLook(PopupItem* item)
+{
+    MapUI* view = dataView(item);
+    const Position& at = view->m_clickedPos;
+    Tile* tile = Map::getInstance()->getTile(at.x, at.y, at.z);
+    Thing* thing = nullptr;
+    int stackPos = -1;
+    view->getTopItem(tile, thing, stackPos);
+    ProtocolGame* protocol = worldProtocol();
+    if (thing && protocol)
+        protocol->sendLookAt(tile->getPosition(), static_cast<uint16_t>(thing->getId()),
+                             static_cast<uint8_t>(stackPos));
+}
+
+void MapUI::onPopupUse(PopupItem* item)
+{
+    MapUI* view = dataView(item);
+    const Position& at = view->m_clickedPos;
+    Tile* tile = Map::getInstance()->getTile(at.x, at.y, at.z);
+    Thing* thing = nullptr;
+    int stackPos = -1;
+    bool needsTarget = false;
+    view->getTopItemEx(tile, thing, stackPos, needsTarget);
+    if (!thing)
+        return;
+    if (needsTarget) {
+        if (GM_Gameworld* world = currentWorld())
+            world->beginUseWith(thing, stackPos, tile->getPosition());
+        return;
+    }
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendUseItem(tile->getPosition(), static_cast<uint16_t>(thing->getId()),
+                              static_cast<uint8_t>(stackPos));
+}
+
+void MapUI::onPopupAttack(PopupItem* item)
+{
+    const uint32_t id = dataView(item)->m_clickedCreatureId;
+    ProtocolGame* protocol = worldProtocol();
+    if (!protocol)
+        return;
+    protocol->sendAttack(id == PlayerGlobals::getInstance()->attackTargetId ? 0 : id);
+}
+
+void MapUI::onPopupFollow(PopupItem* item)
+{
+    const uint32_t id = dataView(item)->m_clickedCreatureId;
+    ProtocolGame* protocol = worldProtocol();
+    if (!protocol)
+        return;
+    PlayerGlobals* player = PlayerGlobals::getInstance();
+    if (id == player->followTargetId) {
+        protocol->sendCancelAttackAndFollow();
+        player->followTargetId = 0;
+    } else {
+        protocol->sendFollow(id);
+        player->followTargetId = id;
+    }
+}
+
+void MapUI::onPopupMessageTo(PopupItem* item)
+{
+    Creature* creature = Creatures::getInstance()->getCreature(dataView(item)->m_clickedCreatureId);
+    GM_Gameworld* world = currentWorld();
+    if (creature && world)
+        world->setActiveConsole(world->findConsole(creature->name, true));
+}
+
+void MapUI::onPopupAddVip(PopupItem* item)
+{
+    Creature* creature = Creatures::getInstance()->getCreature(dataView(item)->m_clickedCreatureId);
+    ProtocolGame* protocol = worldProtocol();
+    if (creature && protocol)
+        protocol->sendAddVip(creature->name);
+}
+
+void MapUI::onPopupIgnore(PopupItem*)
+{
+    if (currentGameMode)
+        currentGameMode->showMessageBox(gettext("This functionality is not yet finished"), "TODO", nullptr);
+}
+
+void MapUI::onPopupInviteToParty(PopupItem* item)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendInviteToParty(dataId(item));
+}
+
+void MapUI::onPopupJoinParty(PopupItem* item)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendJoinParty(dataId(item));
+}
+
+void MapUI::onPopupRevokeInvitation(PopupItem* item)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendRevokePartyInvitation(dataId(item));
+}
+
+void MapUI::onPopupPassLeadership(PopupItem* item)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendPassPartyLeadership(dataId(item));
+}
+
+void MapUI::onPopupLeaveParty(PopupItem*)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendLeaveParty();
+}
+
+void MapUI::onPopupSharedExperience(PopupItem* item)
+{
+    if (ProtocolGame* protocol = worldProtocol())
+        protocol->sendSharedExperience(item->m_data != nullptr, 0);
+}

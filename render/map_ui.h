@@ -1,0 +1,141 @@
+#ifndef ZUNT_RENDER_MAP_UI_H
+#define ZUNT_RENDER_MAP_UI_H
+
+#include <cstdint>
+#include <vector>
+
+#include "render/light_vertex.h"
+#include "world/position.h"
+
+class Creature;
+class Popup;
+class Thing;
+class Tile;
+struct PopupItem;
+
+// The map view: draws the world around the player floor by floor from the world model (tiles,
+// creatures, effects, missiles, rising texts, speech, names and bars, the light grid) and
+// answers which tile, thing or creature lies under a screen point. It keeps nothing of the world
+// between frames except the top floor; the light grid, the scale and the origin of the latest
+// frame serve the lookups until the next one. Its right-click menu sends its requests through
+// the game world's protocol.
+class MapUI {
+public:
+    MapUI();
+    ~MapUI();
+    MapUI(const MapUI&) = delete;
+    MapUI& operator=(const MapUI&) = delete;
+
+    // One frame; prunes expired texts, missiles, speech and finished effects and advances the
+    // walks of the player's floor.
+    void renderScene();
+    // The highest floor drawn: one above the first floor that covers the player, else 0.
+    int updateTopFloor();
+    // Lowers the darkness of every cell by its distance from (column, row); the colour sums and
+    // the count reach every cell. A radius below 1 adds nothing.
+    void addLight(int column, int row, int radius, int red, int green, int blue);
+
+    // The tile under a screen point, from the top floor down, with its map position; null
+    // outside the cells, where no floor has a tile, and on a cell too dark to see (which writes
+    // "You can't see a thing." to the game world's default console).
+    Tile* translateClick(int x, int y, uint32_t& outX, uint32_t& outY, uint32_t& outZ);
+
+    // Lookups under a screen point; no tile, or no thing at the chosen stack position: null
+    // and -1.
+    void getDragThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos);
+    void getLookThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos);
+    // needsTarget: the thing is an item of a multi-use type.
+    void getUseThingAt(int x, int y, Thing*& thing, Position& pos, int& stackPos, bool& needsTarget);
+    // Creatures take part in the choice.
+    void getUseTargetAt(int x, int y, Thing*& thing, Position& pos, int& stackPos);
+    void getCreatureAt(int x, int y, Creature*& creature);
+    // The top item of a tile (null tile: null, -1, false).
+    void getTopItem(Tile* tile, Thing*& thing, int& stackPos);
+    void getTopItemEx(Tile* tile, Thing*& thing, int& stackPos, bool& needsTarget);
+    // Walk directions to the tile under the point; empty without a tile.
+    std::vector<uint8_t> findPathTo(int x, int y);
+
+    // A right click: the game world's popup with this view's entries, for a point strictly
+    // inside 2t < x < 17t, 2t < y < 13t over a tile.
+    void openPopupAt(int x, int y);
+    // The popup filler: view is this MapUI, point a tovelPoint of the click.
+    static void fillPopup(Popup* popup, void* view, void* point);
+
+    static void onPopupLook(PopupItem* item);
+    static void onPopupUse(PopupItem* item);
+    static void onPopupAttack(PopupItem* item);
+    static void onPopupFollow(PopupItem* item);
+    static void onPopupMessageTo(PopupItem* item);
+    static void onPopupAddVip(PopupItem* item);
+    static void onPopupIgnore(PopupItem* item);
+    static void onPopupInviteToParty(PopupItem* item);
+    static void onPopupJoinParty(PopupItem* item);
+    static void onPopupRevokeInvitation(PopupItem* item);
+    static void onPopupPassLeadership(PopupItem* item);
+    static void onPopupLeaveParty(PopupItem* item);
+    static void onPopupSharedExperience(PopupItem* item);
+
+    // Screen position of cell (0, 0); -2 tiles from every frame on.
+    int m_x = 0;
+    int m_y = 0;
+    // Pixels available; the game world sets them on every resize.
+    int m_width = 576;
+    int m_height = 448;
+    const unsigned int m_columns = 18;
+    const unsigned int m_rows = 14;
+    // -1 until computed.
+    int m_topFloor = -1;
+    float m_scale = 1.0f;
+    // What the latest right-click menu is about.
+    Position m_clickedPos;
+    uint32_t m_clickedCreatureId = 0;
+    // m_columns x m_rows records, column c and row r at c + r * m_columns.
+    std::vector<LightVertex> m_lightGrid;
+
+private:
+    static constexpr unsigned int CELLS = 18 * 14;
+
+    // What one frame reads of the player and the geometry, and the tiles of the cells of the
+    // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
+    struct Frame {
+        uint32_t x0, y0, z0;
+        int tile;
+        float wx, wy;
+        Tile* cells[CELLS];
+        Tile* playerCells[CELLS];
+        // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
+        // tile below draws, WALKS_RIGHT one that the tile to the right draws.
+        uint8_t walkers[CELLS];
+    };
+    enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
+
+    // The cell's screen position, walk offset included.
+    int cellX(const Frame& f, int column) const;
+    int cellY(const Frame& f, int row) const;
+    void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
+    // The walkers of a tile that neighbours draw (WALKS_DOWN, WALKS_RIGHT).
+    static uint8_t neighbourWalkers(const Tile* tile);
+    // Draws one thing of the stack (creatures only when this tile shows them) and raises the
+    // elevation after an elevating item.
+    void drawThing(const Frame& f, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
+                   int& elevation);
+    // The walkers of the tile above and the one to the left that their tiles leave to this one,
+    // then the tile's effects.
+    void drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
+                               int row, int elevation);
+    void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
+                              int elevation);
+    void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
+    void drawAnimatedTexts(const Frame& f, uint32_t z, int d);
+    void drawMissiles(const Frame& f, uint32_t z, int d);
+    // Names, bars and walks of the player's floor; the speed under the player.
+    int drawCreatureDetails(const Frame& f);
+    void drawSpeech(const Frame& f);
+    void addLightSource(int column, int row, int d, uint32_t level);
+    // Every record dark by the world light, at its cell's screen position.
+    void resetLightGrid(const Frame& f);
+    int tileSize() const;
+    void topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures);
+};
+
+#endif
