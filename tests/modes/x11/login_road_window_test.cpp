@@ -275,7 +275,7 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             script.recv(5, rsaKey, true);
         else
             script.recv();
-        script.send(ENTER_GAME_MESSAGE).waitClose(60);
+        script.sleep(2).send(ENTER_GAME_MESSAGE).waitClose(60);
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
 
@@ -301,8 +301,12 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             key(r, "Return");
             if (warnings)
                 EXPECT_TRUE(closeNativeBox(r, "Warning")) << "at the game server";
+            Image waiting;
+            EXPECT_TRUE(waitToSee(r, std::string("game_wait_") + c.name,
+                                  "Connecting to the game world. Please wait.", fonts(r).system, &waiting));
+            expectChangesWithin(r.shot, waiting, WAITING_BOX);
             EXPECT_TRUE(waitForLog(r, "Entered\n"));
-            expectChangesWithin(r.shot, capture(r, std::string("entered_") + c.name), WAITING_BOX);
+            capture(r, std::string("entered_") + c.name);
             kill9(r);
         };
         runClient(run);
