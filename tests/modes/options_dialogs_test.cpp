@@ -527,11 +527,11 @@ TEST_F(OptionsDialogsTest, AdvancedFrameRateLimit)
         click(w.winGraphics.btnAdvanced);
     };
     // A press on the track puts the thumb's start under the pointer (a 12-pixel arrow, 194 pixels
-    // of travel for 0 to 80), cut to the step of 5.
+    // of travel for 0 to 80), cut to the step of 5: the pointer aims 2 above the value.
     auto setBar = [&](int value) {
         currentGameMode->redrawScene();
         tovelRect r = d.sbFrameRate.m_clipRect;
-        const Uint16 x = static_cast<Uint16>(r.left + 12 + value * 194.0f / 80 + 1);
+        const Uint16 x = static_cast<Uint16>(r.left + 12 + (value + 2) * 194.0f / 80);
         SDL_WarpMouse(x, static_cast<Uint16>((r.top + r.bottom) / 2));
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
