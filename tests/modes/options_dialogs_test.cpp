@@ -122,14 +122,6 @@ tovelButton& graphicsButton(winOptionsMenu_t& w)
 {
     return w.btnGraphics;
 }
-tovelButton& hotkeysButton(winOptionsMenu_t& w)
-{
-    return w.btnHotkeys;
-}
-tovelButton& networkButton(winOptionsMenu_t& w)
-{
-    return w.btnNetwork;
-}
 
 }  // namespace
 
