@@ -23,25 +23,12 @@
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_textbox.h"
+#include "ui/options/motd_text.h"
 
 namespace {
 
 const char* const CLIENT_VERSION = "0.3.2";
 const int TOOLKIT_API_REVISION = 108;
-
-// Replaced in the message of the day by their translations, in this order: each whole sentence
-// before the shorter phrase it begins with.
-const char* const MOTD_PHRASES[] = {
-    "Welcome to Lumeth!",
-    "Due to a technical problem we had to reset\nthe game world",
-    "to the state of",
-    "We are sorry for any inconvenience. Of course we\nwork hard to prevent such problems in the future.",
-    "For more information about Lumeth visit our\nwebsite at",
-    "Have fun in Lumeth!",
-    "Welcome to",
-    "Have fun in",
-    "Important Reminder",
-};
 
 const int KEY_COPY = 3;
 const int KEY_PASTE = 22;
@@ -338,9 +325,7 @@ void GM_MainMenu::showMotd(int number, const std::string& text)
     options.motdtext = text;
     options.save();
 
-    std::string translated = text;
-    for (const char* phrase : MOTD_PHRASES)
-        translated = replace_all(phrase, gettext(phrase), translated);
+    const std::string translated = translate_motd(text);
 
     msgBox.SetCaption(gettext("Message of the Day"));
     msgBox.SetText(translated);
