@@ -13,6 +13,7 @@
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
 #include "ui/game/console.h"
+#include "ui/options/win_options_menu.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/thing.h"
@@ -28,6 +29,8 @@ GM_Gameworld* currentWorld()
 }
 
 }  // namespace
+
+int lastMouseButton = 1;
 
 GM_Gameworld::GM_Gameworld()
 {
@@ -109,6 +112,29 @@ void GM_Gameworld::beginUseWith(Thing* item, int stackPos, const Position& pos)
     m_useWithStackPos = stackPos;
     if (currentEngine && currentEngine->m_crosshairCursor)
         SDL_SetCursor(currentEngine->m_crosshairCursor);
+}
+
+void GM_Gameworld::finishUseOnCreature(uint32_t creatureId)
+{
+    if (m_useWithItemId == 0)
+        return;
+    if (m_protocol)
+        m_protocol->sendUseOnCreature(m_useWithPos, m_useWithItemId, static_cast<uint8_t>(m_useWithStackPos),
+                                      creatureId);
+    if (currentEngine && currentEngine->m_arrowCursor)
+        SDL_SetCursor(currentEngine->m_arrowCursor);
+    m_useWithItemId = 0;
+}
+
+void GM_Gameworld::relayoutSidebar() {}
+
+void GM_Gameworld::onOptionsClick(tovelPoint*, tovelContainer*)
+{
+    winOptionsMenu_t* windows = currentGameMode ? currentGameMode->getOptionsWindows() : nullptr;
+    if (!windows)
+        return;
+    windows->window.SetVisible(true);
+    windows->window.TakeFocus(nullptr);
 }
 
 Console* GM_Gameworld::createConsole(int channelId, const std::string& name)

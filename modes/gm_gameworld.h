@@ -11,6 +11,8 @@
 
 class Console;
 class Popup;
+class tovelContainer;
+struct tovelPoint;
 class ProtocolGame;
 class Thing;
 struct PopupItem;
@@ -41,6 +43,13 @@ public:
     void openPopup(PopupFiller filler, void* data, void* extra);
     // Remembers the item as the one to use on the next target; crosshair pointer.
     void beginUseWith(Thing* item, int stackPos, const Position& pos);
+    // With an item waiting for a target: uses it on the creature; arrow pointer, nothing waiting.
+    void finishUseOnCreature(uint32_t creatureId);
+
+    // Re-stacks the right-hand column after a change of its content.
+    void relayoutSidebar();
+    // The inventory panel's "Options": shows the options chooser and focuses it.
+    static void onOptionsClick(tovelPoint* point, tovelContainer* sender);
 
     // A channel console (channel id not 0), a named one, or one without a name.
     Console* createConsole(int channelId, const std::string& name);
@@ -67,5 +76,8 @@ public:
     Popup* m_popup = nullptr;
     bool m_popupAllowed = true;
 };
+
+// The button of the latest mouse press or release in the game world: 1 left, 3 right.
+extern int lastMouseButton;
 
 #endif
