@@ -117,8 +117,9 @@ TEST_F(SideButtonsPanelTest, RestoreFromTheOptions)
             zuntStackPanelWindow& w = *windows()[i];
             EXPECT_EQ(w.m_window.IsVisible(), c.shown);
             EXPECT_EQ(buttons[i]->m_held, c.shown);
-            if (c.shown)
+            if (c.shown) {
                 EXPECT_EQ(w.m_window.GetHeight(), c.height);
+            }
             EXPECT_EQ(*opts[i], c.after);
         }
         EXPECT_EQ(savedLine("skillsh"), "") << "the restore saves nothing";
@@ -168,12 +169,10 @@ TEST_F(SideButtonsPanelTest, ShowHideMinimiseAndCloseWriteTheFile)
                                            ? static_cast<zuntStackPanelWindow&>(p.m_battleWindow)
                                            : static_cast<zuntStackPanelWindow&>(p.m_vipWindow);
         EXPECT_EQ(window.m_window.IsVisible(), s.shown);
-        if (s.line)
-            EXPECT_EQ(savedLine(s.key), s.line);
-        else
-            EXPECT_EQ(savedLine(s.key),
-                      std::string(s.key) + "=\"" +
-                          std::to_string(static_cast<int>(p.m_vipWindow.getDefaultHeight())) + "\"");
+        // The VIP window opens at its own height.
+        const std::string vipLine =
+            "viph=\"" + std::to_string(static_cast<int>(p.m_vipWindow.getDefaultHeight())) + "\"";
+        EXPECT_EQ(savedLine(s.key), s.line ? std::string(s.line) : vipLine);
     }
     EXPECT_FALSE(p.m_skillsWindow.m_window.IsVisible());
     EXPECT_FALSE(p.m_skillsButton.m_held);

@@ -144,9 +144,11 @@ TEST_F(BattleWindowTest, PopupRowsByPlayerBitFloorAndShields)
         EXPECT_EQ(popupRows(), c.rows);
         if (world->m_popup) {
             EXPECT_EQ(world->m_popup->m_subject, nullptr);
-            for (const auto& item : world->m_popup->m_items)
-                if (item->m_callback != &winBattle_t::onNotFinishedClick)
+            for (const auto& item : world->m_popup->m_items) {
+                if (item->m_callback != &winBattle_t::onNotFinishedClick) {
                     EXPECT_EQ(item->m_data, idData(c.id)) << item->m_text;
+                }
+            }
         }
         closePopup();
         battle.removeCreature(c.id);
