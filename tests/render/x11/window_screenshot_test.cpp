@@ -213,7 +213,7 @@ TEST_F(MainMenuScreen, SdlRepaintsOnEventsAndResizeNotEveryFrame)
 
     fillScreen(MARKER);
     menu->keyPress('a');
-    EXPECT_EQ(pixelAt(screen(), 655, 0), MARKER) << "a key paints the desktop only";
+    EXPECT_EQ(markerPixels(), 0) << "a key repaints the whole screen";
     EXPECT_EQ(pixelAt(screen(), 76, 296), BUTTON);
 
     int width = 800, height = 600;
