@@ -65,6 +65,9 @@ protected:
         current.reset(new testsupport::ScopedGameMode(world.get()));
         world->m_desktop.SetWidth(800);
         world->m_desktop.SetHeight(600);
+        // The game world's own screen stays out of the tests' paints and clicks.
+        for (tovelContainer* child : world->m_desktop.m_children)
+            child->SetVisible(false);
     }
     void TearDown() override
     {
@@ -161,8 +164,11 @@ protected:
             SCOPED_TRACE(s.name);
             s.act();
         }
-        EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
+        // The server's close goes to the recording mode: the game world would log in again.
         world->m_protocol = nullptr;
+        currentGameMode = &mode;
+        EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
+        currentGameMode = world.get();
         ASSERT_TRUE(server.finish());
         const testsupport::ServerConnection& conn = server.connections()[0];
         EXPECT_EQ(conn.error, "");
