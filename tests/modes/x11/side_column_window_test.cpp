@@ -153,14 +153,16 @@ public:
         key(run, "Tab");
         typeText(run, "secret");
         key(run, "Return");
-        if (warnings)
+        if (warnings) {
             EXPECT_TRUE(closeNativeBox(run, "Warning")) << "at the login";
+        }
         shot = settle(run, "list",
                       [&](const Image& now) { return shows(now, wordOf("Cleo (Gamma)", fonts.aa)); });
         ASSERT_TRUE(shows(shot, wordOf("Cleo (Gamma)", fonts.aa)));
         key(run, "Return");
-        if (warnings)
+        if (warnings) {
             EXPECT_TRUE(closeNativeBox(run, "Warning")) << "at the game server";
+        }
         ASSERT_TRUE(waitForLog(run, "Starting gameworld...\n", 20000)) << readFile(run.dir.file("run.log"));
         pause(1500);
         focusFollowsPointer();
