@@ -6,7 +6,6 @@
 // end the minimap's cache file, which the next run draws.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -190,27 +189,10 @@ public:
         }
         return "";
     }
-    // What a window manager sends for the window's close button.
-    static void closeWindow(ClientRun& run)
-    {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const ::Window window = static_cast<::Window>(std::stoul(run.window.id, nullptr, 0));
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XSync(display, False);
-        XCloseDisplay(display);
-    }
     // The window's close: the exit warning, and its "Exit", which logs out and ends the program.
     static void exitTheGame(ClientRun& run, Fonts& fonts)
     {
-        ASSERT_NO_FATAL_FAILURE(closeWindow(run));
+        requestClose(run);
         pause(1200);
         const Image shot = capture(run, "warning");
         int x = 0, y = 0;
