@@ -7,13 +7,21 @@
 
 #include "modes/game_mode_options.h"
 #include "render/map_ui.h"
+#include "toolkit/tovel_point.h"
+#include "ui/game/win_move_objects.h"
 #include "world/position.h"
 
 class Console;
+class Item;
 class Popup;
 class ProtocolGame;
 class Thing;
+class tovelContainer;
 struct PopupItem;
+
+// The button of the latest left (1) or right (3) button event the game world handled; the windows'
+// click handlers tell a right click by it.
+extern int lastMouseButton;
 
 // The game screen of a character in the game. So far it holds only what the map view works
 // with: the map view itself, the game protocol every request goes through, the consoles (the
@@ -41,6 +49,27 @@ public:
     void openPopup(PopupFiller filler, void* data, void* extra);
     // Remembers the item as the one to use on the next target; crosshair pointer.
     void beginUseWith(Thing* item, int stackPos, const Position& pos);
+    // Sends the pending use-with on the target unless its stack position is -1; ends it in every
+    // case (arrow pointer).
+    void finishUseWith(const Position& pos, Thing* target, int stackPos);
+    // Only while a use-with is pending: uses it on the creature and ends it.
+    void finishUseOnCreature(uint32_t creatureId);
+    // Remembers the item as the one to offer to the next creature clicked; crosshair pointer.
+    void beginTradeWith(Thing* item, int stackPos, const Position& pos);
+    // Arms a drag from the pointer's latest position; it starts after more than 2 px of motion.
+    void beginDrag(const Position& pos, int stackPos, uint32_t itemId, uint32_t count);
+    // Ends a drag on the target: a stack of more than one dropped without Ctrl opens "Move
+    // Objects"; anything else moves at once, whole. An id without a type moves nothing.
+    void dropThing(const Position& target);
+
+    // The hotkey dialog's "Select Object": the next left click on a slot's item picks it.
+    void beginSelectObject() override;
+    // Writes the picked item into the hotkey record the dialog is editing, when it edits one, and
+    // shows it there; ends the pick.
+    void setHotkeyObject(Item* item);
+
+    // "Move Objects" Ok: the dialog is the button's user data; moves the bar's count.
+    static void onMoveObjectsOk(tovelPoint* point, tovelContainer* button);
 
     // A channel console (channel id not 0), a named one, or one without a name.
     Console* createConsole(int channelId, const std::string& name);
@@ -66,6 +95,25 @@ public:
     // Owned; a done popup waits for the next frame.
     Popup* m_popup = nullptr;
     bool m_popupAllowed = true;
+    // The item waiting for a trade partner; id 0 when none.
+    uint16_t m_tradeItemId = 0;
+    Position m_tradePos;
+    int m_tradeStackPos = 0;
+    // The pointer when the drag was armed.
+    tovelPoint m_dragStart;
+    bool m_dragArmed = false;
+    // Under way: the pointer moved more than 2 px.
+    bool m_dragMoved = false;
+    uint32_t m_dragItemId = 0;
+    uint32_t m_dragCount = 0;
+    Position m_dragPos;
+    int m_dragStackPos = 0;
+    bool m_selectingObject = false;
+    winMoveObjects_t m_moveObjectsWindow;
+
+private:
+    static void showArrow();
+    static void showCrosshair();
 };
 
 #endif

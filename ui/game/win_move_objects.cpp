@@ -1,0 +1,122 @@
+#include "ui/game/win_move_objects.h"
+
+#include <initializer_list>
+#include <libintl.h>
+
+#include "modes/gm_gameworld.h"
+#include "toolkit/tovel_rect.h"
+#include "toolkit/widgets/skin.h"
+#include "world/item.h"
+
+namespace {
+
+void place(tovelContainer& widget, float x, float y, float width, float height)
+{
+    widget.SetPosition(x, y);
+    widget.SetWidth(width);
+    widget.SetHeight(height);
+}
+
+void button(tovelButton& b, const char* caption, float x, tovelMouseCallback onClick, void* dialog)
+{
+    place(b, x, 89, 43, 20);
+    b.SetCaption(gettext(caption));
+    b.SetFont("minifont", 10);
+    b.SetOnClick(onClick);
+    b.SetUserData(dialog);
+}
+
+winMoveObjects_t* dialogOf(tovelContainer* widget)
+{
+    return widget ? static_cast<winMoveObjects_t*>(widget->GetUserData()) : nullptr;
+}
+
+// The bar's value as a count: truncated, its low byte.
+uint8_t countOf(float value)
+{
+    return static_cast<uint8_t>(static_cast<unsigned>(static_cast<int>(value)));
+}
+
+}  // namespace
+
+winMoveObjects_t::winMoveObjects_t()
+{
+    window.SetWidth(228);
+    window.SetHeight(115);
+    window.SetCaption(gettext("Move Objects"));
+    window.SetVisible(false);
+
+    place(scrCount, 59, 48, 155, 12);
+    scrCount.SetValue(1);
+    scrCount.SetOnClick(onCountClick);
+    scrCount.SetUserData(this);
+    place(lblText, 59, 17, 143, 24);
+    lblText.SetCaption(gettext("Set the number of \nitems you want to move:"));
+    lblText.SetBackgroundEnabled(false);
+    place(pnlPreview, 15, 15, 32, 32);
+    pnlPreview.SetCaption("");
+    pnlPreview.SetBackgroundColor(0.1f, 0.1f, 0.1f, 1.0f);
+    pnlPreview.SetSkin(&skin.m_itemSlot);
+    pnlPreview.SetOnPaint(paintPreview);
+    pnlPreview.SetUserData(this);
+    place(pnlSeparator, 10, 80, 210, 2);
+    pnlSeparator.SetSkin(&skin.m_textbox);
+    button(btnOk, "Ok", 123, GM_Gameworld::onMoveObjectsOk, this);
+    button(btnCancel, "Cancel", 176, onCancelClick, this);
+
+    for (tovelContainer* child : std::initializer_list<tovelContainer*>{&scrCount, &lblText, &pnlPreview,
+                                                                        &pnlSeparator, &btnOk, &btnCancel})
+        window.AddChild(child);
+}
+
+winMoveObjects_t::~winMoveObjects_t()
+{
+    delete m_preview;
+}
+
+void winMoveObjects_t::fill(const Position& from, const Position& to, uint16_t itemId, uint8_t count,
+                            uint8_t stackPos)
+{
+    m_from = from;
+    m_to = to;
+    m_maxCount = count;
+    m_stackPos = stackPos;
+    m_itemId = itemId;
+    delete m_preview;
+    m_preview = Item::createItem(itemId, count);
+    scrCount.SetMin(1);
+    scrCount.SetMax(static_cast<float>(count));
+    scrCount.SetStep(1);
+    scrCount.SetValue(static_cast<float>(count));
+}
+
+void winMoveObjects_t::updatePreview()
+{
+    const float value = scrCount.GetValue();
+    if (value > static_cast<float>(m_maxCount))
+        return;
+    delete m_preview;
+    m_preview = Item::createItem(m_itemId, countOf(value));
+}
+
+void winMoveObjects_t::onCountClick(tovelPoint*, tovelContainer* bar)
+{
+    if (winMoveObjects_t* dialog = dialogOf(bar))
+        dialog->updatePreview();
+}
+
+void winMoveObjects_t::paintPreview(tovelRect* rect, tovelRect*, tovelContainer* panel)
+{
+    winMoveObjects_t* dialog = dialogOf(panel);
+    if (!dialog || !dialog->m_preview)
+        return;
+    if (dialog->m_preview->getCount() != countOf(dialog->scrCount.GetValue()))
+        dialog->updatePreview();
+    dialog->m_preview->blit(static_cast<int>(rect->left), static_cast<int>(rect->top), 1.0f, 0, 0);
+}
+
+void winMoveObjects_t::onCancelClick(tovelPoint*, tovelContainer* button)
+{
+    if (winMoveObjects_t* dialog = dialogOf(button))
+        dialog->window.SetVisible(false);
+}
