@@ -46,7 +46,7 @@ GM_Gameworld::GM_Gameworld()
     if (currentConnection)
         m_protocol = dynamic_cast<ProtocolGame*>(currentConnection->getProtocol());
     m_activeConsole = createConsole(0, "");
-    m_desktop.AddChild(&m_moveObjectsWindow.window);
+    m_desktop.AddChild(&m_moveObjectsWindow.m_window);
 }
 
 GM_Gameworld::~GM_Gameworld()
@@ -173,7 +173,7 @@ void GM_Gameworld::dropThing(const Position& target)
         if (type->isStackable && !(SDL_GetModState() & KMOD_CTRL) && m_dragCount > 1) {
             m_moveObjectsWindow.fill(m_dragPos, target, id, static_cast<uint8_t>(m_dragCount),
                                      static_cast<uint8_t>(m_dragStackPos));
-            tovelWindow& window = m_moveObjectsWindow.window;
+            tovelWindow& window = m_moveObjectsWindow.m_window;
             window.SetVisible(true);
             window.TakeFocus(nullptr);
             centerWindow(&window);
@@ -251,12 +251,12 @@ void GM_Gameworld::onMoveObjectsOk(tovelPoint*, tovelContainer* button)
     if (!dialog)
         return;
     const uint8_t count =
-        static_cast<uint8_t>(static_cast<unsigned>(static_cast<int>(dialog->scrCount.GetValue())));
+        static_cast<uint8_t>(static_cast<unsigned>(static_cast<int>(dialog->m_countBar.GetValue())));
     GM_Gameworld* world = currentWorld();
     if (world && world->m_protocol)
         world->m_protocol->sendMoveThing(dialog->m_from, dialog->m_itemId, dialog->m_stackPos, dialog->m_to,
                                          count);
-    dialog->window.SetVisible(false);
+    dialog->m_window.SetVisible(false);
 }
 
 void GM_Gameworld::showArrow()

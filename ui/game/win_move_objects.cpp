@@ -41,32 +41,32 @@ uint8_t countOf(float value)
 
 winMoveObjects_t::winMoveObjects_t()
 {
-    window.SetWidth(228);
-    window.SetHeight(115);
-    window.SetCaption(gettext("Move Objects"));
-    window.SetVisible(false);
+    m_window.SetWidth(228);
+    m_window.SetHeight(115);
+    m_window.SetCaption(gettext("Move Objects"));
+    m_window.SetVisible(false);
 
-    place(scrCount, 59, 48, 155, 12);
-    scrCount.SetValue(1);
-    scrCount.SetOnClick(onCountClick);
-    scrCount.SetUserData(this);
-    place(lblText, 59, 17, 143, 24);
-    lblText.SetCaption(gettext("Set the number of \nitems you want to move:"));
-    lblText.SetBackgroundEnabled(false);
-    place(pnlPreview, 15, 15, 32, 32);
-    pnlPreview.SetCaption("");
-    pnlPreview.SetBackgroundColor(0.1f, 0.1f, 0.1f, 1.0f);
-    pnlPreview.SetSkin(&skin.m_itemSlot);
-    pnlPreview.SetOnPaint(paintPreview);
-    pnlPreview.SetUserData(this);
-    place(pnlSeparator, 10, 80, 210, 2);
-    pnlSeparator.SetSkin(&skin.m_textbox);
-    button(btnOk, "Ok", 123, GM_Gameworld::onMoveObjectsOk, this);
-    button(btnCancel, "Cancel", 176, onCancelClick, this);
+    place(m_countBar, 59, 48, 155, 12);
+    m_countBar.SetValue(1);
+    m_countBar.SetOnClick(onCountClick);
+    m_countBar.SetUserData(this);
+    place(m_textPanel, 59, 17, 143, 24);
+    m_textPanel.SetCaption(gettext("Set the number of \nitems you want to move:"));
+    m_textPanel.SetBackgroundEnabled(false);
+    place(m_previewPanel, 15, 15, 32, 32);
+    m_previewPanel.SetCaption("");
+    m_previewPanel.SetBackgroundColor(0.1f, 0.1f, 0.1f, 1.0f);
+    m_previewPanel.SetSkin(&skin.m_itemSlot);
+    m_previewPanel.SetOnPaint(paintPreview);
+    m_previewPanel.SetUserData(this);
+    place(m_separator, 10, 80, 210, 2);
+    m_separator.SetSkin(&skin.m_textbox);
+    button(m_okButton, "Ok", 123, GM_Gameworld::onMoveObjectsOk, this);
+    button(m_cancelButton, "Cancel", 176, onCancelClick, this);
 
-    for (tovelContainer* child : std::initializer_list<tovelContainer*>{&scrCount, &lblText, &pnlPreview,
-                                                                        &pnlSeparator, &btnOk, &btnCancel})
-        window.AddChild(child);
+    for (tovelContainer* child : std::initializer_list<tovelContainer*>{
+             &m_countBar, &m_textPanel, &m_previewPanel, &m_separator, &m_okButton, &m_cancelButton})
+        m_window.AddChild(child);
 }
 
 winMoveObjects_t::~winMoveObjects_t()
@@ -84,15 +84,15 @@ void winMoveObjects_t::fill(const Position& from, const Position& to, uint16_t i
     m_itemId = itemId;
     delete m_preview;
     m_preview = Item::createItem(itemId, count);
-    scrCount.SetMin(1);
-    scrCount.SetMax(static_cast<float>(count));
-    scrCount.SetStep(1);
-    scrCount.SetValue(static_cast<float>(count));
+    m_countBar.SetMin(1);
+    m_countBar.SetMax(static_cast<float>(count));
+    m_countBar.SetStep(1);
+    m_countBar.SetValue(static_cast<float>(count));
 }
 
 void winMoveObjects_t::updatePreview()
 {
-    const float value = scrCount.GetValue();
+    const float value = m_countBar.GetValue();
     if (value > static_cast<float>(m_maxCount))
         return;
     delete m_preview;
@@ -110,7 +110,7 @@ void winMoveObjects_t::paintPreview(tovelRect* rect, tovelRect*, tovelContainer*
     winMoveObjects_t* dialog = dialogOf(panel);
     if (!dialog || !dialog->m_preview)
         return;
-    if (dialog->m_preview->getCount() != countOf(dialog->scrCount.GetValue()))
+    if (dialog->m_preview->getCount() != countOf(dialog->m_countBar.GetValue()))
         dialog->updatePreview();
     dialog->m_preview->blit(static_cast<int>(rect->left), static_cast<int>(rect->top), 1.0f, 0, 0);
 }
@@ -118,5 +118,5 @@ void winMoveObjects_t::paintPreview(tovelRect* rect, tovelRect*, tovelContainer*
 void winMoveObjects_t::onCancelClick(tovelPoint*, tovelContainer* button)
 {
     if (winMoveObjects_t* dialog = dialogOf(button))
-        dialog->window.SetVisible(false);
+        dialog->m_window.SetVisible(false);
 }

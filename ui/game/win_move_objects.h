@@ -39,13 +39,13 @@ public:
     // Hides the dialog; sends nothing.
     static void onCancelClick(tovelPoint* point, tovelContainer* button);
 
-    tovelWindow window;
-    tovelScrollbar scrCount;
-    tovelPanel lblText;
-    tovelPanel pnlPreview;
-    tovelPanel pnlSeparator;
-    tovelButton btnOk;
-    tovelButton btnCancel;
+    tovelWindow m_window;
+    tovelScrollbar m_countBar;
+    tovelPanel m_textPanel;
+    tovelPanel m_previewPanel;
+    tovelPanel m_separator;
+    tovelButton m_okButton;
+    tovelButton m_cancelButton;
     Position m_from;
     Position m_to;
     // Owned; null until the first fill.

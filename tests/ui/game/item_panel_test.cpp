@@ -313,13 +313,13 @@ TEST_F(ItemPanelTest, PressArmsADragAndAReleaseOnASlotDropsThere)
     };
     for (const Case& c : cases) {
         idle();
-        world->m_moveObjectsWindow.window.SetVisible(false);
+        world->m_moveObjectsWindow.m_window.SetVisible(false);
         press(centre(slot(c.from)), 1);
         world->m_dragMoved = c.moved;
         hold(c.mods);
         step(c.name, [&] { release(centre(slot(c.to)), 1); });
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(world->m_moveObjectsWindow.window.IsVisible(), c.dialog);
+        EXPECT_EQ(world->m_moveObjectsWindow.m_window.IsVisible(), c.dialog);
         if (c.moved) {
             EXPECT_FALSE(world->m_dragArmed);
             EXPECT_FALSE(world->m_dragMoved);

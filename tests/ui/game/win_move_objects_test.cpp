@@ -35,7 +35,7 @@ protected:
     // A point along the bar, d pixels from its left end, in its middle row.
     tovelPoint onBar(float d)
     {
-        const tovelRect& r = dialog().scrCount.m_rect;
+        const tovelRect& r = dialog().m_countBar.m_rect;
         return tovelPoint(r.left + d, std::trunc((r.top + r.bottom) / 2));
     }
     void clickAt(const tovelPoint& p)
@@ -45,8 +45,8 @@ protected:
     }
     void paintPreview()
     {
-        tovelRect r = dialog().pnlPreview.m_rect;
-        winMoveObjects_t::paintPreview(&r, &r, &dialog().pnlPreview);
+        tovelRect r = dialog().m_previewPanel.m_rect;
+        winMoveObjects_t::paintPreview(&r, &r, &dialog().m_previewPanel);
     }
 };
 
@@ -60,11 +60,11 @@ std::string move(uint16_t id, uint8_t count)
 TEST_F(WinMoveObjectsTest, LayoutIsTheDialogsOwn)
 {
     winMoveObjects_t& d = dialog();
-    EXPECT_EQ(d.window.GetParent(), &world->m_desktop);
-    EXPECT_FALSE(d.window.IsVisible());
-    EXPECT_EQ(d.window.GetCaption(), "Move Objects");
-    EXPECT_EQ(d.window.GetWidth(), 228);
-    EXPECT_EQ(d.window.GetHeight(), 115);
+    EXPECT_EQ(d.m_window.GetParent(), &world->m_desktop);
+    EXPECT_FALSE(d.m_window.IsVisible());
+    EXPECT_EQ(d.m_window.GetCaption(), "Move Objects");
+    EXPECT_EQ(d.m_window.GetWidth(), 228);
+    EXPECT_EQ(d.m_window.GetHeight(), 115);
     struct Look {
         const char* name;
         tovelContainer* widget;
@@ -74,15 +74,16 @@ TEST_F(WinMoveObjectsTest, LayoutIsTheDialogsOwn)
         int fontSize;
     };
     const Look looks[] = {
-        {"count bar", &d.scrCount, 59, 48, 155, 12, "", "system", 10},
-        {"text", &d.lblText, 59, 17, 143, 24, "Set the number of \nitems you want to move:", "system", 10},
-        {"preview", &d.pnlPreview, 15, 15, 32, 32, "", "system", 10},
-        {"separator", &d.pnlSeparator, 10, 80, 210, 2, "", "system", 10},
-        {"Ok", &d.btnOk, 123, 89, 43, 20, "Ok", "minifont", 10},
-        {"Cancel", &d.btnCancel, 176, 89, 43, 20, "Cancel", "minifont", 10},
+        {"count bar", &d.m_countBar, 59, 48, 155, 12, "", "system", 10},
+        {"text", &d.m_textPanel, 59, 17, 143, 24, "Set the number of \nitems you want to move:", "system",
+         10},
+        {"preview", &d.m_previewPanel, 15, 15, 32, 32, "", "system", 10},
+        {"separator", &d.m_separator, 10, 80, 210, 2, "", "system", 10},
+        {"Ok", &d.m_okButton, 123, 89, 43, 20, "Ok", "minifont", 10},
+        {"Cancel", &d.m_cancelButton, 176, 89, 43, 20, "Cancel", "minifont", 10},
     };
-    ASSERT_EQ(d.window.m_children.size() >= 6, true);
-    std::vector<tovelContainer*> order(d.window.m_children.end() - 6, d.window.m_children.end());
+    ASSERT_EQ(d.m_window.m_children.size() >= 6, true);
+    std::vector<tovelContainer*> order(d.m_window.m_children.end() - 6, d.m_window.m_children.end());
     for (size_t i = 0; i < 6; ++i) {
         const Look& l = looks[i];
         SCOPED_TRACE(l.name);
@@ -95,19 +96,19 @@ TEST_F(WinMoveObjectsTest, LayoutIsTheDialogsOwn)
         EXPECT_EQ(l.widget->m_fontName, l.font);
         EXPECT_EQ(l.widget->m_fontSize, l.fontSize);
     }
-    EXPECT_EQ(d.scrCount.GetValue(), 1);
-    EXPECT_EQ(d.scrCount.m_onClick, winMoveObjects_t::onCountClick);
-    EXPECT_FALSE(d.lblText.m_backgroundEnabled);
-    EXPECT_EQ(d.pnlPreview.m_skin, &skin.m_itemSlot);
-    EXPECT_EQ(d.pnlPreview.m_backgroundColor.r, 0.1f);
-    EXPECT_EQ(d.pnlPreview.m_backgroundColor.a, 1.0f);
-    EXPECT_EQ(d.pnlPreview.m_onPaint, winMoveObjects_t::paintPreview);
-    EXPECT_EQ(d.pnlSeparator.m_skin, &skin.m_textbox);
-    EXPECT_EQ(d.btnOk.m_onClick, GM_Gameworld::onMoveObjectsOk);
-    EXPECT_EQ(d.btnCancel.m_onClick, winMoveObjects_t::onCancelClick);
+    EXPECT_EQ(d.m_countBar.GetValue(), 1);
+    EXPECT_EQ(d.m_countBar.m_onClick, winMoveObjects_t::onCountClick);
+    EXPECT_FALSE(d.m_textPanel.m_backgroundEnabled);
+    EXPECT_EQ(d.m_previewPanel.m_skin, &skin.m_itemSlot);
+    EXPECT_EQ(d.m_previewPanel.m_backgroundColor.r, 0.1f);
+    EXPECT_EQ(d.m_previewPanel.m_backgroundColor.a, 1.0f);
+    EXPECT_EQ(d.m_previewPanel.m_onPaint, winMoveObjects_t::paintPreview);
+    EXPECT_EQ(d.m_separator.m_skin, &skin.m_textbox);
+    EXPECT_EQ(d.m_okButton.m_onClick, GM_Gameworld::onMoveObjectsOk);
+    EXPECT_EQ(d.m_cancelButton.m_onClick, winMoveObjects_t::onCancelClick);
     for (tovelContainer* w :
-         {static_cast<tovelContainer*>(&d.scrCount), static_cast<tovelContainer*>(&d.pnlPreview),
-          static_cast<tovelContainer*>(&d.btnOk), static_cast<tovelContainer*>(&d.btnCancel)})
+         {static_cast<tovelContainer*>(&d.m_countBar), static_cast<tovelContainer*>(&d.m_previewPanel),
+          static_cast<tovelContainer*>(&d.m_okButton), static_cast<tovelContainer*>(&d.m_cancelButton)})
         EXPECT_EQ(w->GetUserData(), &d);
     EXPECT_EQ(d.m_preview, nullptr);
     EXPECT_EQ(d.m_from, Position());
@@ -143,7 +144,7 @@ TEST_F(WinMoveObjectsTest, DropMovesAtOnceOrAsksForTheCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog().window.SetVisible(false);
+        dialog().m_window.SetVisible(false);
         hold(c.mods);
         testing::internal::CaptureStdout();
         step(c.name, [&] { drop(c.id, c.count); });
@@ -151,7 +152,7 @@ TEST_F(WinMoveObjectsTest, DropMovesAtOnceOrAsksForTheCount)
         EXPECT_FALSE(world->m_dragArmed);
         EXPECT_FALSE(world->m_dragMoved);
         EXPECT_TRUE(arrowShown());
-        EXPECT_EQ(dialog().window.IsVisible(), c.dialog);
+        EXPECT_EQ(dialog().m_window.IsVisible(), c.dialog);
     }
     hold(KMOD_NONE);
 
@@ -161,16 +162,16 @@ TEST_F(WinMoveObjectsTest, DropMovesAtOnceOrAsksForTheCount)
     EXPECT_EQ(d.m_itemId, COINS);
     EXPECT_EQ(d.m_maxCount, 37);
     EXPECT_EQ(d.m_stackPos, 2);
-    EXPECT_EQ(d.scrCount.GetMin(), 1);
-    EXPECT_EQ(d.scrCount.GetMax(), 37);
-    EXPECT_EQ(d.scrCount.GetStep(), 1);
-    EXPECT_EQ(d.scrCount.GetValue(), 37);
+    EXPECT_EQ(d.m_countBar.GetMin(), 1);
+    EXPECT_EQ(d.m_countBar.GetMax(), 37);
+    EXPECT_EQ(d.m_countBar.GetStep(), 1);
+    EXPECT_EQ(d.m_countBar.GetValue(), 37);
     ASSERT_NE(d.m_preview, nullptr);
     EXPECT_EQ(d.m_preview->getId(), COINS);
     EXPECT_EQ(d.m_preview->getCount(), 37);
-    EXPECT_EQ(d.window.GetX(), 400 - 114);
-    EXPECT_EQ(d.window.GetY(), 300 - 57.5f);
-    EXPECT_EQ(world->m_desktop.m_children.back(), &d.window);
+    EXPECT_EQ(d.m_window.GetX(), 400 - 114);
+    EXPECT_EQ(d.m_window.GetY(), 300 - 57.5f);
+    EXPECT_EQ(world->m_desktop.m_children.back(), &d.m_window);
 
     // An armed drag that never moved keeps the pointer as it is.
     SDL_SetCursor(engine->m_crosshairCursor);
@@ -192,22 +193,22 @@ TEST_F(WinMoveObjectsTest, OkMovesTheCountThePreviewShows)
 {
     winMoveObjects_t& d = dialog();
     drop(COINS, 37);
-    step("Ok at once", [&] { click(&d.btnOk, 1); });
-    EXPECT_FALSE(d.window.IsVisible());
+    step("Ok at once", [&] { click(&d.m_okButton, 1); });
+    EXPECT_FALSE(d.m_window.IsVisible());
 
     drop(COINS, 37);
     clickAt(onBar(6));
     clickAt(onBar(6));
-    EXPECT_EQ(d.scrCount.GetValue(), 35);
+    EXPECT_EQ(d.m_countBar.GetValue(), 35);
     EXPECT_EQ(d.m_preview->getCount(), 35);
-    step("Ok after two clicks down", [&] { click(&d.btnOk, 1); });
+    step("Ok after two clicks down", [&] { click(&d.m_okButton, 1); });
 
     drop(COINS, 37);
     clickAt(onBar(150));
-    EXPECT_EQ(d.scrCount.GetValue(), 37) << "not above the stack";
-    d.scrCount.SetValue(1);
+    EXPECT_EQ(d.m_countBar.GetValue(), 37) << "not above the stack";
+    d.m_countBar.SetValue(1);
     clickAt(onBar(6));
-    EXPECT_EQ(d.scrCount.GetValue(), 1) << "not below 1";
+    EXPECT_EQ(d.m_countBar.GetValue(), 1) << "not below 1";
     EXPECT_EQ(d.m_preview->getCount(), 1);
 
     // The thumb dragged from the right end to the middle: no click reaches the bar.
@@ -216,17 +217,17 @@ TEST_F(WinMoveObjectsTest, OkMovesTheCountThePreviewShows)
     tovelPoint middle = onBar(70);
     world->m_desktop.SendEvent(TOVEL_MOUSEMOVE, &middle);
     release(middle, 1);
-    const float value = d.scrCount.GetValue();
+    const float value = d.m_countBar.GetValue();
     ASSERT_GT(value, 1);
     ASSERT_LT(value, 37);
     paintPreview();
     EXPECT_EQ(d.m_preview->getCount(), static_cast<uint8_t>(value));
-    step("Ok after a thumb drag", [&] { click(&d.btnOk, 1); });
+    step("Ok after a thumb drag", [&] { click(&d.m_okButton, 1); });
 
     drop(COINS, 37);
     Item* preview = d.m_preview;
-    step("Cancel", [&] { click(&d.btnCancel, 1); });
-    EXPECT_FALSE(d.window.IsVisible());
+    step("Cancel", [&] { click(&d.m_cancelButton, 1); });
+    EXPECT_FALSE(d.m_window.IsVisible());
     EXPECT_EQ(d.m_preview, preview);
 
     // Without the dialog in its user data, Ok does nothing.
@@ -249,11 +250,11 @@ TEST_F(WinMoveObjectsTest, PreviewDrawsTheItemAtThePanelsCorner)
 {
     tovelRect rect(300.5f, 332.5f, 200.9f, 232.9f);
     engine->clearCalls();
-    winMoveObjects_t::paintPreview(&rect, &rect, &dialog().pnlPreview);
+    winMoveObjects_t::paintPreview(&rect, &rect, &dialog().m_previewPanel);
     EXPECT_EQ(engine->countOf(RecordedCall::STRETCH_BLIT), 0);
     drop(COINS, 37);
     engine->clearCalls();
-    winMoveObjects_t::paintPreview(&rect, &rect, &dialog().pnlPreview);
+    winMoveObjects_t::paintPreview(&rect, &rect, &dialog().m_previewPanel);
     const std::vector<RecordedCall> blits = engine->callsOf(RecordedCall::STRETCH_BLIT);
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0].x, 300);
