@@ -99,9 +99,10 @@ TEST_F(GameWorldInputTest, FunctionKeysAndTheKeysLeftToTheCharacters)
     options.hotkeys[2].is_text = false;
     options.hotkeys[2].item_id = 99;
     setInput("typed");
+    Item* before = hotkeyItem;
     EXPECT_TRUE(world->onSpecialKey(keyOf(SDLK_F3)));
     EXPECT_EQ(input(), "typed");
-    EXPECT_EQ(hotkeyItem, nullptr);
+    EXPECT_EQ(hotkeyItem, before) << "no item made";
 }
 
 // Shift+Up goes back and, from the first line, to the empty slot after the last; Shift+Down goes
