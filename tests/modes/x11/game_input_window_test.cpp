@@ -439,7 +439,6 @@ TEST_F(GameInput, MouseOnTheMapInBothSchemes)
                              {lookAt(101, 100, PLAIN, 1)},
                              ""});
         }
-        const bool isClassic = classic;
         // The stack without Ctrl: the count dialog at the whole stack; Ok; then two clicks on the
         // bar's left arrow and Ok.
         steps.push_back({"the stack of 5 without Ctrl asks, Ok moves 5",
@@ -463,7 +462,7 @@ TEST_F(GameInput, MouseOnTheMapInBothSchemes)
                          },
                          {moveFrom(100, 101, COINS, 100, 100, 3)},
                          ""});
-        if (!isClassic) {
+        if (!classic) {
             steps.push_back({"a right click opens the menu at the pointer, a second closes it",
                              [&](ClientRun& r) {
                                  menuBefore = capture(r, "before_menu");
@@ -578,9 +577,6 @@ TEST_F(GameInput, ContainerSlots)
              afterEdge = capture(r, "edge_moved");
              xdotool(r, {"mouseup", "3"});
              pause(500);
-             // The release was a right click on the bar: its menu, if any, goes with Escape-free
-             // means, a second right click.
-             capture(r, "edge_released");
          },
          {},
          ""},
