@@ -13,8 +13,10 @@
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/choice_grid_item.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/item_panel.h"
 #include "world/creature.h"
 #include "world/creatures.h"
+#include "world/inventory.h"
 #include "world/player_globals.h"
 
 const InventorySlotLayout INVENTORY_SLOT_LAYOUT[10] = {
@@ -158,6 +160,17 @@ InventoryPanel::InventoryPanel()
     m_statusBar.SetHeight(13);
     m_statusBar.SetOnPaint(paintStatusIcons);
 
+    for (int s = 1; s <= SLOTS; ++s) {
+        const InventorySlotLayout& row = INVENTORY_SLOT_LAYOUT[s - 1];
+        ItemPanel* slot = new ItemPanel(Inventory::getInstance(), s, Position(0xFFFF, s, 0), 0);
+        m_slots[s - 1] = slot;
+        m_panel.AddChild(slot);
+        slot->SetPosition(static_cast<float>(row.x), static_cast<float>(row.y));
+        slot->m_showEmptyPicture = true;
+        slot->m_emptyPictureX = 96 + 32 * (row.picture % 5);
+        slot->m_emptyPictureY = 32 * (row.picture / 5);
+    }
+
     m_panel.AddChild(&m_fightModeGrid.m_panel);
     m_fightModeGrid.setItemSize(20, 20);
     m_fightModeGrid.setPadding(0, 0);
@@ -192,8 +205,12 @@ InventoryPanel::InventoryPanel()
 
 InventoryPanel::~InventoryPanel()
 {
-    for (ItemPanel*& slot : m_slots)
+    for (ItemPanel*& slot : m_slots) {
+        m_panel.RemoveChildLater(slot);
+        m_panel.ApplyPendingRemovals();
+        delete slot;
         slot = nullptr;
+    }
 }
 
 void InventoryPanel::expand()
@@ -220,6 +237,8 @@ void InventoryPanel::expand()
     m_soulBox.SetVisible(true);
     m_capacityBox.SetVisible(true);
     m_collapsedFrame.SetVisible(false);
+    for (ItemPanel* slot : m_slots)
+        slot->SetVisible(true);
     m_statusBar.SetPosition(8, 152);
     m_safeModeButton.SetPosition(147, 57);
 }
@@ -248,6 +267,8 @@ void InventoryPanel::collapse()
     m_soulBox.SetVisible(false);
     m_capacityBox.SetVisible(false);
     m_collapsedFrame.SetVisible(true);
+    for (ItemPanel* slot : m_slots)
+        slot->SetVisible(false);
     m_statusBar.SetPosition(8, 48);
     m_safeModeButton.SetPosition(97, 27);
 }

@@ -9,8 +9,10 @@
 #include "tests/ui/game/side_column_fixture.h"
 #include "toolkit/widgets/choice_grid_item.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/item_panel.h"
 #include "world/creature.h"
 #include "world/creatures.h"
+#include "world/inventory.h"
 
 using namespace side_test;
 using namespace map_test;
@@ -127,6 +129,10 @@ TEST_F(InventoryPanelTest, ExpandedAndCollapsedForms)
         EXPECT_EQ(p.m_soulBox.IsVisible(), !f.collapsed);
         EXPECT_EQ(p.m_capacityBox.IsVisible(), !f.collapsed);
         EXPECT_EQ(p.m_collapsedFrame.IsVisible(), f.collapsed);
+        for (int slot = 0; slot < InventoryPanel::SLOTS; ++slot) {
+            ASSERT_NE(p.m_slots[slot], nullptr);
+            EXPECT_EQ(p.m_slots[slot]->IsVisible(), !f.collapsed) << "slot " << slot + 1;
+        }
     };
 
     check(make(), expanded);
@@ -255,6 +261,37 @@ TEST_F(InventoryPanelTest, SoulAndCapacityValuesCentredInTheirBoxes)
             EXPECT_EQ(boxes[i].y, want[i].y) << want[i].text;
             EXPECT_EQ(boxes[i].index, 215);
         }
+    }
+}
+
+// The ten slots of the inventory, where the table puts them, each showing its empty-slot picture
+// until the slot holds an item.
+TEST_F(InventoryPanelTest, TenSlotsOfTheInventoryWithTheirEmptyPictures)
+{
+    struct Slot {
+        float x, y, pictureX, pictureY;
+    } const table[InventoryPanel::SLOTS] = {
+        {45, 3, 128, 0}, {8, 17, 96, 0},    {83, 17, 160, 0},   {45, 40, 96, 32}, {83, 54, 224, 0},
+        {8, 54, 192, 0}, {45, 77, 128, 32}, {45, 115, 224, 32}, {8, 91, 160, 32}, {83, 91, 192, 32}};
+    InventoryPanel& p = make();
+    paint();
+    const std::vector<RecordedCall> blits = sheetBlits();
+    for (int i = 0; i < InventoryPanel::SLOTS; ++i) {
+        SCOPED_TRACE(i + 1);
+        ItemPanel& slot = *p.m_slots[i];
+        expectPlace(p, slot, {table[i].x, table[i].y, 32, 32}, "slot");
+        EXPECT_EQ(slot.m_container, Inventory::getInstance());
+        EXPECT_EQ(slot.m_index, i + 1);
+        EXPECT_EQ(slot.m_position, Position(0xFFFF, uint32_t(i + 1), 0));
+        EXPECT_EQ(slot.m_stackPos, 0);
+        EXPECT_TRUE(slot.m_showEmptyPicture);
+        EXPECT_EQ(slot.m_emptyPictureX, table[i].pictureX);
+        EXPECT_EQ(slot.m_emptyPictureY, table[i].pictureY);
+        int drawn = 0;
+        for (const RecordedCall& c : blits)
+            drawn += c.x == slot.m_rect.left && c.y == slot.m_rect.top && c.sx == table[i].pictureX &&
+                     c.sy == table[i].pictureY && c.w == 32 && c.h == 32;
+        EXPECT_EQ(drawn, 1) << "the empty-slot picture";
     }
 }
 
