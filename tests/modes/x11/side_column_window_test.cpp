@@ -1,9 +1,9 @@
 // The right-hand column in the real binary on the sample data, in a window of the test display:
 // the login road to a game server that sends the map round (300, 200, 7), the player's stats, a
-// creature and an item in slot 3; then "Skills" twice, a fight mode, the safe mode twice, the
-// collapse toggle, a click on the battle window's entry and "Logout", with
-// the requests the scripted server received and the configuration file after each step; at the
-// end the minimap's cache file, which the next run draws.
+// creature and an item in slot 3; then "Skills" twice, a fight mode, the safe mode twice, a
+// Ctrl+click on slot 3, the collapse toggle, a click on the battle window's entry, "Logout" and
+// Escape, with the requests the scripted server received and the configuration file after each
+// step; at the end the minimap's cache file, which the next run draws.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -189,16 +189,14 @@ public:
         }
         return "";
     }
-    // The window's close: the exit warning, and its "Exit", which logs out and ends the program.
-    static void exitTheGame(ClientRun& run, Fonts& fonts)
+    // Escape back to the main menu, which saves the minimap's areas with the game world, then the
+    // window's close, which ends the program from the main menu.
+    static void exitTheGame(ClientRun& run)
     {
+        key(run, "Escape");
+        ASSERT_TRUE(waitForLog(run, "Switch to main menu\n")) << readFile(run.dir.file("run.log"));
+        pause(1000);
         requestClose(run);
-        pause(1200);
-        const Image shot = capture(run, "warning");
-        int x = 0, y = 0;
-        ASSERT_TRUE(findWord(shot, wordOf("Exit", fonts.mini), x, y, Box{68, 290, 588, 320}))
-            << "the exit warning";
-        click(run, x + 3, y + 3);
         for (int i = 0; i < 100 && waitpid(run.pid, &run.status, WNOHANG) == 0; ++i)
             pause(100);
     }
@@ -227,7 +225,6 @@ void expectTheNextRunDraws(const std::string& area)
     ServerScript script;
     scriptToTheGame(script, 854, 320);
     awaitRequest(script);
-    awaitRequest(script);
     script.waitClose(30);
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
@@ -242,7 +239,7 @@ void expectTheNextRunDraws(const std::string& area)
         Fonts fonts(r.sheets);
         ASSERT_NO_FATAL_FAILURE(SideColumnWindow::enterTheGame(r, fonts, false));
         shot = capture(r, "next_run");
-        ASSERT_NO_FATAL_FAILURE(SideColumnWindow::exitTheGame(r, fonts));
+        ASSERT_NO_FATAL_FAILURE(SideColumnWindow::exitTheGame(r));
     };
     runClient(run);
     ASSERT_TRUE(run.found) << run.log;
@@ -265,15 +262,19 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
         SCOPED_TRACE(version);
         const bool secure = version > 760;
         auto modes = [&](const std::string& bytes) { return "a0" + (secure ? bytes : bytes.substr(0, 4)); };
-        // The start's fight modes, mode 2, safe mode on and off, the attack, "Logout", and the exit
-        // warning's logout.
-        const std::vector<std::string> expected = {modes("010000"),
-                                                   modes("020000"),
-                                                   modes("020001"),
-                                                   modes("020000"),
-                                                   "a1" + std::string("01000040"),
-                                                   "14",
-                                                   "14"};
+        // The start's fight modes, mode 2, safe mode on and off, the use of slot 3, the attack and
+        // "Logout"; Escape closes the connection without a request. The sample data file is in the
+        // 7.80 layout: read for 7.60 its grass is an item used with a target, so the Ctrl+click
+        // waits for one and the click on the rat's entry uses the grass on the rat.
+        std::vector<std::string> expected = {modes("010000"), modes("020000"), modes("020001"),
+                                             modes("020000")};
+        if (secure) {
+            expected.push_back("82ffff030000" + u16(GRASS) + "0000");
+            expected.push_back("a101000040");
+        } else {
+            expected.push_back("84ffff030000" + u16(GRASS) + "00" + "01000040");
+        }
+        expected.push_back("14");
         ServerScript script;
         scriptToTheGame(script, version, 300);
         for (size_t i = 0; i < expected.size(); ++i)
@@ -305,6 +306,17 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
             click(r, COLUMN_X + 147 + 10, INVENTORY_Y + 57 + 10);
             EXPECT_EQ(savedLine(r, "safemode"), "safemode=\"0\"");
 
+            // Slot 3 at (83, 17), with Ctrl held: the use of its item.
+            xdotool(r,
+                    {"mousemove", std::to_string(COLUMN_X + 83 + 16), std::to_string(INVENTORY_Y + 17 + 16)});
+            pause(200);
+            xdotool(r, {"keydown", "ctrl"});
+            pause(100);
+            xdotool(r, {"click", "1"});
+            pause(100);
+            xdotool(r, {"keyup", "ctrl"});
+            pause(700);
+
             // The toggle at (8, 3).
             click(r, COLUMN_X + 8 + 6, INVENTORY_Y + 3 + 6);
             EXPECT_EQ(savedLine(r, "inventory_collapsed"), "inventory_collapsed=\"1\"");
@@ -319,7 +331,7 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
             click(r, x + 20, y - 6);
 
             ASSERT_TRUE(clickCaption(r, "Logout", fonts));
-            ASSERT_NO_FATAL_FAILURE(exitTheGame(r, fonts));
+            ASSERT_NO_FATAL_FAILURE(exitTheGame(r));
         };
         runClient(run);
         ASSERT_TRUE(run.found) << run.log;
