@@ -132,6 +132,24 @@ inline bool exitedWithZero(const ClientRun& run)
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
 }
 
+// The window's close box as a window manager reports it: the client's quit request, which the
+// game world answers with its exit warning (a quit signal would end the program).
+inline void askToClose(ClientRun& run)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<::Window>(std::stoul(run.window.id, nullptr, 16));
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
 // Keys go to the window under the pointer. A native box leaves the input focus on the root
 // window when it closes; this gives it back to the pointer.
 inline void focusFollowsPointer()
