@@ -232,6 +232,8 @@ struct ClientRun {
     std::string config;
     // Extra "NAME=value" settings for the client's environment.
     std::vector<std::string> env;
+    // Called after the sample data and the configuration are written, before the client starts.
+    std::function<void(ClientRun&)> beforeStart;
     // Called after the screenshot, while the client still runs.
     std::function<void(ClientRun&)> whileRunning;
     // The window counts as found once it is this wide: SDL makes it 32 x 32 when it starts and
@@ -266,6 +268,8 @@ inline void runClient(ClientRun& run)
     if (!run.config.empty()) {
         std::ofstream(dir.file("zunt.cfg"), std::ios::binary) << run.config;
     }
+    if (run.beforeStart)
+        run.beforeStart(run);
 
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
