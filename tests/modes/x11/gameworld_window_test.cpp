@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -362,7 +363,8 @@ TEST_F(GameworldWindow, ExitEndsTheProgramAndSavesTheConsoleHeight)
 // The configuration's screen, console height, side windows and fight modes at 8.54: at 800 x 600
 // the console stands at its limit, 200 high, under a map view of 624 x 400; at 656 x 700 the
 // stored 100 is raised to 200 and the map view is 480 x 500. A side window of -1 stays hidden,
-// one of 0 shows its title bar only, one of 150 is 150 high; the stored values are kept.
+// one of 0 shows its title bar only, one of 150 is 150 high; the stored values are kept. At
+// 800 x 600 a status line stands on the map view's last line, above the console.
 TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
 {
     struct Case {
@@ -372,10 +374,11 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
         const char* fight;  // [game] settings
         int mapW, mapH;
         const char* fightRequest;
+        bool statusLine;  // the server sends "Sorry, not possible." as a status line
     } const cases[] = {
         {"800 x 600", 800, 600, 168, -1, 0, 150, "battlemode=\"2\"\r\nchasemode=\"1\"\r\nsafemode=\"1\"\r\n",
-         624, 400, "a0020101"},
-        {"656 x 700", 656, 700, 100, 150, -1, 0, "", 480, 500, "a0010000"},
+         624, 400, "a0020101", true},
+        {"656 x 700", 656, 700, 100, 150, -1, 0, "", 480, 500, "a0010000", false},
     };
     // The title bar's height, from the minimised window of the first case.
     int titleBar = 0;
@@ -383,7 +386,10 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
         SCOPED_TRACE(c.name);
         ServerScript script;
         scriptToTheGame(script);
-        script.recv().waitClose(30);
+        script.recv();
+        if (c.statusLine)
+            script.sleep(2.5).send("b41a" + str("Sorry, not possible."));
+        script.waitClose(30);
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
 
@@ -396,11 +402,28 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
                      "\"\r\nbattleh=\"" + std::to_string(c.battle) + "\"\r\nviph=\"" + std::to_string(c.vip) +
                      "\"\r\n[game]\r\n" + c.fight;
         Image scene;
-        int windowW = 0, windowH = 0;
+        int windowW = 0, windowH = 0, statusTop = -1;
         run.whileRunning = [&](ClientRun& r) {
             Fonts fonts(r.sheets);
             ASSERT_NO_FATAL_FAILURE(enterTheGame(r, fonts));
             scene = capture(r, std::string("layout_") + c.name);
+            if (c.statusLine) {
+                const Box mapView{0, 0, c.width - 176, c.mapH};
+                // The line box is 12 px high; the sample font's 16-px cells reach under the
+                // console, so the line is looked for by its glyphs' upper 12 rows.
+                Word line = wordOf("Sorry, not possible.", fonts.game);
+                for (auto* part : {&line.ink, &line.paper})
+                    part->erase(std::remove_if(part->begin(), part->end(),
+                                               [](const std::pair<int, int>& p) { return p.second >= 12; }),
+                                part->end());
+                const Image shot = settle(r, "status_line", [&](const Image& now) {
+                    int x = 0, y = 0;
+                    return findWord(now, line, x, y, mapView);
+                });
+                int x = 0;
+                if (!findWord(shot, line, x, statusTop, mapView))
+                    statusTop = -1;
+            }
             render_test::Window now;
             if (findWindow(r.dir.path(), now)) {
                 windowW = now.width;
@@ -414,6 +437,10 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
         ASSERT_EQ(scene.width, c.width);
         ASSERT_EQ(scene.height, c.height);
         Fonts fonts(run.sheets);
+        if (c.statusLine) {
+            // On the map view's last line, above the console.
+            EXPECT_EQ(statusTop, c.mapH - 12) << "the status line";
+        }
         expectMapViewOf(scene, c.mapW, c.mapH,
                         wordTop(scene, "Default", fonts, Box{0, 0, c.width - 176, c.height}));
 
