@@ -80,8 +80,8 @@ TEST(MapUISoak, FramesAndMenusOverAWorldClearedAndRefilled)
 {
     // The protocol's error reports must not open a box on the display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The worlds save their minimap areas when they go: into a folder of the test's own.
-    render_test::TempDir dir(true);
+    // The worlds' minimaps save their areas into the working folder when they go.
+    render_test::TempDir folder(true);
     RecordingEngine engine;
     currentEngine = &engine;
     const std::string dat = testsupport::gameFixtureDatBytes();
