@@ -170,25 +170,8 @@ GM_Gameworld::GM_Gameworld() : m_minimapPanel(&m_minimap)
     m_startTime = static_cast<uint32_t>(time(nullptr));
     m_popupAllowed = true;
 
-    struct SideWindow {
-        zuntStackPanelWindow& window;
-        int32_t height;
-        tovelButton& button;
-    } const saved[] = {
-        {m_sideButtons.m_skillsWindow, options.skillsh, m_sideButtons.m_skillsButton},
-        {m_sideButtons.m_battleWindow, options.battleh, m_sideButtons.m_battleButton},
-        {m_sideButtons.m_vipWindow, options.viph, m_sideButtons.m_vipButton},
-    };
-    for (const SideWindow& s : saved) {
-        if (s.height == -1)
-            continue;
-        s.window.m_window.SetVisible(true);
-        s.button.SetHeld(true);
-        if (s.height == 0)
-            s.window.minimize();
-        else
-            s.window.m_window.SetHeight(static_cast<float>(s.height));
-    }
+    // skillsh, battleh and viph: -1 (or below) closed, 0 minimised, else that height.
+    m_sideButtons.restoreWindows();
     m_desktop.AddChild(&m_sideButtons.m_vipWindow.m_addDialog.m_window);
     m_sideButtons.m_vipWindow.m_addDialog.m_window.SetVisible(false);
     m_desktop.AddChild(&m_sideButtons.m_vipWindow.m_editDialog.m_window);
@@ -517,7 +500,17 @@ void GM_Gameworld::onStatsChange()
 void GM_Gameworld::onTileUpdate(const Position& pos)
 {
     Tile* tile = Map::getInstance()->getTile(pos.x, pos.y, pos.z);
-    if (!tile || (currentEngine && currentEngine->isOpenGL()))
+    if (!tile)
+        return;
+    // A new creature appears before it has a place: its battle entry is shown once it stands here.
+    for (int i = 0; i < tile->getThingCount(); ++i) {
+        Creature* creature = dynamic_cast<Creature*>(tile->getThingByStackPos(i));
+        if (creature && m_sideButtons.m_battleWindow.findEntry(creature->id)) {
+            m_sideButtons.m_battleWindow.updateVisibility();
+            break;
+        }
+    }
+    if (currentEngine && currentEngine->isOpenGL())
         return;
     m_minimap.setTileColor(pos.x, pos.y, pos.z, tile->getMinimapColor(), tile->getSpeed() & 0xFF);
 }

@@ -569,7 +569,9 @@ void Sprite::unlockSurface()
     if (!m_image)
         return;
     SDL_UnlockSurface(m_image.get());
-    updateZoom(getWidth(), getHeight(), m_smooth, true);
+    // The scaled copies show the old pixels: the next scaled draw makes them anew, so a run of
+    // pixel changes (a minimap's tile updates) costs no rescale each.
+    freeZoomCaches();
     rebuildTexture();
 }
 

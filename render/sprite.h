@@ -40,6 +40,7 @@ public:
     virtual void rebuildTexture();
     virtual SDL_Surface* getSurface();
     virtual SDL_Surface* lockSurface();
+    // Unlocks the image; the scaled copies are made anew at the next scaled draw.
     virtual void unlockSurface();
 
     // Loads m_image by the kind of the name (text after its last "."); true on success.

@@ -459,6 +459,8 @@ protected:
         PlayerGlobals::getInstance()->followTargetId = 0;
     }
 
+    // The game world saves the minimap areas its panel drew when it goes: into the test's own folder.
+    render_test::TempDir dir{true};
     std::unique_ptr<RecordingEngine> engine;
 };
 

@@ -85,6 +85,21 @@ void RecordingEngine::drawTextCentered(const char* text, const char* font, int x
     calls.push_back(c);
 }
 
+void RecordingEngine::drawTextCenteredRGB(const char* text, const char* font, int x, int y, float red,
+                                          float green, float blue)
+{
+    RecordedCall c;
+    c.kind = RecordedCall::DRAW_TEXT_CENTERED;
+    c.file = font ? font : "";
+    c.x = float(x);
+    c.y = float(y);
+    c.r = red;
+    c.g = green;
+    c.b = blue;
+    c.text = text ? text : "";
+    calls.push_back(c);
+}
+
 void RecordingEngine::drawLightmap(const LightVertex* grid, int mode, int columns, int rows, int scale)
 {
     RecordedCall c;

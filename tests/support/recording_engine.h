@@ -53,6 +53,9 @@ public:
     // Every character is `charWidth` pixels wide.
     // Recorded as given, before any clamping.
     void drawTextCentered(const char* text, const char* font, int x, int y, uint8_t colour) override;
+    // Recorded as a centred text with its components.
+    void drawTextCenteredRGB(const char* text, const char* font, int x, int y, float red, float green,
+                             float blue) override;
     float measureText(const char* text, const char* font) override;
     // Recorded with a copy of the grid; nothing is drawn.
     void drawLightmap(const LightVertex* grid, int mode, int columns, int rows, int scale) override;

@@ -6,13 +6,19 @@
 #include "app/options.h"
 #include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
+#include "toolkit/tovel_list.h"
 #include "toolkit/widgets/skin.h"
 
 namespace {
 
-SideButtonsPanel* panelOf(tovelContainer* sender)
+GM_Gameworld* currentWorld()
 {
-    return static_cast<SideButtonsPanel*>(sender->GetUserData());
+    return dynamic_cast<GM_Gameworld*>(currentGameMode);
+}
+
+SideButtonsPanel* panelOf(tovelContainer* button)
+{
+    return static_cast<SideButtonsPanel*>(button->GetUserData());
 }
 
 }  // namespace
@@ -24,27 +30,29 @@ SideButtonsPanel::SideButtonsPanel()
     m_draggable = true;
     SetSkin(&skin.m_background);
     SetFocusable(true);
+
     struct Button {
-        tovelButton* button;
+        tovelButton& button;
         const char* caption;
-        float x, width;
+        float x;
+        float width;
         tovelMouseCallback onClick;
-    } const buttons[] = {
-        {&m_skillsButton, "Skills", 8, 35, onSkillsClick},
-        {&m_battleButton, "Battle", 45, 35, onBattleClick},
-        {&m_vipButton, "VIP", 82, 35, onVIPClick},
-        {&m_logoutButton, "Logout", 124, 45, onLogoutClick},
     };
+    const Button buttons[] = {{m_skillsButton, "Skills", 8, 35, onSkillsClick},
+                              {m_battleButton, "Battle", 45, 35, onBattleClick},
+                              {m_vipButton, "VIP", 82, 35, onVIPClick},
+                              {m_logoutButton, "Logout", 124, 45, onLogoutClick}};
     for (const Button& b : buttons) {
-        AddChild(b.button);
-        b.button->SetCaption(gettext(b.caption));
-        b.button->SetUserData(this);
-        b.button->SetWidth(b.width);
-        b.button->SetHeight(20);
-        b.button->SetPosition(b.x, 6);
-        b.button->SetOnClick(b.onClick);
-        b.button->SetFont("minifont", 10);
+        AddChild(&b.button);
+        b.button.SetCaption(gettext(b.caption));
+        b.button.SetUserData(this);
+        b.button.SetWidth(b.width);
+        b.button.SetHeight(20);
+        b.button.SetPosition(b.x, 6);
+        b.button.SetOnClick(b.onClick);
+        b.button.SetFont("minifont", 10);
     }
+
     m_skillsWindow.m_window.SetVisible(false);
     m_skillsWindow.m_owner = this;
     m_battleWindow.m_window.SetVisible(false);
@@ -55,79 +63,111 @@ SideButtonsPanel::SideButtonsPanel()
 
 SideButtonsPanel::~SideButtonsPanel() {}
 
-void SideButtonsPanel::setShown(zuntStackPanelWindow& window, tovelButton& button, int32_t& option,
-                                bool shown)
+void SideButtonsPanel::show(zuntStackPanelWindow& window, tovelButton& button, int32_t& option)
 {
-    window.m_window.SetVisible(shown);
-    button.SetHeld(shown);
+    window.m_window.SetVisible(true);
+    button.SetHeld(true);
     if (tovelList* column = dynamic_cast<tovelList*>(window.m_window.GetParent()))
         column->Relayout();
-    if (GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode))
+    if (GM_Gameworld* world = currentWorld())
         world->relayoutSidebar();
-    option = shown ? static_cast<int32_t>(window.m_window.GetHeight()) : -1;
+    option = static_cast<int32_t>(window.m_window.GetHeight());
     options.save();
+}
+
+void SideButtonsPanel::hide(zuntStackPanelWindow& window, tovelButton& button, int32_t& option)
+{
+    window.m_window.SetVisible(false);
+    button.SetHeld(false);
+    if (tovelList* column = dynamic_cast<tovelList*>(window.m_window.GetParent()))
+        column->Relayout();
+    if (GM_Gameworld* world = currentWorld())
+        world->relayoutSidebar();
+    option = -1;
+    options.save();
+}
+
+void SideButtonsPanel::toggle(zuntStackPanelWindow& window, tovelButton& button, int32_t& option)
+{
+    if (window.m_window.IsVisible())
+        hide(window, button, option);
+    else
+        show(window, button, option);
 }
 
 void SideButtonsPanel::showSkills()
 {
-    setShown(m_skillsWindow, m_skillsButton, options.skillsh, true);
+    show(m_skillsWindow, m_skillsButton, options.skillsh);
 }
 
 void SideButtonsPanel::hideSkills()
 {
-    setShown(m_skillsWindow, m_skillsButton, options.skillsh, false);
+    hide(m_skillsWindow, m_skillsButton, options.skillsh);
 }
 
 void SideButtonsPanel::showBattle()
 {
-    setShown(m_battleWindow, m_battleButton, options.battleh, true);
+    show(m_battleWindow, m_battleButton, options.battleh);
 }
 
 void SideButtonsPanel::hideBattle()
 {
-    setShown(m_battleWindow, m_battleButton, options.battleh, false);
+    hide(m_battleWindow, m_battleButton, options.battleh);
 }
 
 void SideButtonsPanel::showVIP()
 {
-    setShown(m_vipWindow, m_vipButton, options.viph, true);
+    show(m_vipWindow, m_vipButton, options.viph);
 }
 
 void SideButtonsPanel::hideVIP()
 {
-    setShown(m_vipWindow, m_vipButton, options.viph, false);
+    hide(m_vipWindow, m_vipButton, options.viph);
 }
 
-void SideButtonsPanel::onSkillsClick(tovelPoint*, tovelContainer* sender)
+void SideButtonsPanel::restore(zuntStackPanelWindow& window, tovelButton& button, int32_t& option)
 {
-    SideButtonsPanel* panel = panelOf(sender);
-    if (panel->m_skillsWindow.m_window.IsVisible())
-        panel->hideSkills();
+    // Only an edited file holds a value below -1: the window stays closed, as -1 says.
+    if (option < 0) {
+        option = -1;
+        return;
+    }
+    window.m_window.SetVisible(true);
+    button.SetHeld(true);
+    if (option > 0)
+        window.m_window.SetHeight(static_cast<float>(option));
     else
-        panel->showSkills();
+        window.minimize();
 }
 
-void SideButtonsPanel::onBattleClick(tovelPoint*, tovelContainer* sender)
+void SideButtonsPanel::restoreWindows()
 {
-    SideButtonsPanel* panel = panelOf(sender);
-    if (panel->m_battleWindow.m_window.IsVisible())
-        panel->hideBattle();
-    else
-        panel->showBattle();
+    restore(m_skillsWindow, m_skillsButton, options.skillsh);
+    restore(m_battleWindow, m_battleButton, options.battleh);
+    restore(m_vipWindow, m_vipButton, options.viph);
 }
 
-void SideButtonsPanel::onVIPClick(tovelPoint*, tovelContainer* sender)
+void SideButtonsPanel::onSkillsClick(tovelPoint*, tovelContainer* button)
 {
-    SideButtonsPanel* panel = panelOf(sender);
-    if (panel->m_vipWindow.m_window.IsVisible())
-        panel->hideVIP();
-    else
-        panel->showVIP();
+    SideButtonsPanel* panel = panelOf(button);
+    panel->toggle(panel->m_skillsWindow, panel->m_skillsButton, options.skillsh);
+}
+
+void SideButtonsPanel::onBattleClick(tovelPoint*, tovelContainer* button)
+{
+    SideButtonsPanel* panel = panelOf(button);
+    panel->toggle(panel->m_battleWindow, panel->m_battleButton, options.battleh);
+}
+
+void SideButtonsPanel::onVIPClick(tovelPoint*, tovelContainer* button)
+{
+    SideButtonsPanel* panel = panelOf(button);
+    panel->toggle(panel->m_vipWindow, panel->m_vipButton, options.viph);
 }
 
 void SideButtonsPanel::onLogoutClick(tovelPoint*, tovelContainer*)
 {
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
+    GM_Gameworld* world = currentWorld();
     if (world && world->m_protocol)
         world->m_protocol->sendLogout();
 }

@@ -9,13 +9,17 @@
 
 struct tovelPoint;
 
-// The strip of the upper right column with "Skills", "Battle", "VIP" and "Logout". It owns the
-// three windows the first three buttons show and hide; whether each is open, and how tall, is
-// kept in options skillsh, battleh and viph (-1 closed) and saved at every change.
+// The four buttons at the foot of the upper right-hand column: "Skills", "Battle" and "VIP" open
+// and close the side-column windows the panel owns, storing each window's state (-1 closed, 0
+// minimised, else its height) in skillsh, battleh and viph and saving the options at every change;
+// "Logout" asks the server to log the character out.
 class SideButtonsPanel : public tovelPanel {
 public:
     SideButtonsPanel();
     ~SideButtonsPanel() override;
+
+    SideButtonsPanel(const SideButtonsPanel&) = delete;
+    SideButtonsPanel& operator=(const SideButtonsPanel&) = delete;
 
     void showSkills();
     void hideSkills();
@@ -24,11 +28,16 @@ public:
     void showVIP();
     void hideVIP();
 
-    static void onSkillsClick(tovelPoint* point, tovelContainer* sender);
-    static void onBattleClick(tovelPoint* point, tovelContainer* sender);
-    static void onVIPClick(tovelPoint* point, tovelContainer* sender);
-    // Asks the server to log the character out.
-    static void onLogoutClick(tovelPoint* point, tovelContainer* sender);
+    // The entering game world's restore from skillsh, battleh and viph, in this order: a window
+    // whose option is not -1 is shown with its button held, then takes that height,
+    // or is minimised for 0; a value below -1 becomes -1 and the window stays closed. Nothing is
+    // saved.
+    void restoreWindows();
+
+    static void onSkillsClick(tovelPoint* point, tovelContainer* button);
+    static void onBattleClick(tovelPoint* point, tovelContainer* button);
+    static void onVIPClick(tovelPoint* point, tovelContainer* button);
+    static void onLogoutClick(tovelPoint* point, tovelContainer* button);
 
     tovelButton m_skillsButton;
     tovelButton m_battleButton;
@@ -39,9 +48,10 @@ public:
     winVIP_t m_vipWindow;
 
 private:
-    // Shows or hides the window, holds or releases its button, re-stacks the column and the right
-    // column, and stores the window's height (-1 when hidden) in the option, then saves.
-    static void setShown(zuntStackPanelWindow& window, tovelButton& button, int32_t& option, bool shown);
+    void show(zuntStackPanelWindow& window, tovelButton& button, int32_t& option);
+    void hide(zuntStackPanelWindow& window, tovelButton& button, int32_t& option);
+    void toggle(zuntStackPanelWindow& window, tovelButton& button, int32_t& option);
+    static void restore(zuntStackPanelWindow& window, tovelButton& button, int32_t& option);
 };
 
 #endif

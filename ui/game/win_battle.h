@@ -2,43 +2,87 @@
 #define ZUNT_UI_GAME_WIN_BATTLE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolkit/tovel_list.h"
 #include "toolkit/tovel_panel.h"
+#include "toolkit/tovel_progress_bar.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
-#include "ui/game/battle_entry.h"
 
+class Creature;
+class Popup;
 class SideButtonsPanel;
+struct PopupItem;
+struct tovelPoint;
+struct tovelRect;
 
-// The battle window of the lower right column: one row per creature around the player that is
-// alive and on the player's floor within the kept area.
+// One row of the battle window: the creature's picture and name, painted, and its health bar.
+struct BattleEntry {
+    BattleEntry();
+
+    BattleEntry(const BattleEntry&) = delete;
+    BattleEntry& operator=(const BattleEntry&) = delete;
+
+    uint32_t m_creatureId = 0;
+    // User data: the creature id.
+    tovelPanel m_panel;
+    // A child of the panel.
+    tovelProgressBar m_bar;
+};
+
+// The side-column window listing the living creatures round the player on the player's floor.
+// A left click attacks (or stops attacking, or uses the pending use-with item on the creature), a
+// right click opens the creature's menu. Entries of creatures the registry no longer holds draw
+// nothing, take no clicks and go at the next visibility update. The side buttons panel owns it.
 class winBattle_t : public zuntStackPanelWindow {
 public:
     winBattle_t();
     ~winBattle_t() override;
 
+    // 160.
     float getDefaultHeight() override;
-    // Hides the window through its side button, which stores -1 in option battleh and saves.
+    // Hidden through the owning panel, which stores -1 in battleh.
     void onClose() override;
 
-    // A row with the creature's name and health bar, then the list is stacked again.
-    void addCreature(uint32_t id);
-    // Takes out the first row of the creature; nothing when it has none.
-    void removeCreature(uint32_t id);
-    // Every row of the creature shows its health; at 0 the row goes.
-    void updateCreature(uint32_t id);
-    // Shows only the rows of known creatures with health on the player's floor in the kept area.
+    // A registered creature's entry, shown when it stands in view on the player's floor with health;
+    // an entry it already has is refreshed instead.
+    void addCreature(uint32_t creatureId);
+    // The bar of every entry of the creature, in the health colour; at health 0 the entries go.
+    void updateCreature(uint32_t creatureId);
+    // The first entry of the creature, if any.
+    void removeCreature(uint32_t creatureId);
+    // Shows exactly the entries whose creature is in view on the player's floor with health, and
+    // removes those whose creature is no longer registered.
     void updateVisibility();
+    BattleEntry* findEntry(uint32_t creatureId);
 
-    // Owned, in the order they were added.
-    std::vector<BattleEntry*> m_entries;
+    static void onEntryClick(tovelPoint* point, tovelContainer* panel);
+    static void paintEntry(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
+    // The creature's menu; extra is its BattleEntry.
+    static void fillPopup(Popup* popup, void* data, void* extra);
+
+    static void onAttackClick(PopupItem* item);
+    static void onFollowClick(PopupItem* item);
+    static void onMessageToClick(PopupItem* item);
+    static void onNotFinishedClick(PopupItem* item);
+    static void onInviteClick(PopupItem* item);
+    static void onAcceptClick(PopupItem* item);
+    static void onRevokeClick(PopupItem* item);
+    static void onPassLeadershipClick(PopupItem* item);
+
+    // In the order added.
+    std::vector<std::unique_ptr<BattleEntry>> m_entries;
     tovelPanel m_scrollPanel;
     tovelList m_list;
+    // Set by the owning panel.
     SideButtonsPanel* m_owner = nullptr;
 
 private:
-    void deleteEntry(size_t index);
+    // Whether the creature's entry is to be shown.
+    static bool inView(const Creature& creature);
+    void removeEntry(size_t index);
+    static void refreshBar(BattleEntry& entry, const Creature& creature);
 };
 
 #endif
