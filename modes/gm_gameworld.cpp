@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 #include <cstdio>
+#include <ctime>
 
 #include "app/clipboard.h"
 #include "app/globals.h"
@@ -13,9 +14,12 @@
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
 #include "ui/game/console.h"
+#include "ui/game/console_entry.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/thing.h"
+
+int lastMouseButton = 1;
 
 namespace {
 
@@ -25,6 +29,25 @@ constexpr int SIDEBAR_WIDTH = 176;
 GM_Gameworld* currentWorld()
 {
     return dynamic_cast<GM_Gameworld*>(currentGameMode);
+}
+
+// A client line in the active console: no speaker, white, now, no level.
+void tellActiveConsole(GM_Gameworld* world, const char* text)
+{
+    if (!world->m_activeConsole)
+        return;
+    ConsoleEntry entry;
+    entry.m_text = text;
+    entry.m_color = 215;
+    entry.m_time = time(nullptr);
+    entry.m_level = -1;
+    world->m_activeConsole->insertEntry(entry);
+}
+
+void hideUserDataWindow(tovelContainer* button)
+{
+    if (tovelContainer* window = button ? static_cast<tovelContainer*>(button->GetUserData()) : nullptr)
+        window->SetVisible(false);
 }
 
 }  // namespace
@@ -148,4 +171,34 @@ void GM_Gameworld::onPopupCopyName(PopupItem* item)
     const uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->m_data));
     if (Creature* creature = Creatures::getInstance()->getCreature(id))
         clipboard.copy(creature->name);
+}
+
+void GM_Gameworld::onDeathOk(tovelPoint*, tovelContainer* button)
+{
+    hideUserDataWindow(button);
+    GM_Gameworld* world = currentWorld();
+    if (world && world->m_protocol)
+        world->m_protocol->sendLogout();
+}
+
+void GM_Gameworld::onExitWarningLogout(tovelPoint*, tovelContainer* button)
+{
+    hideUserDataWindow(button);
+    GM_Gameworld* world = currentWorld();
+    if (!world)
+        return;
+    tellActiveConsole(world, "ZUNT: Logging out...");
+    if (world->m_protocol)
+        world->m_protocol->sendLogout();
+}
+
+void GM_Gameworld::onExitWarningExit(tovelPoint*, tovelContainer*)
+{
+    GM_Gameworld* world = currentWorld();
+    if (!world)
+        return;
+    tellActiveConsole(world, "ZUNT: Forcing quit...");
+    if (world->m_protocol)
+        world->m_protocol->sendLogout();
+    programRunning = false;
 }

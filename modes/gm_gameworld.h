@@ -14,6 +14,12 @@ class Popup;
 class ProtocolGame;
 class Thing;
 struct PopupItem;
+struct tovelPoint;
+class tovelContainer;
+
+// The mouse button of the latest press or release the game world handed to its widgets: 1 left,
+// 3 right. Click handlers compare it with 3 to tell a right click.
+extern int lastMouseButton;
 
 // The game screen of a character in the game. So far it holds only what the map view works
 // with: the map view itself, the game protocol every request goes through, the consoles (the
@@ -47,6 +53,14 @@ public:
     // The first console of that name; else a new one when create is set, else the first.
     Console* findConsole(const std::string& name, bool create);
     void setActiveConsole(Console* console);
+
+    // The death window's Ok: hides the window in the button's user data and logs out.
+    static void onDeathOk(tovelPoint* point, tovelContainer* button);
+    // The exit warning's Logout: hides the window in the button's user data, says so in the
+    // active console and logs out; the game goes on until the server closes.
+    static void onExitWarningLogout(tovelPoint* point, tovelContainer* button);
+    // The exit warning's Exit: says so in the active console, logs out and ends the main loop.
+    static void onExitWarningExit(tovelPoint* point, tovelContainer* button);
 
     // "Set Outfit...": asks the server for the outfit window.
     static void onPopupSetOutfit(PopupItem* item);
