@@ -46,6 +46,9 @@ public:
     }
     virtual void onQuitRequest() {}
     virtual void beginSelectObject() {}
+    // Ends an object pick that beginSelectObject started and nothing picked yet; the hotkey dialog
+    // calls it when it closes.
+    virtual void endSelectObject() {}
     virtual winOptionsMenu_t* getOptionsWindows() { return nullptr; }
 
     virtual void onConnectionError(int code, const std::string& text)

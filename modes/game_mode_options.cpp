@@ -1,12 +1,6 @@
 #include "modes/game_mode_options.h"
 
-#include <cstdint>
-#include <string>
-
-#include "app/globals.h"
-#include "app/options.h"
 #include "toolkit/tovel_global_state.h"
-#include "toolkit/widgets/skin.h"
 
 GameModeOptions::GameModeOptions()
 {
@@ -42,19 +36,6 @@ void GameModeOptions::onNetworkOptionsClick(tovelPoint* point, tovelContainer* s
 {
     (void)point;
     (void)sender;
-    winOptionsMenu_t* windows = currentGameMode ? currentGameMode->getOptionsWindows() : nullptr;
-    if (!windows)
-        return;
-    winNetworkOptions_t& dialog = windows->winNetwork;
-    dialog.txtServer.SetCaption(options.server);
-    dialog.txtPort.SetCaption(std::to_string(options.port));
-    tovelPanel& key = dialog.chkQxKey.m_box;
-    key.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(options.qxkey ? 1 : 0)));
-    key.SetSkin(options.qxkey ? &skin.m_checkedBox : &skin.m_textbox);
-    dialog.m_protocol = options.protocol;
-    for (ChoiceGridItem* item : dialog.m_protocolItems)
-        if (item->m_data == options.protocol)
-            dialog.grdProtocol.setSelected(item);
-    dialog.window.SetVisible(true);
-    dialog.txtServer.TakeFocus(nullptr);
+    if (winOptionsMenu_t* windows = winOptionsMenu_t::current())
+        windows->winNetwork.open();
 }

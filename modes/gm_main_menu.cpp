@@ -11,7 +11,11 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "app/options.h"
+#include "modes/gm_gameworld.h"
+#include "net/connection.h"
 #include "net/data_file_signature.h"
+#include "net/open_connection.h"
+#include "net/protocol_settings.h"
 #include "render/engine.h"
 #include "render/engine_gl.h"
 #include "render/sprite.h"
@@ -19,30 +23,19 @@
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_textbox.h"
+#include "ui/options/motd_text.h"
 
 namespace {
 
 const char* const CLIENT_VERSION = "0.3.2";
 const int TOOLKIT_API_REVISION = 108;
 
-// Replaced in the message of the day by their translations, in this order: each whole sentence
-// before the shorter phrase it begins with.
-const char* const MOTD_PHRASES[] = {
-    "Welcome to Lumeth!",
-    "Due to a technical problem we had to reset\nthe game world",
-    "to the state of",
-    "We are sorry for any inconvenience. Of course we\nwork hard to prevent such problems in the future.",
-    "For more information about Lumeth visit our\nwebsite at",
-    "Have fun in Lumeth!",
-    "Welcome to",
-    "Have fun in",
-    "Important Reminder",
-};
-
 const int KEY_COPY = 3;
 const int KEY_PASTE = 22;
 const int KEY_CUT = 24;
 const int KEY_ENTER = 13;
+// The platform code sent in every login packet.
+const uint16_t LOGIN_OS = 2;
 
 ZUNTFont* fontObject(const char* name)
 {
@@ -75,6 +68,18 @@ bool isShown(tovelContainer* widget)
     return widget != nullptr;
 }
 
+// The address as the character list sent it: its lowest byte is the first number.
+std::string dottedAddress(uint32_t ip)
+{
+    std::string text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (shift)
+            text += ".";
+        text += std::to_string((ip >> shift) & 0xFF);
+    }
+    return text;
+}
+
 std::string versionText(const SDL_version& v)
 {
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
@@ -99,9 +104,12 @@ GM_MainMenu::GM_MainMenu()
     pnlMainMenu.btnExitGame.SetOnClick(onExitClick);
 
     m_desktop.AddChild(&winEnterGame);
+    winEnterGame.btnOk.SetOnClick(onLoginOk);
     winEnterGame.btnCancel.SetOnClick(onLoginCancel);
 
     m_desktop.AddChild(&winCharlist);
+    winCharlist.btnOk.SetOnClick(onCharlistOk);
+    winCharlist.btnCancel.SetOnClick(onCharlistCancel);
 
     if (ZUNTFont* mini = fontObject("minifont"))
         mini->resetColor();
@@ -236,9 +244,10 @@ void GM_MainMenu::keyPress(int key)
         m_desktop.SendEvent(TOVEL_KEYPRESS, &character);
     }
 
-    // A button's callback may have replaced this mode.
+    // A button's callback may have replaced this mode. The whole screen: a window that a key
+    // closed would otherwise stay in the picture.
     if (GM_MainMenu* menu = currentMainMenu())
-        menu->paintDesktop();
+        menu->redrawScene();
 }
 
 bool GM_MainMenu::moveSelection(int step)
@@ -316,9 +325,7 @@ void GM_MainMenu::showMotd(int number, const std::string& text)
     options.motdtext = text;
     options.save();
 
-    std::string translated = text;
-    for (const char* phrase : MOTD_PHRASES)
-        translated = replace_all(phrase, gettext(phrase), translated);
+    const std::string translated = translate_motd(text);
 
     msgBox.SetCaption(gettext("Message of the Day"));
     msgBox.SetText(translated);
@@ -450,8 +457,10 @@ void GM_MainMenu::onMotdOk(tovelPoint* point, tovelContainer* sender)
 {
     (void)point;
     (void)sender;
-    if (GM_MainMenu* menu = currentMainMenu())
+    if (GM_MainMenu* menu = currentMainMenu()) {
         menu->winCharlist.SetVisible(true);
+        menu->winCharlist.lstCharacters.TakeFocus(nullptr);
+    }
     if (currentGameMode)
         currentGameMode->redrawScene();
 }
@@ -464,4 +473,156 @@ void GM_MainMenu::onMessageClosed(tovelPoint* point, tovelContainer* sender)
         menu->pnlMainMenu.btnEnterGame.TakeFocus(nullptr);
     if (currentGameMode)
         currentGameMode->redrawScene();
+}
+
+void GM_MainMenu::onLoginOk(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    GM_MainMenu* menu = currentMainMenu();
+    if (!menu)
+        return;
+    menu->winEnterGame.SetVisible(false);
+    options.account = menu->winEnterGame.txtAccount.GetCaption();
+    options.password = menu->winEnterGame.txtPassword.GetCaption();
+    menu->doLogin(options.account, options.password);
+    menu->m_motdShown = false;
+}
+
+void GM_MainMenu::endCurrentConnection(const char* line)
+{
+    if (!currentConnection)
+        return;
+    printf("%s", line);
+    // The socket closes now, so the server sees it go before the next connection is made; the
+    // object itself goes after the network step, which may be the one that called in here.
+    currentConnection->close();
+    dropCurrentConnection();
+}
+
+void GM_MainMenu::showWaitingBox(const std::string& text)
+{
+    msgBox.SetCaption(gettext("Connecting"));
+    msgBox.SetText(text);
+    msgBox.SetTextMargin(10, 10);
+    fitMessageBox(text);
+    msgBox.SetEnabled(false);
+    centerWindow(&msgBox);
+    // On top of the desktop and listed once, also when a second login starts while it is up.
+    if (msgBox.GetParent() == &m_desktop)
+        m_desktop.RemoveChildLater(&msgBox);
+    m_desktop.ApplyPendingRemovals();
+    m_desktop.AddChild(&msgBox);
+}
+
+void GM_MainMenu::doLogin(const std::string& account, const std::string& password)
+{
+    endCurrentConnection("Destroying connection from mainmenu for login\n");
+    const int version = checkProtocol();
+    if (version == 0)
+        return;
+
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    settings->setRSAKey(options.qxkey ? 2 : 1);
+    settings->setVersion(LOGIN_OS, version);
+    settings->setVersionOverride(static_cast<uint16_t>(options.overrideversion));
+    settings->m_host = options.server;
+    settings->m_port = static_cast<uint16_t>(options.port);
+    openLoginConnection(account, password);
+
+    showWaitingBox(gettext("Your character list is being loaded. Please wait."));
+    // On the screen before the next network step, which may block while it looks the host up.
+    renderScene();
+    redrawScene();
+    if (currentEngine)
+        currentEngine->flip();
+}
+
+void GM_MainMenu::openCharlist(const CharacterList& list, uint16_t premiumDays)
+{
+    winCharlist.emptyList();
+    tovelContainer* focused = tovelGlobalState::m_focusedObject;
+    winCharlist.fill(list, premiumDays);
+    if (!m_motdShown) {
+        winCharlist.SetVisible(true);
+        centerWindow(&winCharlist);
+        m_desktop.RemoveChildLater(&msgBox);
+    } else if (!winCharlist.IsVisible()) {
+        // The message of the day is still up: the keyboard stays where it was until its Ok shows
+        // the list, so an Enter meant for that Ok logs nobody in.
+        if (focused)
+            focused->TakeFocus(nullptr);
+        else
+            tovelGlobalState::m_focusedObject = nullptr;
+    }
+    // The whole screen, so the waiting box leaves the picture too.
+    redrawScene();
+}
+
+void GM_MainMenu::onCharlistOk(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    GM_MainMenu* menu = currentMainMenu();
+    if (!menu)
+        return;
+    winCharlist_t& window = menu->winCharlist;
+    if (window.m_rows.empty()) {
+        window.SetVisible(false);
+        return;
+    }
+    const CharlistRow chosen = window.m_selected;
+    window.SetVisible(false);
+    endCurrentConnection("Destroying connection from main menu for entering game\n");
+
+    // Without a version setVersion recognises the data files itself; the RSA key of the login stays.
+    const int version = options.protocol != 0 ? options.protocol : detectClientVersion();
+    ProtocolSettings* settings = ProtocolSettings::getInstance();
+    settings->setVersion(LOGIN_OS, version);
+    settings->m_host = dottedAddress(chosen.ip);
+    settings->m_port = chosen.port;
+    settings->setVersionOverride(static_cast<uint16_t>(options.overrideversion));
+    // A version without a game protocol makes no connection, and the waiting box stays.
+    openGameConnection(options.account, options.password, chosen.name, false);
+
+    menu->showWaitingBox(gettext("Connecting to the game world. Please wait."));
+}
+
+void GM_MainMenu::onCharlistCancel(tovelPoint* point, tovelContainer* sender)
+{
+    (void)point;
+    (void)sender;
+    GM_MainMenu* menu = currentMainMenu();
+    if (!menu)
+        return;
+    menu->winCharlist.emptyList();
+    menu->winCharlist.SetVisible(false);
+}
+
+void GM_MainMenu::onEnterGame()
+{
+    printf("Destroying list\n");
+    winCharlist.emptyList();
+    printf("Destroyed list\n");
+    // This deletes the running object: nothing of it is touched below.
+    deleteCurrentGameMode();
+    printf("Entering gameworld\n");
+    GameMode* world = new GM_Gameworld();
+    currentGameMode = world;
+    printf("Entered\n");
+}
+
+void GM_MainMenu::onConnectionError(int code, const std::string& text)
+{
+    (void)code;
+    // No support forum is named, so the message ends with the connection's own error text.
+    const std::string message =
+        std::string(gettext("Cannot connect to a login server.")) + "\n\n" + gettext("Error") + ": " + text;
+    // The box that waited for the server: its Ok runs the callback it had, the focus stays.
+    msgBox.SetCaption(gettext("Error"));
+    msgBox.SetText(message);
+    msgBox.SetEnabled(true);
+    fitMessageBox(message);
+    centerWindow(&msgBox);
+    redrawScene();
 }

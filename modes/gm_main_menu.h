@@ -35,16 +35,29 @@ public:
     // A server message in the mode's box: "Error" for kind 0, "Information" otherwise.
     void showMessage(int kind, const std::string& text) override;
     void showMotd(int number, const std::string& text) override;
+    // The login server's list: the character list filled, and shown unless a message of the day
+    // was handled during this login.
+    void openCharlist(const CharacterList& list, uint16_t premiumDays) override;
+    // The game server took the character: this mode gives way to the game world.
+    void onEnterGame() override;
+    // The login or the game connection failed: the waiting box becomes an error box.
+    void onConnectionError(int code, const std::string& text) override;
 
     // The protocol version of the road, from the options or the data files; 0 after showing why
     // none could be chosen.
     int checkProtocol();
+    // Connects to the login server of the options with this account and password; whatever
+    // connection is current is ended first.
+    void doLogin(const std::string& account, const std::string& password);
 
     static void onEnterGameClick(tovelPoint* point, tovelContainer* sender);
     static void onOptionsClick(tovelPoint* point, tovelContainer* sender);
     static void onAboutClick(tovelPoint* point, tovelContainer* sender);
     static void onExitClick(tovelPoint* point, tovelContainer* sender);
+    static void onLoginOk(tovelPoint* point, tovelContainer* sender);
     static void onLoginCancel(tovelPoint* point, tovelContainer* sender);
+    static void onCharlistOk(tovelPoint* point, tovelContainer* sender);
+    static void onCharlistCancel(tovelPoint* point, tovelContainer* sender);
     static void onMotdOk(tovelPoint* point, tovelContainer* sender);
     static void onMessageClosed(tovelPoint* point, tovelContainer* sender);
 
@@ -63,8 +76,12 @@ public:
     bool m_motdShown = false;
 
 private:
-    // Sizes the box to its text and centres it.
+    // Sizes the box to its text.
     void fitMessageBox(const std::string& text);
+    // The box on the desktop, once, as a disabled note that waits for a server.
+    void showWaitingBox(const std::string& text);
+    // Ends the current connection, when there is one, with that line on standard output.
+    static void endCurrentConnection(const char* line);
     // Moves the highlighted row of the character list by step, wrapping at the ends.
     bool moveSelection(int step);
 

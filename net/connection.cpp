@@ -50,7 +50,7 @@ static FILE* openRecordFile(const std::string& name)
     return zunt_fopen(name, "wb");
 }
 
-Connection::Connection(const std::string& host, uint16_t port, Encryption* cipher, Protocol* protocol)
+Connection::Connection(const std::string& host, int32_t port, Encryption* cipher, Protocol* protocol)
     : m_cipher(cipher), m_protocol(protocol), m_incoming(NetworkMessage::READABLE), m_host(host),
       m_address(0), m_port(port), m_bytesSent(0), m_bytesReceived(0), m_recordFile(nullptr), m_recordStart(0),
       m_cipherEnabled(false), m_checksumEnabled(false), m_state(STATE_INIT), m_readPhase(READ_LENGTH),
@@ -161,6 +161,9 @@ int Connection::stepInit()
             return ERROR_ADDRESS_TYPE;
     }
     m_address = address;
+    // Cut to 16 bits, such a port would reach another server.
+    if (m_port < 1 || m_port > 65535)
+        return ERROR_SERVER_NOT_RUNNING;
     m_socket = platform::socketCreateTcp();
     if (m_socket == platform::INVALID_SOCKET_HANDLE)
         return ERROR_CREATE_SOCKET;
@@ -168,7 +171,7 @@ int Connection::stepInit()
         return ERROR_NON_BLOCKING_SOCKET;
     m_bytesSent = 0;
     m_bytesReceived = 0;
-    switch (platform::socketConnect(m_socket, m_address, m_port)) {
+    switch (platform::socketConnect(m_socket, m_address, static_cast<uint16_t>(m_port))) {
     case platform::CONNECT_PENDING:
         m_state = STATE_CONNECTING;
         m_connectStart = now();

@@ -55,7 +55,8 @@ public:
     // A frame length must leave room for its two length bytes in the incoming buffer.
     static const int MAX_FRAME_LENGTH = NetworkMessage::BUFFER_SIZE - 2;
 
-    Connection(const std::string& host, uint16_t port, Encryption* cipher, Protocol* protocol);
+    // A port outside 1 to 65535 fails the first step as a refused connection does.
+    Connection(const std::string& host, int32_t port, Encryption* cipher, Protocol* protocol);
     virtual ~Connection();
 
     virtual void executeNetwork();
@@ -79,7 +80,7 @@ public:
     Encryption* getCipher() const { return m_cipher; }
     Protocol* getProtocol() const { return m_protocol; }
     const std::string& getHost() const { return m_host; }
-    uint16_t getPort() const { return m_port; }
+    int32_t getPort() const { return m_port; }
     uint32_t getAddress() const { return m_address; }
     // Bytes framed for sending that the socket has not taken yet.
     size_t getUnsentSize() const { return m_sendQueue.size() - m_sendQueueHead; }
@@ -108,7 +109,7 @@ protected:
     NetworkMessage m_incoming;
     std::string m_host;
     uint32_t m_address;
-    uint16_t m_port;
+    int32_t m_port;
     uint32_t m_bytesSent;
     uint32_t m_bytesReceived;
     FILE* m_recordFile;

@@ -30,7 +30,8 @@ public:
     uint32_t m_sprSignature = 0;
     uint32_t m_picSignature = 0;
     std::string m_host = "localhost";
-    uint16_t m_port = 7171;
+    // As the options hold it; the connection refuses one outside 1 to 65535.
+    int32_t m_port = 7171;
 
     ProtocolSettings(const ProtocolSettings&) = delete;
     ProtocolSettings& operator=(const ProtocolSettings&) = delete;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "modes/gm_main_menu.h"
+#include "platform/secret_store.h"
 #include "render/engine_sdl.h"
 #include "tests/render/render_env.h"
 #include "toolkit/tovel_font_registry.h"
@@ -38,6 +41,8 @@ public:
         options.password.clear();
         windowsKeyHeld = false;
         programRunning = true;
+        // The saves of the message of the day leave the real binary's saved password alone.
+        SecretStore::setSchemaName("zunt.login.modes." + std::to_string(getpid()));
         render_test::startVideo();
         std::string tool = std::string(ZUNT_SAMPLE_TOOL_PATH) + " " + dir.path() + " > /dev/null";
         ASSERT_EQ(system(tool.c_str()), 0);

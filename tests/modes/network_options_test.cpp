@@ -1,11 +1,13 @@
 // The main menu's "Network Options" button: the network dialog filled from the options record.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 
 #include "modes/game_mode_options.h"
 #include "tests/modes/main_menu_fixture.h"
+#include "tests/modes/options_fixture.h"
 #include "toolkit/widgets/skin.h"
 
 using namespace modes_test;
@@ -122,4 +124,137 @@ TEST_F(NetworkOptionsTest, ProtocolItems)
         EXPECT_EQ(item->m_button.GetY(), 4 + static_cast<float>(i / 2) * 24);
     }
     EXPECT_EQ(dialog().window.GetHeight(), 325);
+}
+
+namespace {
+
+class NetworkDialogTest : public OptionsTest {
+protected:
+    winNetworkOptions_t& dialog() { return windows().winNetwork; }
+    void openFromTheChooser()
+    {
+        GM_MainMenu::onOptionsClick(nullptr, nullptr);
+        click(windows().btnNetwork);
+    }
+    static void erase(tovelTextbox& box)
+    {
+        box.TakeFocus(nullptr);
+        while (!box.GetCaption().empty())
+            currentGameMode->keyPress(8);
+    }
+};
+
+}  // namespace
+
+// Ok stores what the boxes hold as typed: the address untrimmed, the port's decimal value (0 when
+// empty, no range check, held to 32 bits), the key box and the grid's choice; and saves.
+TEST_F(NetworkDialogTest, OkStoresWhatWasTyped)
+{
+    struct Case {
+        const char* name;
+        const char* server;  // typed into the emptied box
+        const char* port;
+        bool untickKey;
+        int protocolItem;  // clicked, -1 for none
+        std::string wantServer;
+        int32_t wantPort;
+        int32_t wantProtocol;
+    } cases[] = {
+        {"an empty port", "host", "", false, -1, "host", 0, 0},
+        {"above 65535, as typed", " spaced host ", "70000", true, 13, " spaced host ", 70000, 854},
+        {"beyond 32 bits, held", "a.b", "99999999999", false, 0, "a.b", 2147483647, 800},
+        {"letters and refused signs dropped", "a@b&c^d", "12ab3", false, 14, "abcd", 123, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        options.protocol = 841;
+        options.qxkey = true;
+        openFromTheChooser();
+        erase(dialog().txtServer);
+        type(c.server);
+        erase(dialog().txtPort);
+        type(c.port);
+        if (c.untickKey)
+            click(dialog().chkQxKey.m_box);
+        if (c.protocolItem >= 0)
+            click(dialog().m_protocolItems[static_cast<size_t>(c.protocolItem)]->m_button);
+        writeSentinel();
+        click(dialog().btnOk);
+
+        EXPECT_EQ(options.server, c.wantServer);
+        EXPECT_EQ(options.port, c.wantPort);
+        EXPECT_EQ(options.qxkey, !c.untickKey);
+        EXPECT_EQ(options.protocol, c.protocolItem >= 0 ? c.wantProtocol : 841);
+        EXPECT_EQ(saved("network", "port"), std::to_string(c.wantPort));
+        EXPECT_EQ(saved("network", "qxkey"), c.untickKey ? "0" : "1");
+        EXPECT_EQ(saved("network", "server"), c.wantServer);
+    }
+}
+
+// Cancel writes nothing; the next opening shows the stored values and holds the stored protocol's
+// item again. A stored 7.60, which has no item, goes back unchanged through an Ok without a click.
+TEST_F(NetworkDialogTest, CancelWritesNothingAndAnItemlessProtocolSurvivesOk)
+{
+    start();
+    options.protocol = 810;
+    openFromTheChooser();
+    type("x");
+    click(dialog().chkQxKey.m_box);
+    click(dialog().m_protocolItems[13]->m_button);
+    EXPECT_EQ(dialog().m_protocol, 854);
+    writeSentinel();
+    click(dialog().btnCancel);
+    EXPECT_EQ(configBytes(), SENTINEL);
+    EXPECT_EQ(options.server, "localhost");
+    EXPECT_TRUE(options.qxkey);
+    EXPECT_EQ(options.protocol, 810);
+    openFromTheChooser();
+    EXPECT_EQ(dialog().grdProtocol.m_selected->m_data, 810);
+    EXPECT_EQ(dialog().txtServer.GetCaption(), "localhost");
+
+    start();
+    options.protocol = 760;
+    openFromTheChooser();
+    EXPECT_EQ(dialog().grdProtocol.m_selected, nullptr);
+    click(dialog().btnOk);
+    EXPECT_EQ(options.protocol, 760);
+    EXPECT_EQ(saved("network", "protocol"), "760");
+}
+
+// Every one of the 256 codes typed into each box: only the allowed ones are added.
+TEST_F(NetworkDialogTest, CharacterFiltersOverAllCodes)
+{
+    start();
+    const std::string punctuation = " !#$%/()=?*+<>[]{}~\\|;:_,.-\"'`";
+    struct Case {
+        const char* name;
+        tovelTextbox* box;
+        bool (*allowed)(int c, const std::string& punctuation);
+        int count;
+    } cases[] = {
+        {"address", &dialog().txtServer,
+         [](int c, const std::string& p) {
+             return isalnum(c) != 0 && c < 128 ? true
+                                               : c != 0 && p.find(static_cast<char>(c)) != std::string::npos;
+         },
+         92},
+        {"port: digits", &dialog().txtPort, [](int c, const std::string&) { return c >= '0' && c <= '9'; },
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int accepted = 0;
+        for (int code = 0; code < 256; ++code) {
+            if (code == 8)
+                continue;  // Backspace deletes
+            c.box->SetCaption("x");
+            unsigned char ch = static_cast<unsigned char>(code);
+            c.box->HandleEvent(TOVEL_KEYPRESS, &ch, nullptr, nullptr);
+            const bool added = c.box->GetCaption() == std::string("x") + static_cast<char>(code);
+            EXPECT_EQ(added, c.allowed(code, punctuation)) << code;
+            accepted += added;
+        }
+        EXPECT_EQ(accepted, c.count);
+    }
 }

@@ -113,7 +113,7 @@ protected:
         rmdir(dir.c_str());
     }
 
-    void open(uint16_t port, bool checksum, bool cipher, const std::string& host = "127.0.0.1")
+    void open(int32_t port, bool checksum, bool cipher, const std::string& host = "127.0.0.1")
     {
         protocol = new TestProtocol(&delivered);
         EncXTEA* x = nullptr;
@@ -315,6 +315,42 @@ TEST_F(ConnectionTest, RefusedConnectIsCode9)
     EXPECT_TRUE(pumpToEnd());
     ASSERT_EQ(mode.events.size(), 1u);
     EXPECT_EQ(mode.events[0], "onConnectionError|9|Could not connect to server. Is the server running?");
+}
+
+// A port the options hold but no TCP port is: refused as a closed port is, and never cut to the
+// 16 bits of another port (65536 above the listener's would reach it).
+TEST_F(ConnectionTest, PortsOutsideTheTcpRangeAreRefused)
+{
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in sa = {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len), 0);
+    const int32_t port = ntohs(sa.sin_port);
+
+    for (int32_t outside : {0, -1, port - 65536, port + 65536, 2147483647}) {
+        SCOPED_TRACE(outside);
+        mode.events.clear();
+        open(outside, false, false);
+        EXPECT_TRUE(pumpToEnd());
+        ASSERT_EQ(mode.events.size(), 1u);
+        EXPECT_EQ(mode.events[0], endEvent(9));
+        delete conn;
+        conn = nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "no connection reached the listener";
+
+    // The listener's own port still connects.
+    mode.events.clear();
+    open(port, false, false);
+    EXPECT_TRUE(pumpWhile([&] { return conn->getState() != STATE_CONNECTED && mode.events.empty(); }));
+    EXPECT_TRUE(mode.events.empty());
+    ::close(listener);
 }
 
 // A listener whose accept queue is full leaves new connects pending.

@@ -237,6 +237,8 @@ struct ClientRun {
     // The window counts as found once it is this wide: SDL makes it 32 x 32 when it starts and
     // gives it its size with the first video mode.
     int minWidth = 0;
+    // Standard error into "run.err" and errors instead of the log.
+    bool errorsApart = false;
 
     Window window;
     // The window again after the screenshot.
@@ -247,7 +249,10 @@ struct ClientRun {
     bool captured = false;
     Image shot;
     int status = 0;
+    // The client's process while it runs.
+    pid_t pid = -1;
     std::string log;
+    std::string errors;
     std::string sheets;  // the run's Lumeth.pic, kept until the run is destroyed
     TempDir dir;
 };
@@ -264,12 +269,13 @@ inline void runClient(ClientRun& run)
 
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
+    run.pid = pid;
     if (pid == 0) {
         if (chdir(dir.path().c_str()) != 0)
             _exit(126);
         int fd = open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
-        dup2(fd, 2);
+        dup2(run.errorsApart ? open("run.err", O_WRONLY | O_CREAT | O_TRUNC, 0600) : fd, 2);
         unsetenv("SDL_VIDEODRIVER");
         // SDL would centre the window; the engine moves it to the top-left corner.
         setenv("SDL_VIDEO_CENTERED", "1", 1);
@@ -309,7 +315,10 @@ inline void runClient(ClientRun& run)
         kill(pid, SIGKILL);
         waitpid(pid, &run.status, 0);
     }
+    run.pid = -1;
     run.log = readFile(dir.file("run.log"));
+    if (run.errorsApart)
+        run.errors = readFile(dir.file("run.err"));
 }
 
 const char* const CAPTIONS[] = {"Enter Game", "Network Options", "Options", "Info", "Exit Game"};

@@ -253,6 +253,14 @@ bool ScriptedServer::start(const ServerScript& script)
     return true;
 }
 
+std::string ScriptedServer::progress() const
+{
+    std::ifstream f(m_dir + "/result.txt");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
 bool ScriptedServer::finish(int timeoutMs)
 {
     if (m_pid <= 0)

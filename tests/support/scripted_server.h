@@ -24,7 +24,7 @@ public:
     // Reads one client frame. rsaAt >= 0: the plain message holds a 128-byte RSA block there,
     // deciphered with key "key1" or "key2"; takeKey: its bytes 1..16 become the XTEA key.
     ServerScript& recv(int rsaAt = -1, const std::string& rsaKey = "key2", bool takeKey = false);
-    // Sends one frame with this plain body (hex).
+    // Sends one frame with this plain body (hex; "PORT" stands for the server's port, U16).
     ServerScript& send(const std::string& bodyHex);
     ServerScript& sendSplit(const std::string& bodyHex, double delaySeconds = 0.005);
     ServerScript& sendBadChecksum(const std::string& bodyHex);
@@ -85,6 +85,8 @@ public:
     const std::vector<ServerConnection>& connections() const { return m_result; }
     bool ended() const { return m_ended; }
     const std::string& resultText() const { return m_resultText; }
+    // The result lines written so far, while the script still runs.
+    std::string progress() const;
 
 private:
     std::string m_dir;

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Scripted game/login server for the client's loopback tests.
 
 Usage: scripted_server.py SCRIPT.json RESULT.txt KEYS.json
@@ -12,15 +12,16 @@ Steps (each an object with "op"):
   recv        read one client frame. Options: "rsa_at" (offset of a 128-byte RSA block in the plain
               message), "rsa_key" ("key1"/"key2"), "take_xtea_key" (use the key found at bytes 1..16
               of the deciphered block for every later frame in both directions), "timeout".
-  send        send one frame with body "body" (hex). Options: "split" ("bytes": one byte per write),
+  send        send one frame with body "body" (hex; the letters PORT stand for the server's own
+              port as a little-endian U16, so a character list can name this server). Options: "split" ("bytes": one byte per write),
               "delay" (seconds between split writes), "bad_checksum", "length" (outer length value),
               "inner_length" (inner length value).
   send_many   several frames ("bodies", list of hex) in one write.
   raw         send the bytes "hex" as they are.
   close       close the connection.
   silence     keep the connection open and send nothing for "seconds".
-  wait_close  read until the client closes ("timeout"); extra bytes are reported.
-  recv_many   read "count" unciphered frames; reports their number and the Adler-32 of their bodies.
+  wait_close  read until the client closes ("timeout");
+extra bytes are reported.recv_many read "count" unciphered frames; reports their number and the Adler-32 of their bodies.
   set_xtea    use the key "key" (hex, 16 bytes) for later frames.
   quiet       keep reading for "seconds"; whatever the client sends meanwhile is reported as
               trailing bytes (a client that closes ends the connection).
@@ -78,8 +79,9 @@ def rsa_decipher(block, key):
 
 
 class Session:
-    def __init__(self, sock, plan, keys, out):
+    def __init__(self, sock, plan, keys, out, port):
         self.sock = sock
+        self.port_hex = struct.pack('<H', port).hex()
         self.checksum = bool(plan.get('checksum', False))
         self.xtea = None
         self.keys = keys
@@ -152,7 +154,8 @@ class Session:
                 count += 1
             self.out.write('many %d %d\n' % (count, adler32(bytes(total))))
         elif op == 'send':
-            data = self.frame(bytes.fromhex(st.get('body', '')), st.get('bad_checksum', False),
+            data = self.frame(bytes.fromhex(st.get('body', '').replace('PORT', self.port_hex)),
+                              st.get('bad_checksum', False),
                               st.get('length'), st.get('inner_length'))
             if st.get('split') == 'bytes':
                 for i in range(len(data)):
@@ -242,7 +245,7 @@ def main():
             out.write('error no connection\n')
             break
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        session = Session(sock, plan, keys, out)
+        session = Session(sock, plan, keys, out, listener.getsockname()[1])
         try:
             for st in plan.get('steps', []):
                 if not session.step(st):

@@ -1,7 +1,13 @@
 #include "ui/options/win_network_options.h"
 
+#include <initializer_list>
 #include <libintl.h>
 #include <string>
+
+#include "app/options.h"
+#include "app/text_number.h"
+#include "ui/options/dialog_widgets.h"
+#include "ui/options/win_options_menu.h"
 
 namespace {
 
@@ -21,16 +27,6 @@ const char* const SERVER_CHARACTERS = " !#$%/()=?*+<>[]{}~\\|;:_,.-\"'`"
                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                       "abcdefghijklmnopqrstuvwxyz";
 
-void label(tovelPanel& panel, const char* caption, float x, float y, float width, float height)
-{
-    panel.SetPosition(x, y);
-    panel.SetWidth(width);
-    panel.SetHeight(height);
-    panel.SetCaption(gettext(caption));
-    panel.SetFont("aafont", 10);
-    panel.SetBackgroundEnabled(false);
-}
-
 void textbox(tovelTextbox& box, float x, float y)
 {
     box.SetPosition(x, y);
@@ -44,24 +40,24 @@ void textbox(tovelTextbox& box, float x, float y)
 winNetworkOptions_t::winNetworkOptions_t()
 {
     const int items = static_cast<int>(sizeof PROTOCOLS / sizeof PROTOCOLS[0]) + 1;
-    const int lastRow = (items - 1) / 2;
+    // The separator and the buttons follow the grid's last row.
+    const float lastRow = static_cast<float>((items - 1) / 2);
 
     window.SetWidth(225);
-    window.SetHeight(static_cast<float>(157 + 24 * lastRow));
+    window.SetHeight(157 + 24 * lastRow);
     window.SetCaption(gettext("Network Options"));
     window.SetBackgroundColor(0.4f, 0.4f, 0.4f, 1);
     window.SetVisible(false);
 
-    label(lblServer, "Server address:", 16, 16, 198, 11);
+    place_dialog_label(lblServer, gettext("Server address:"), 16, 16, 198, 11);
     textbox(txtServer, 16, 27);
     txtServer.SetCharFilter(SERVER_CHARACTERS);
     txtServer.SetTabNext(&txtPort);
-    label(lblPort, "Server port:", 16, 49, 200, 13);
+    place_dialog_label(lblPort, gettext("Server port:"), 16, 49, 200, 13);
     textbox(txtPort, 16, 60);
     txtPort.SetCharFilter("0123456789");
 
-    chkQxKey.m_panel.SetPosition(16, 80);
-    chkQxKey.m_label.SetCaption(gettext("QX Encryption Key"));
+    place_check_box(chkQxKey, gettext("QX Encryption Key"), 16, 80, 198, 20, 170);
 
     grdProtocol.m_font = "system";
     grdProtocol.setItemSize(100, 20);
@@ -73,13 +69,67 @@ winNetworkOptions_t::winNetworkOptions_t()
     m_protocolItems.push_back(grdProtocol.addItem(gettext("Autodetect"), nullptr, 0, true));
     grdProtocol.m_panel.SetPosition(12, 96);
     grdProtocol.m_panel.SetUserData(this);
+    grdProtocol.m_onSelect = onProtocolSelect;
 
-    window.AddChild(&lblServer);
-    window.AddChild(&txtServer);
-    window.AddChild(&lblPort);
-    window.AddChild(&txtPort);
-    window.AddChild(&chkQxKey.m_panel);
-    window.AddChild(&grdProtocol.m_panel);
+    place_dialog_separator(sepButtons, 10, 127 + 24 * lastRow, 210);
+    place_dialog_button(btnHelp, gettext("Help"), 72, 132 + 24 * lastRow, 43, 19);
+    place_dialog_button(btnOk, gettext("Ok"), 125, 132 + 24 * lastRow, 43, 19);
+    place_dialog_button(btnCancel, gettext("Cancel"), 178, 132 + 24 * lastRow, 43, 19);
+
+    for (tovelContainer* child : std::initializer_list<tovelContainer*>{
+             &lblServer, &txtServer, &lblPort, &txtPort, &chkQxKey.m_panel, &grdProtocol.m_panel, &sepButtons,
+             &btnHelp, &btnOk, &btnCancel})
+        window.AddChild(child);
 }
 
 winNetworkOptions_t::~winNetworkOptions_t() {}
+
+void winNetworkOptions_t::open()
+{
+    txtServer.SetCaption(options.server);
+    txtPort.SetCaption(std::to_string(options.port));
+    set_check_box(chkQxKey, options.qxkey);
+    m_protocol = options.protocol;
+    // 740, 760 and 780 have no item: the one held before stays held.
+    for (ChoiceGridItem* item : m_protocolItems)
+        if (item->m_data == options.protocol)
+            grdProtocol.setSelected(item);
+    window.SetVisible(true);
+    txtServer.TakeFocus(nullptr);
+}
+
+void winNetworkOptions_t::onProtocolSelect(ChoiceGrid* grid, ChoiceGridItem* item, ChoiceGridItem* previous)
+{
+    (void)previous;
+    if (winNetworkOptions_t* dialog = static_cast<winNetworkOptions_t*>(grid->m_panel.GetUserData()))
+        dialog->m_protocol = item->m_data;
+}
+
+void winNetworkOptions_t::onOkClick(tovelPoint* point, tovelContainer* button)
+{
+    (void)point;
+    (void)button;
+    winOptionsMenu_t* windows = winOptionsMenu_t::current();
+    if (!windows)
+        return;
+    winNetworkOptions_t& dialog = windows->winNetwork;
+    options.server = dialog.txtServer.GetCaption();
+    // As typed, held to the 32-bit range; the connection refuses a port outside 1 to 65535.
+    options.port = atoiSaturated(dialog.txtPort.GetCaption());
+    options.qxkey = check_box_ticked(dialog.chkQxKey);
+    options.protocol = dialog.m_protocol;
+    options.save();
+    dialog.window.SetVisible(false);
+    windows->backToChooser();
+}
+
+void winNetworkOptions_t::onCancelClick(tovelPoint* point, tovelContainer* button)
+{
+    (void)point;
+    (void)button;
+    winOptionsMenu_t* windows = winOptionsMenu_t::current();
+    if (!windows)
+        return;
+    windows->winNetwork.window.SetVisible(false);
+    windows->backToChooser();
+}

@@ -14,103 +14,12 @@
 
 #include "render/sprite_sdl.h"
 #include "render/zunt_font.h"
+#include "tests/modes/x11/client_driver.h"
 #include "tests/render/window_capture.h"
 
-using namespace render_test;
+using namespace modes_x11;
 
 namespace {
-
-void pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool xdotool(ClientRun& run, const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runTo(argv, run.dir.file("xdotool.txt"));
-}
-
-// The pointer goes there first: the window under the pointer takes the keys of a bare X server.
-void click(ClientRun& run, int x, int y)
-{
-    xdotool(run, {"mousemove", std::to_string(x), std::to_string(y)});
-    pause(200);
-    xdotool(run, {"mousedown", "1"});
-    pause(100);
-    xdotool(run, {"mouseup", "1"});
-    pause(700);
-}
-
-void key(ClientRun& run, const std::string& name)
-{
-    xdotool(run, {"key", name});
-    pause(700);
-}
-
-// ZUNT_SHOT_DIR, when set, keeps a PNG of every frame taken.
-Image capture(ClientRun& run, const std::string& name)
-{
-    Image image;
-    EXPECT_TRUE(
-        runTo({"xwd", "-silent", "-id", run.window.id}, run.dir.file(name + ".xwd")) &&
-        runTo({"convert", "xwd:" + run.dir.file(name + ".xwd"), "ppm:-"}, run.dir.file(name + ".ppm")) &&
-        readPpm(run.dir.file(name + ".ppm"), image))
-        << name;
-    if (const char* keep = getenv("ZUNT_SHOT_DIR"))
-        runTo({"convert", "xwd:" + run.dir.file(name + ".xwd"), std::string(keep) + "/" + name + ".png"},
-              run.dir.file("convert.txt"));
-    return image;
-}
-
-// Frames taken until one is what the test waits for (the client may be slow under the
-// sanitizers), at most for a few seconds; the last one taken.
-Image settle(ClientRun& run, const std::string& name, const std::function<bool(const Image&)>& done)
-{
-    Image image = capture(run, name);
-    for (int i = 0; i < 25 && !done(image); ++i) {
-        pause(200);
-        image = capture(run, name);
-    }
-    return image;
-}
-
-bool waitForLog(ClientRun& run, const std::string& line, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (readFile(run.dir.file("run.log")).find(line) != std::string::npos)
-            return true;
-        pause(100);
-    }
-    return false;
-}
-
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-};
-
-// Where two frames differ, leaving out one rectangle (x0, y0)-(x1, y1).
-Box changed(const Image& a, const Image& b, int x0 = 0, int y0 = 0, int x1 = 0, int y1 = 0)
-{
-    Box box;
-    if (a.width != b.width || a.height != b.height)
-        return Box{0, 0, a.width, a.height};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            if (x >= x0 && x < x1 && y >= y0 && y < y1)
-                continue;
-            size_t i = static_cast<size_t>((y * a.width + x) * 3);
-            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2])
-                continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    return box;
-}
 
 bool wordNear(const Image& shot, const Word& word, int x, int y)
 {
@@ -139,20 +48,6 @@ void expectPanelAt(const Image& shot, const std::string& sheets, int panelTop)
     EXPECT_GE(found, 4);
 }
 
-std::vector<std::string> linesOf(const std::string& log)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos)
-            end = log.size();
-        lines.push_back(log.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The shut-down's lines, in this order, after the main loop ended.
 void expectShutDownInOrder(const std::string& log)
 {
@@ -176,11 +71,6 @@ void expectShutDownInOrder(const std::string& log)
     }
 }
 
-bool exitedWithZero(const ClientRun& run)
-{
-    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-}
-
 // A window named "!" (the Windows-key box) on the display, or an empty id.
 std::string bangWindow(ClientRun& run)
 {
@@ -190,19 +80,6 @@ std::string bangWindow(ClientRun& run)
 }
 
 }  // namespace
-
-// Keys go to the window under the pointer, and a key the server still holds down from an
-// interrupted press would turn the next press into a repeat that SDL drops: every test starts,
-// and leaves, with the focus following the pointer and the keys it uses released.
-void resetKeyboard()
-{
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-        XCloseDisplay(display);
-    }
-    runTo({"xdotool", "keyup", "Super_L", "Return", "Escape", "Tab", "alt+F4"}, "/dev/null");
-}
 
 class MainMenuWindow : public ::testing::Test {
 protected:
