@@ -30,10 +30,11 @@ std::string formatDouble(double value)
     return out.str();
 }
 
+// Measured in the font the value is drawn in, so that no digit is cut at the panel's edge.
 void placeValue(tovelPanel& panel, const std::string& text, float y)
 {
     panel.SetCaption(text);
-    const int width = static_cast<int>(tovelFontSize(text, "aafont", 10));
+    const int width = static_cast<int>(tovelFontSize(text, panel.m_fontName, panel.m_fontSize));
     panel.SetWidth(static_cast<float>(width));
     panel.SetPosition(VALUE_RIGHT - static_cast<float>(width), y);
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/ui/game/game_window_fixture.h"
+#include "toolkit/tovel_font_entry.h"
+#include "toolkit/tovel_font_registry.h"
 #include "world/item.h"
 
 using uitest::GameWindowTest;
@@ -23,11 +25,27 @@ ShopItem offer(const std::string& name, uint16_t id, uint8_t subtype, int32_t bu
     return item;
 }
 
+float sevenPixelsEach(const char* text, void*, float)
+{
+    return text ? 7.0f * static_cast<float>(std::string(text).size()) : 0.0f;
+}
+
+// The values are drawn in "system", here 7 px a character ("aafont" 6).
 class ShopWindowTest : public GameWindowTest {
 protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        systemFont = tovelLookupFont("system");
+        ASSERT_NE(systemFont, nullptr);
+        previousSize = systemFont->m_sizeFunc;
+        systemFont->SetSizeFunc(sevenPixelsEach);
+    }
     void TearDown() override
     {
         window.reset();
+        if (systemFont)
+            systemFont->SetSizeFunc(previousSize);
         GameWindowTest::TearDown();
     }
 
@@ -65,16 +83,19 @@ protected:
             out.push_back(row->panel.m_backgroundEnabled);
         return out;
     }
-    // The value text ends at x 118 and is as wide as "aafont" measures it (6 px a character here).
+    // The value text ends at x 118 and is as wide as its own font measures it, so no digit is cut.
     static void expectValue(tovelPanel& panel, const std::string& text, float y)
     {
         EXPECT_EQ(panel.GetCaption(), text);
-        EXPECT_EQ(panel.GetWidth(), 6.0f * text.size());
+        EXPECT_EQ(panel.m_fontName, "system");
+        EXPECT_EQ(panel.GetWidth(), 7.0f * text.size());
         EXPECT_EQ(panel.GetX() + panel.GetWidth(), 118);
         EXPECT_EQ(panel.GetY(), y);
     }
 
     std::unique_ptr<winShop_t> window;
+    tovelFontEntry* systemFont = nullptr;
+    tovelFontSizeFunc previousSize = nullptr;
 };
 
 // A row per price that is offered: buy rows for every price but 0, sell rows only above 0.
