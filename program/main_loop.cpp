@@ -49,11 +49,10 @@ void runMainLoopIteration()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         dispatchEvent(event);
-    if (takeQuitSignal()) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        dispatchEvent(quit);
-    }
+    // A quit signal cannot be answered on the game world's exit warning: it ends the loop in
+    // every mode, and the shut-down runs as after the main menu's exit.
+    if (takeQuitSignal())
+        programRunning = false;
 
     frameTime = SDL_GetTicks() - frameTick;
     frameTick = SDL_GetTicks();

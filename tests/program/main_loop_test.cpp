@@ -405,7 +405,7 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
         SDL_Event peeked;
         EXPECT_EQ(SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_QUITMASK), 0) << signal;
         runMainLoopIteration();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "mode: onQuitRequest"), 1) << signal;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "mode: onQuitRequest"), 0) << signal;
         EXPECT_FALSE(programRunning);
         EXPECT_FALSE(takeQuitSignal());
     }

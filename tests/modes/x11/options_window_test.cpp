@@ -142,7 +142,15 @@ public:
         if (number.empty())
             return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        m_ready = true;
+        // Under load the server can name its display before it accepts a client.
+        for (int i = 0; i < 100 && !m_ready; ++i) {
+            if (Display* display = XOpenDisplay(nullptr)) {
+                XCloseDisplay(display);
+                m_ready = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
     }
     ~PrivateScreen()
     {

@@ -213,7 +213,8 @@ TEST_F(MainMenuScreen, SdlRepaintsOnEventsAndResizeNotEveryFrame)
 
     fillScreen(MARKER);
     menu->keyPress('a');
-    EXPECT_EQ(pixelAt(screen(), 655, 0), MARKER) << "a key paints the desktop only";
+    // The whole screen: a window that the key closed leaves the picture.
+    EXPECT_EQ(markerPixels(), 0);
     EXPECT_EQ(pixelAt(screen(), 76, 296), BUTTON);
 
     int width = 800, height = 600;
