@@ -1,12 +1,31 @@
 #ifndef ZUNT_MODES_GM_GAMEWORLD_H
 #define ZUNT_MODES_GM_GAMEWORLD_H
 
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "modes/game_mode_options.h"
 #include "render/map_ui.h"
+#include "toolkit/tovel_panel.h"
+#include "toolkit/tovel_point.h"
+#include "toolkit/widgets/zunt_stack_panel.h"
+#include "ui/game/console_panel.h"
+#include "ui/game/health_mana_panel.h"
+#include "ui/game/inventory_panel.h"
+#include "ui/game/minimap_panel.h"
+#include "ui/game/screen_text.h"
+#include "ui/game/side_buttons_panel.h"
+#include "ui/game/win_container.h"
+#include "ui/game/win_death.h"
+#include "ui/game/win_exit_warning.h"
+#include "ui/game/win_move_objects.h"
+#include "ui/game/win_set_outfit.h"
+#include "ui/game/win_shop.h"
+#include "ui/game/win_trade.h"
+#include "world/minimap.h"
 #include "world/position.h"
 
 class Console;
@@ -14,33 +33,73 @@ class Popup;
 class ProtocolGame;
 class Thing;
 struct PopupItem;
-struct tovelPoint;
-class tovelContainer;
 
-// The mouse button of the latest press or release the game world handed to its widgets: 1 left,
-// 3 right. Click handlers compare it with 3 to tell a right click.
+// The button of the latest left (1) or right (3) button event the game world handled; the
+// windows' click callbacks tell a right click by it.
 extern int lastMouseButton;
 
-// The game screen of a character in the game. So far it holds only what the map view works
-// with: the map view itself, the game protocol every request goes through, the consoles (the
-// first one is the default console), the popup menu it owns, and the pending use-with. The
-// windows, the layout, the input handling and the teardown of the world come with the game
-// world's own work.
+// The screen of a character in the game: the map view, the right column of panels and side
+// windows, the console panel and the floating dialogs. It is made when the game server accepts
+// the character, lays the screen out on every resize, carries the world's events, text messages
+// and speech onto its windows, and ends on Escape, on the exit warning's buttons or when the
+// server closes the connection (a closed connection logs in again from a new main menu).
 class GM_Gameworld : public GameModeOptions {
 public:
     // Fills a new popup: (popup, data, extra).
     typedef void (*PopupFiller)(Popup* popup, void* data, void* extra);
 
-    // Takes the game protocol of currentConnection; makes the default console.
+    // Takes the game protocol of currentConnection and builds the screen.
     GM_Gameworld();
+    // Ends the connection, clears the world, reloads the data file and releases the windows.
     ~GM_Gameworld() override;
 
-    // The map view, then the popup once it is done (taken off the desktop and deleted), then
-    // the desktop.
+    // The background, the map view, a done popup deleted, the screen texts painted and aged, the
+    // desktop.
     void renderScene() override;
-    // The options windows are centred; the map view gets the window less the side column and
-    // the console.
+    // Pointer moves and left and right buttons go to the widgets first (an open popup takes the
+    // left button); a right click no widget took opens the map view's menu.
+    void mouseEvent(const SDL_Event& event) override;
+    // Lays the screen out for that size and draws a frame.
     void onResize(float width, float height) override;
+    // Shows the exit warning.
+    void onQuitRequest() override;
+    void onConnectionClosed() override;
+    // A server message box; after Ok the focus goes back to the console's input line.
+    void showMessage(int kind, const std::string& text) override;
+
+    void onStepAccepted() override;
+    void onCancelWalk() override;
+    void onTextMessage(TextMessageClass cls, const std::string& text) override;
+    void onPublicSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
+                       const Position& pos, const std::string& text) override;
+    void onChannelSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
+                        uint16_t channelId, const std::string& text) override;
+    void onPrivateSpeak(SpeakClass cls, uint32_t statementId, const std::string& name, int level,
+                        const std::string& text) override;
+    void onPlayerMoney(uint32_t money) override;
+    void onCreatureAppear(uint32_t id) override;
+    void onCreatureDisappear(uint32_t id) override;
+    void onCreatureChange(uint32_t id, int health) override;
+    void onCreatureMove(uint32_t id, const Position& oldPos, const Position& newPos) override;
+    void onSkillsChange() override;
+    void onStatsChange() override;
+    void openContainer(int index) override;
+    void closeContainer(int index) override;
+    void openShop(const ShopItemList& items) override;
+    void closeShop() override;
+    void openTrade(bool ownOffer) override;
+    void closeTrade() override;
+    void openOutfitWindow(const Outfit& current, const OutfitList& outfits) override;
+    void showTutorialHint(uint8_t hintId) override;
+    void onDeath() override;
+    void onTileUpdate(const Position& pos) override;
+    void onVipLogin(uint32_t id) override;
+    void onVipLogout(uint32_t id) override;
+    void onVipState(uint32_t id, const std::string& name, bool online) override;
+
+    // Re-stacks the right column: the upper part in its frame, the side windows below it down to
+    // the bottom of the screen at most, the filler under them.
+    void relayoutSidebar();
 
     // Closes an open popup; swallows the request once after m_popupAllowed was cleared;
     // otherwise makes a popup, fills it and places it at the pointer inside the window.
@@ -48,38 +107,90 @@ public:
     // Remembers the item as the one to use on the next target; crosshair pointer.
     void beginUseWith(Thing* item, int stackPos, const Position& pos);
 
-    // A channel console (channel id not 0), a named one, or one without a name.
+    // A channel console (channel id not 0), a named one, or the default one; its tab is added,
+    // it is not activated.
     Console* createConsole(int channelId, const std::string& name);
     // The first console of that name; else a new one when create is set, else the first.
     Console* findConsole(const std::string& name, bool create);
+    // The first console of that channel, made when there is none.
+    Console* findConsoleById(int channelId);
     void setActiveConsole(Console* console);
+    // Any console but the first: the one before it becomes active when it was, then it goes.
+    void closeConsole(Console* console);
 
-    // The death window's Ok: hides the window in the button's user data and logs out.
-    static void onDeathOk(tovelPoint* point, tovelContainer* button);
-    // The exit warning's Logout: hides the window in the button's user data, says so in the
-    // active console and logs out; the game goes on until the server closes.
-    static void onExitWarningLogout(tovelPoint* point, tovelContainer* button);
-    // The exit warning's Exit: says so in the active console, logs out and ends the main loop.
-    static void onExitWarningExit(tovelPoint* point, tovelContainer* button);
+    // The dialogs' buttons.
+    static void onDeathOk(tovelPoint* point, tovelContainer* sender);
+    static void onMoveObjectsOk(tovelPoint* point, tovelContainer* sender);
+    static void onOptionsClick(tovelPoint* point, tovelContainer* sender);
+    static void onExitWarningExit(tovelPoint* point, tovelContainer* sender);
+    static void onExitWarningLogout(tovelPoint* point, tovelContainer* sender);
 
     // "Set Outfit...": asks the server for the outfit window.
     static void onPopupSetOutfit(PopupItem* item);
     // "Copy Name": the name of the creature whose id is the entry's data, while it exists.
     static void onPopupCopyName(PopupItem* item);
 
-    // Owned, in creation order; the first is the default console.
+    tovelPanel m_sidebar;
+    zuntStackPanel m_upperStack;
+    zuntStackPanel m_lowerStack;
+    InventoryPanel m_inventory;
+    HealthManaPanel m_healthMana;
+    MinimapPanel m_minimapPanel;
+    SideButtonsPanel m_sideButtons;
+    winShop_t m_shop;
+    winTrade_t m_trade;
+    winSetOutfit_t m_outfitWindow;
+    ConsolePanel m_consolePanel;
+    // Owned, in opening order.
+    std::vector<winContainer_t*> m_containerWindows;
+    winMoveObjects_t m_moveObjectsWindow;
+    winExitWarning_t m_exitWarningWindow;
+    winDeath_t m_deathWindow;
+    tovelPanel m_sidebarFiller;
+    tovelPanel m_upperFrame;
+    // Owned, in creation order; the first is the default console and is never closed.
     std::vector<Console*> m_consoles;
     Console* m_activeConsole = nullptr;
+    std::vector<std::string> m_history;
+    size_t m_historyPos = 0;
+    // When the game world was made (calendar seconds).
+    uint32_t m_startTime = 0;
     // The item waiting for a use-with target; id 0 when none.
     uint16_t m_useWithItemId = 0;
     Position m_useWithPos;
     int m_useWithStackPos = 0;
+    // The item waiting for a trade partner; id 0 when none.
+    uint16_t m_tradeItemId = 0;
+    Position m_tradePos;
+    int m_tradeStackPos = 0;
+    tovelPoint m_dragStart;
+    bool m_dragArmed = false;
+    bool m_dragMoved = false;
+    uint32_t m_dragItemId = 0;
+    uint32_t m_dragCount = 0;
+    Position m_dragPos;
+    int m_dragStackPos = 0;
+    bool m_selectingObject = false;
+    Minimap m_minimap;
     // Not owned; null when the current connection has no game protocol.
     ProtocolGame* m_protocol = nullptr;
     MapUI m_mapUI;
     // Owned; a done popup waits for the next frame.
     Popup* m_popup = nullptr;
     bool m_popupAllowed = true;
+    ScreenText m_bottomText;
+    ScreenText m_centerText;
+    // The connection's traffic, built every frame; never on the screen.
+    tovelPanel m_trafficLabel;
+
+private:
+    // The whole right column again, for the side windows; nothing in any other mode.
+    static void relayoutCurrentSidebar();
+    // The traffic text of the current connection since the game world was made.
+    void updateTrafficLabel();
+    // The screen texts' area: the map view's.
+    int textAreaWidth() const;
+    int textAreaHeight() const;
 };
 
 #endif

@@ -29,6 +29,7 @@
 #include "render/engine_gl.h"
 #include "render/engine_sdl.h"
 #include "toolkit/widgets/skin.h"
+#include "world/container_registry.h"
 #include "world/creatures.h"
 #include "world/inventory.h"
 #include "world/map.h"
@@ -160,6 +161,8 @@ void shutDown()
 
     logPrintf(0, LOG_INFO, "Destroying inventory...\n");
     Inventory::getInstance()->clear();
+    // Open containers and trade offers hold items of the types unloaded next.
+    ContainerRegistry::getInstance()->clear();
 
     logPrintf(0, LOG_INFO, "Unloading data...\n");
     ObjectTypeRegistry::getInstance()->unloadDataFile();

@@ -65,6 +65,7 @@ protected:
     }
 
     std::unique_ptr<RecordingEngine> engine;
+    MapTypesFolder folder;
     std::string lastOutput;
 };
 

@@ -150,6 +150,7 @@ protected:
     }
 
     std::unique_ptr<RecordingEngine> engine;
+    MapTypesFolder folder;
 };
 
 TEST_F(MapUIMenuTest, EntriesAndCaptionsFollowTheTileTheCreatureAndTheParty)
@@ -351,6 +352,9 @@ TEST_F(MapUIMenuTest, OpenPopupAtOpensOnlyInsideTheBoundsOverASeenTile)
         GM_Gameworld world;
         testsupport::ScopedGameMode current(&world);
         MapUI& view = world.m_mapUI;
+        // The view's own size, not the game world's layout.
+        view.m_width = 576;
+        view.m_height = 448;
         view.renderScene();
         testing::internal::CaptureStdout();
         view.openPopupAt(c.x, c.y);
@@ -609,7 +613,9 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
 
     testsupport::ServerScript script;
     scriptGameLogin(script, 854, "1122334455");
-    size_t sent = 0;
+    // The game world's fight modes.
+    script.recv();
+    size_t sent = 1;
     for (const Step& s : steps)
         if (!s.hex.empty()) {
             script.recv();
@@ -635,6 +641,8 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
         SCOPED_TRACE(s.name);
         s.act();
     }
+    // The server's close goes to the recording mode: the game world stays to the end of the test.
+    currentGameMode = &mode;
     EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
     ASSERT_TRUE(server.finish());
     kept.reset();
@@ -643,7 +651,10 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
     EXPECT_EQ(conn.error, "");
     EXPECT_EQ(toHex(conn.trailing), "");
     ASSERT_EQ(conn.frames.size(), sent + 1);
-    size_t frame = 1;
+    const uint8_t modes[] = {0xA0, uint8_t(options.battlemode), uint8_t(options.chasemode),
+                             uint8_t(options.safemode)};
+    EXPECT_EQ(toHex(conn.frames[1].plain), toHex(modes, 4));
+    size_t frame = 2;
     for (const Step& s : steps) {
         if (s.hex.empty())
             continue;

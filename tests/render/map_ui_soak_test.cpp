@@ -134,8 +134,12 @@ TEST(MapUISoak, FramesAndMenusOverAWorldClearedAndRefilled)
                 clearWorldModel();
                 world.renderScene();
             }
-            currentConnection = nullptr;
-            delete connection;
+            EXPECT_EQ(currentConnection, nullptr) << "the game world's teardown ends its connection";
+            deleteDroppedConnections();
+            // The game world's teardown reloads the data file from the working folder, which has none.
+            EXPECT_TRUE(ObjectTypeRegistry::getInstance()->loadDataFileBytes(
+                reinterpret_cast<const uint8_t*>(dat.data()), dat.size(),
+                testsupport::GAME_FIXTURE_DAT_VERSION));
         }
     }
     fflush(stdout);

@@ -14,6 +14,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
+#include "tests/render/render_env.h"
 #include "tools/data_writers/dat_writer.h"
 #include "tools/data_writers/spr_writer.h"
 #include "world/creature.h"
@@ -123,6 +124,26 @@ inline bool loadMapTypes()
     return ObjectTypeRegistry::getInstance()->loadDataFileBytes(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 854);
 }
+
+// A working folder for the test whose "Lumeth.dat" holds the map types, so that a game world's
+// teardown, which loads the data file again, finds the same types.
+class MapTypesFolder {
+public:
+    MapTypesFolder()
+    {
+        std::string bytes;
+        if (buildDatFile(mapDatFile(), &bytes)) {
+            FILE* f = fopen("Lumeth.dat", "wb");
+            if (f) {
+                fwrite(bytes.data(), 1, bytes.size(), f);
+                fclose(f);
+            }
+        }
+    }
+
+private:
+    render_test::TempDir m_dir{true};
+};
 
 // Frees the types and their sprites, so no sprite outlives the engine that made it.
 inline void unloadMapTypes()

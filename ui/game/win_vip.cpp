@@ -11,6 +11,7 @@
 #include "net/protocol_game.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/popup_item.h"
+#include "ui/game/side_buttons_panel.h"
 #include "world/vip_list.h"
 
 namespace {
@@ -73,6 +74,12 @@ winVIP_t::~winVIP_t() {}
 float winVIP_t::getDefaultHeight()
 {
     return DEFAULT_HEIGHT;
+}
+
+void winVIP_t::onClose()
+{
+    if (m_owner)
+        m_owner->hideVIP();
 }
 
 void winVIP_t::showState(tovelPanel& row, uint32_t id)

@@ -26,6 +26,8 @@ public:
     ~winVIP_t() override;
 
     float getDefaultHeight() override;
+    // The title strip's close: the owner hides the window and stores -1 in option viph.
+    void onClose() override;
 
     // A row for a VIP of the store that has none yet.
     void addRow(uint32_t id);

@@ -1,10 +1,11 @@
 #ifndef ZUNT_TESTS_UI_GAME_GAME_WINDOW_FIXTURE_H
 #define ZUNT_TESTS_UI_GAME_GAME_WINDOW_FIXTURE_H
 
-// The game-world windows in-process: the recording engine (no video), the fixture data file's
-// types, a 656 x 520 toolkit screen, "aafont" measuring 6 px a character, and, when a test asks
-// for one, a game world whose protocol talks to the scripted server, so the requests the windows
-// send are checked as the server receives them.
+// The game-world windows in-process, in a working folder of their own: the recording engine (no
+// video), the fixture data file's types (also as its "Lumeth.dat", which the game world's
+// teardown loads again), a 656 x 520 toolkit screen, "aafont" measuring 6 px a character, and,
+// when a test asks for one, a game world whose protocol talks to the scripted server, so the
+// requests the windows send are checked as the server receives them.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "net/open_connection.h"
 #include "net/protocol_game.h"
 #include "tests/net/test_protocol.h"
+#include "tests/render/render_env.h"
 #include "tests/support/game_messages.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/scoped_game_mode.h"
@@ -47,6 +49,11 @@ protected:
         if (tovelFontEntry* aafont = tovelLookupFont("aafont"))
             aafont->SetSizeFunc(sixPixelsEach);
         const std::string dat = testsupport::gameFixtureDatBytes();
+        // The game world's teardown loads "Lumeth.dat" again: the same types.
+        if (FILE* f = fopen("Lumeth.dat", "wb")) {
+            fwrite(dat.data(), 1, dat.size(), f);
+            fclose(f);
+        }
         ASSERT_TRUE(ObjectTypeRegistry::getInstance()->loadDataFileBytes(
             reinterpret_cast<const uint8_t*>(dat.data()), dat.size(), testsupport::GAME_FIXTURE_DAT_VERSION));
         previousWidth = tovelGlobalState::m_screenWidth;
@@ -98,7 +105,8 @@ protected:
     {
         testsupport::ServerScript script;
         scriptGameLogin(script, version, "1122334455");
-        for (size_t i = 0; i < requests; ++i)
+        // The game world's fight modes come first.
+        for (size_t i = 0; i < requests + 1; ++i)
             script.recv();
         script.quiet(0.2).close();
         server.reset(new testsupport::ScriptedServer());
@@ -124,7 +132,8 @@ protected:
         world->m_desktop.SetHeight(520);
         current.reset(new testsupport::ScopedGameMode(world.get()));
     }
-    // The requests the server read after the login, as hex; the game world is no longer current.
+    // The requests the server read after the login and the fight modes, as hex; the game world is
+    // no longer current.
     std::vector<std::string> finishGame()
     {
         std::vector<std::string> sent;
@@ -141,6 +150,11 @@ protected:
             EXPECT_EQ(testsupport::toHex(conn.trailing), "") << "requests beyond those expected";
             for (size_t i = 1; i < conn.frames.size(); ++i)
                 sent.push_back(testsupport::toHex(conn.frames[i].plain));
+            EXPECT_FALSE(sent.empty()) << "the fight modes";
+            if (!sent.empty()) {
+                EXPECT_EQ(sent.front().substr(0, 2), "a0");
+                sent.erase(sent.begin());
+            }
         }
         server.reset();
         return sent;
@@ -162,6 +176,8 @@ protected:
             world->m_desktop.Paint();
     }
 
+    // The test's working folder.
+    render_test::TempDir folder{true};
     std::unique_ptr<RecordingEngine> engine;
     Engine* previousEngine = nullptr;
     float previousWidth = 0;

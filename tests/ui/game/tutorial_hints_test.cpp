@@ -2,10 +2,28 @@
 
 #include <string>
 
+#include <vector>
+
+#include "app/options.h"
+#include "tests/ui/game/game_window_fixture.h"
 #include "tests/ui/game/test_catalogue.h"
+#include "toolkit/tovel_message_box.h"
 #include "ui/game/tutorial_hints.h"
 
 namespace {
+
+class HintBoxTest : public uitest::GameWindowTest {
+protected:
+    // The message boxes on the desktop, as "title|text", in the order they were added.
+    std::vector<std::string> boxes() const
+    {
+        std::vector<std::string> out;
+        for (tovelContainer* child : world->m_desktop.m_children)
+            if (tovelMessageBox* box = dynamic_cast<tovelMessageBox*>(child))
+                out.push_back(box->GetCaption() + "|" + box->m_text);
+        return out;
+    }
+};
 
 TEST(TutorialHints, TextsByIdWithoutCatalogue)
 {
@@ -59,6 +77,43 @@ TEST(TutorialHints, TranslatedFromACatalogue)
     EXPECT_EQ(hints.getHint(15), "");
     EXPECT_EQ(hints.getHint(17), "");
     EXPECT_EQ(hints.getHint(0), "Tutorial hint not found");
+}
+
+}  // namespace
+
+namespace {
+
+// The game world's hint: a box titled "Tutorial Hint" with the hint's text, none for the empty
+// ones, whatever option showhints says.
+TEST_F(HintBoxTest, OneBoxPerShownHint)
+{
+    startWorld();
+    struct Case {
+        int id;
+        const char* text;  // null: no box
+    } cases[] = {
+        {0, "Tutorial hint not found"},
+        {1, "Welcome to ZUNT! Use {arrows} or {mouse} to move around."},
+        {12, "<The outfit window should be opened now>"},
+        {13, "Ah, the all-mighty trade window. This hint is not written yet."},
+        {15, nullptr},
+        {17, nullptr},
+        {20, "Tutorial hint not found"},
+        {255, "Tutorial hint not found"},
+    };
+    for (bool showhints : {true, false}) {
+        options.showhints = showhints;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            const size_t before = boxes().size();
+            world->showTutorialHint(uint8_t(c.id));
+            const std::vector<std::string> now = boxes();
+            ASSERT_EQ(now.size(), before + (c.text ? 1 : 0));
+            if (c.text)
+                EXPECT_EQ(now.back(), std::string("Tutorial Hint|") + c.text);
+        }
+    }
+    options.showhints = true;
 }
 
 }  // namespace

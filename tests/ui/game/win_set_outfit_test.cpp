@@ -50,19 +50,22 @@ class OutfitDialogTest : public GameWindowTest {
 protected:
     void TearDown() override
     {
-        quietly([&] { dialog.reset(); });
+        quietly([&] { own.reset(); });
         GameWindowTest::TearDown();
     }
 
-    // The dialog on the game world's desktop, hidden, as the game world keeps it; at (100, 100),
-    // so that all of its 490 px lie on the 656-px screen.
+    // The game world's dialog, else one of the test's own; moved to (100, 100), so that all of its
+    // 490 px lie on the 656-px screen.
     void make()
     {
-        quietly([&] { dialog.reset(new winSetOutfit_t()); });
+        if (world) {
+            dialog = &world->m_outfitWindow;
+        } else {
+            quietly([&] { own.reset(new winSetOutfit_t()); });
+            dialog = own.get();
+            dialog->m_window.SetVisible(false);
+        }
         dialog->m_window.SetPosition(100, 100);
-        dialog->m_window.SetVisible(false);
-        if (world)
-            world->m_desktop.AddChild(&dialog->m_window);
     }
     void click(tovelContainer& widget)
     {
@@ -84,13 +87,20 @@ protected:
     }
     Creature* preview() const { return Creatures::getInstance()->getCreature(PREVIEW); }
 
-    std::unique_ptr<winSetOutfit_t> dialog;
+    winSetOutfit_t* dialog = nullptr;
+    std::unique_ptr<winSetOutfit_t> own;
 };
 
 // The swatch grid: 19 columns of 12-px buttons 13 px apart from (229, 15); each paints its
 // palette colour in an 8 x 8 square inside its frame.
 TEST_F(OutfitDialogTest, SwatchesAndTheirColours)
 {
+    // The two start-up lines.
+    {
+        const std::string lines = quietly([] { winSetOutfit_t built; });
+        EXPECT_EQ(lines.substr(0, 51), "Configured outfit. LOADING GFX.\nLoaded creature in ");
+        EXPECT_EQ(lines.substr(lines.size() - 7), " ticks\n");
+    }
     make();
     dialog->m_window.SetPosition(200, 200);
     dialog->m_window.SetVisible(true);
@@ -339,29 +349,47 @@ uint32_t addReal(uint32_t id, const std::string& name)
     return id;
 }
 
-// With every slot taken the dialog opens without a figure; it sends what it shows all the same.
+// With every slot taken the dialog opens without a figure, built so or filled up later; it sends
+// what it shows all the same.
 TEST_F(OutfitDialogTest, AFullRegistryLeavesEveryCreatureAlone)
 {
-    startGame(854, 1);
     std::vector<uint32_t> ids;
-    quietly([&] {
-        Creatures::getInstance()->clear();
-        for (int i = 0; i < Creatures::SLOT_COUNT; ++i)
-            ids.push_back(addReal(0x40000000u + uint32_t(i), "Rat"));
-    });
+    auto fill = [&] {
+        ids.clear();
+        quietly([&] {
+            Creatures::getInstance()->clear();
+            for (int i = 0; i < Creatures::SLOT_COUNT; ++i)
+                ids.push_back(addReal(0x40000000u + uint32_t(i), "Rat"));
+        });
+    };
+    fill();
     make();
     EXPECT_EQ(preview(), nullptr);
+    quietly([&] { dialog->open(outfit(128, 10, 20, 30, 40), entries({{128, "Citizen"}})); });
+    dialog->m_window.SetVisible(true);
+    dialog->m_window.Paint();
+    expectUntouched(ids);
+    quietly([&] { own.reset(); });
+    expectUntouched(ids);
+
+    // A game entered on an empty registry, filled later.
+    quietly([] { Creatures::getInstance()->clear(); });
+    startGame(854, 1);
+    make();
+    ASSERT_NE(preview(), nullptr);
+    fill();
     quietly([&] { dialog->open(outfit(128, 10, 20, 30, 40), entries({{128, "Citizen"}})); });
     click(dialog->m_swatches[9]);
     click(dialog->m_addonBoxes[0].m_box);
     paint();
+    EXPECT_EQ(preview(), nullptr);
     expectUntouched(ids);
     click(dialog->m_okButton);
-    quietly([&] { dialog.reset(); });
     expectUntouched(ids);
     EXPECT_EQ(finishGame(), std::vector<std::string>{"d38000"
                                                      "09141e28"
                                                      "01"});
+    quietly([&] { world.reset(); });
 }
 
 // The registry emptied while the dialog lives: a real creature now in the figure's old slot keeps
@@ -389,7 +417,16 @@ TEST_F(OutfitDialogTest, AnEmptiedRegistryLeavesRealCreaturesAlone)
     click(dialog->m_swatches[11]);
     paint();
     expectUntouched({impostor});
-    quietly([&] { dialog.reset(); });
+
+    // A dialog of its own, outliving the world: its end releases no server creature.
+    endGame();
+    make();
+    quietly([&] { Creatures::getInstance()->clear(); });
+    addReal(PREVIEW, "Impostor");
+    quietly([&] { dialog->open(outfit(128, 10, 20, 30, 40), entries({{128, "Citizen"}})); });
+    dialog->m_window.Paint();
+    expectUntouched({impostor});
+    quietly([&] { own.reset(); });
     ASSERT_NE(Creatures::getInstance()->getCreature(impostor), nullptr);
     EXPECT_EQ(Creatures::getInstance()->getCreature(impostor)->name, "Impostor");
 }

@@ -14,6 +14,7 @@
 #include "toolkit/tovel_message_box.h"
 #include "toolkit/widgets/popup.h"
 #include "ui/game/console.h"
+#include "ui/game/side_buttons_panel.h"
 #include "world/vip_list.h"
 
 using uitest::GameWindowTest;
@@ -439,6 +440,29 @@ TEST_F(VipWindowTest, CopyNameUsesTheStoresName)
     VipList::getInstance()->removeEntry(ALICE);
     choose("Copy name");
     EXPECT_EQ(xclip(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The game world's VIP window: its title strip's close hides it through the side buttons panel,
+// which releases the "VIP" button and stores -1 in option viph.
+TEST_F(VipWindowTest, CloseHidesThroughTheSideButtons)
+{
+    startWorld();
+    SideButtonsPanel& buttons = world->m_sideButtons;
+    winVIP_t& vip = buttons.m_vipWindow;
+    EXPECT_EQ(vip.m_owner, &buttons);
+    EXPECT_EQ(vip.m_rows.size(), 3u) << "rows for the VIPs already known";
+    quietly([&] { buttons.showVIP(); });
+    EXPECT_TRUE(vip.m_window.IsVisible());
+    EXPECT_TRUE(buttons.m_vipButton.m_held);
+    EXPECT_NE(options.viph, -1);
+    quietly([&] { vip.close(); });
+    EXPECT_FALSE(vip.m_window.IsVisible());
+    EXPECT_FALSE(buttons.m_vipButton.m_held);
+    EXPECT_EQ(options.viph, -1);
 }
 
 }  // namespace
