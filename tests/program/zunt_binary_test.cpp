@@ -530,7 +530,6 @@ TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
     EXPECT_EQ(result.status, 0) << result.err;
 
     std::vector<std::string> expected = {"Entered game",
-                                         "Textmessage[25]: Welcome to Lumeth.",
                                          "Translated incoming 01 into 01",
                                          "Current outfit: 128 - 255 255 255 255 - 0",
                                          "Packet 6e",
@@ -541,11 +540,12 @@ TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
     EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
     EXPECT_FALSE(contains(result.err, "Sanitizer")) << result.err;
     EXPECT_FALSE(contains(result.err, "runtime error")) << result.err;
-    // The open containers and offers go with the process, after the object types: their items
-    // know the types are gone and touch none of them.
+    // The open containers and offers are cleared before the object types are unloaded: no item
+    // outlives its type.
     for (const char* id : {"106", "111", "107", "109", "108"})
-        EXPECT_TRUE(contains(result.out, std::string("Destroying item ") + id + " after dat was unloaded"))
+        EXPECT_FALSE(contains(result.out, std::string("Destroying item ") + id + " after dat was unloaded"))
             << id;
+    EXPECT_FALSE(contains(result.out, "after dat was unloaded")) << result.out;
 }
 
 }  // namespace

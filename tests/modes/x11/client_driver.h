@@ -51,6 +51,23 @@ inline void key(ClientRun& run, const std::string& name)
 }
 
 // ZUNT_SHOT_DIR, when set, keeps a PNG of every frame taken.
+// The window manager's close request, as the window's close button sends it.
+inline void requestClose(ClientRun& run)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<::Window>(std::stoul(run.window.id, nullptr, 16));
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
 inline Image capture(ClientRun& run, const std::string& name)
 {
     Image image;

@@ -202,7 +202,7 @@ TEST_F(GameworldWindow, SceneAttackAndLogoutLogsInAgain)
         pause(500);
 
         // The window's close: the exit warning; its "Logout".
-        kill(r.pid, SIGTERM);
+        requestClose(r);
         pause(1200);
         capture(r, "warning");
         EXPECT_TRUE(clickWord(r, "Logout", fonts, WARNING_BUTTONS)) << "the exit warning";
@@ -257,7 +257,7 @@ TEST_F(GameworldWindow, ExitEndsTheProgramAndSavesTheConsoleHeight)
     run.whileRunning = [&](ClientRun& r) {
         Fonts fonts(r.sheets);
         ASSERT_NO_FATAL_FAILURE(enterTheGame(r, fonts));
-        kill(r.pid, SIGTERM);
+        requestClose(r);
         pause(1200);
         capture(r, "warning");
         EXPECT_TRUE(clickWord(r, "Exit", fonts, WARNING_BUTTONS)) << "the exit warning";
