@@ -5,8 +5,6 @@
 // the client sends, from the server's record of the frames.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -95,25 +93,11 @@ int widthOf(const std::string& text, ZUNTFont& font)
     return static_cast<int>(zuntfont_size(text.c_str(), &font, 10));
 }
 
-// The window manager's close request (WM_DELETE_WINDOW), as the user's close box sends it.
-bool requestClose(const ClientRun& run)
+// The window manager's close request, and time for the frame that answers it.
+void askToClose(ClientRun& run)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const ::Window window = static_cast<::Window>(strtoul(run.window.id.c_str(), nullptr, 0));
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XSync(display, False);
-    XCloseDisplay(display);
+    requestClose(run);
     pause(700);
-    return sent;
 }
 
 bool stillRunning(ClientRun& run)
@@ -290,7 +274,7 @@ TEST_F(GameWindowsRoad, ExitWarningLogoutAndExit)
     bool exited = false;
     run.whileRunning = [&](ClientRun& r) {
         ASSERT_TRUE(enterGame(r));
-        ASSERT_TRUE(requestClose(r));
+        askToClose(r);
         int x = 0, y = 0;
         ASSERT_TRUE(waitToFind(r, "warning", "Warning", fonts(r).system, x, y));
         expectCentred(r, "Warning", fonts(r).system, x);
@@ -309,7 +293,7 @@ TEST_F(GameWindowsRoad, ExitWarningLogoutAndExit)
         int movedX = 0, movedY = 0;
         ASSERT_TRUE(waitToFind(r, "warning_moved", "Warning", fonts(r).system, movedX, movedY));
         EXPECT_NE(movedY, centredY) << "the drag moved it";
-        ASSERT_TRUE(requestClose(r));
+        askToClose(r);
         int againX = 0, againY = 0;
         ASSERT_TRUE(waitToFind(r, "warning_again", "Warning", fonts(r).system, againX, againY));
         expectCentred(r, "Warning", fonts(r).system, againX);
@@ -321,7 +305,7 @@ TEST_F(GameWindowsRoad, ExitWarningLogoutAndExit)
         pause(1500);
         EXPECT_TRUE(stillRunning(r));
 
-        ASSERT_TRUE(requestClose(r));
+        askToClose(r);
         ASSERT_TRUE(waitToSee(r, "warning_exit", "Warning", fonts(r).system));
         ASSERT_TRUE(clickWord(r, "Exit", fonts(r).mini));
         exited = endsByItself(r);
