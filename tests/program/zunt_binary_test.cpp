@@ -529,10 +529,8 @@ TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
     ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
 
-    std::vector<std::string> expected = {"Entered game",
-                                         "Translated incoming 01 into 01",
-                                         "Current outfit: 128 - 255 255 255 255 - 0",
-                                         "Packet 6e",
+    std::vector<std::string> expected = {"Entered game", "Translated incoming 01 into 01",
+                                         "Current outfit: 128 - 255 255 255 255 - 0", "Packet 6e",
                                          "Packet 78"};
     expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
     EXPECT_TRUE(inOrder(outputLines(result.out), expected));
