@@ -211,7 +211,7 @@ TEST_F(GameWindowsRoad, DeathOkLogsOutAndTheClientLogsInAgain)
 {
     ServerScript script;
     scriptLoginAndGame(script);
-    script.send("28").quiet(10).send("28").step(recvSlowly(60)).close();
+    script.send("28").quiet(15).send("28").step(recvSlowly(60)).close();
     script.connection(true).recv(17, "key2", true).close();
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
@@ -227,7 +227,11 @@ TEST_F(GameWindowsRoad, DeathOkLogsOutAndTheClientLogsInAgain)
         EXPECT_TRUE(waitToSee(r, "death_text", "OMG! Some creep just killed ya, you noob.", fonts(r).aa));
         ASSERT_TRUE(clickWord(r, "Cancel", fonts(r).mini));
         EXPECT_TRUE(gone(r, "death_cancelled", "You are dead", fonts(r).system));
-        ASSERT_TRUE(waitToFind(r, "death_again", "You are dead", fonts(r).system, x, y));
+        // The second death comes 15 s after the first.
+        bool again = false;
+        for (int tries = 0; tries < 6 && !again; ++tries)
+            again = waitToFind(r, "death_again", "You are dead", fonts(r).system, x, y);
+        ASSERT_TRUE(again);
         ASSERT_TRUE(clickWord(r, "Ok", fonts(r).mini));
         EXPECT_TRUE(gone(r, "death_ok", "You are dead", fonts(r).system));
         // The server's close: a new main menu logs in again.
