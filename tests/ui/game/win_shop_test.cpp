@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ShopRequestTest,
                          });
 
 // The amount text, the price and the preview follow a thumb drag, which makes no click, and Ok
-// sends the amount shown; the server's close sends nothing; Ok with nothing selected sends id 0.
+// sends the amount shown; the server's close (through the game world) sends nothing.
 TEST_F(ShopWindowTest, ThumbDragThenOkSendsWhatIsShown)
 {
     startGame(854, 2);
@@ -345,9 +345,16 @@ TEST_F(ShopWindowTest, ThumbDragThenOkSendsWhatIsShown)
     uitest::clickAt(world->m_desktop, window->m_okButton.m_rect.left + 5, window->m_okButton.m_rect.top + 5);
     expectValue(window->m_amountValue, std::to_string(second), 96);
 
-    // The server's close: hidden and cleared as the game world does, nothing sent.
-    window->m_window.SetVisible(false);
-    window->clear();
+    // The game world's own shop: opened, given money, closed by the server; nothing is sent.
+    winShop_t& shop = world->m_shop;
+    world->openShop({offer("Axe", 0x0123, 0, 10, 0)});
+    EXPECT_TRUE(shop.m_window.IsVisible());
+    world->onPlayerMoney(500);
+    EXPECT_EQ(shop.m_amount.GetMax(), 50);
+    world->closeShop();
+    EXPECT_FALSE(shop.m_window.IsVisible());
+    EXPECT_TRUE(shop.m_buyRows.empty());
+    EXPECT_EQ(shop.m_previewItem, nullptr);
     char hex[3];
     snprintf(hex, sizeof hex, "%02x", dragged);
     char hex2[3];
