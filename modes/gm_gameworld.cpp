@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/clipboard.h"
@@ -18,23 +19,31 @@
 #include "render/engine.h"
 #include "render/sprite.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_textbox.h"
+#include "toolkit/tovel_window.h"
+#include "toolkit/widgets/check_box.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/skin.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 #include "ui/game/console.h"
 #include "ui/game/console_entry.h"
 #include "ui/game/tutorial_hints.h"
+#include "ui/options/win_hotkey_options.h"
+#include "ui/options/win_options_menu.h"
 #include "world/container_registry.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/inventory.h"
+#include "world/item.h"
 #include "world/map.h"
+#include "world/object_type.h"
 #include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/thing.h"
 #include "world/tile.h"
 
 int lastMouseButton = 1;
+Item* hotkeyItem = nullptr;
 
 namespace {
 
@@ -353,50 +362,6 @@ void GM_Gameworld::renderScene()
         engine->resetClipping();
 }
 
-void GM_Gameworld::mouseEvent(const SDL_Event& event)
-{
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    tovelPoint point(static_cast<float>(x), static_cast<float>(y));
-    m_desktop.ScreenToWidget(&point);
-
-    if (event.type == SDL_MOUSEMOTION) {
-        m_desktop.SendEvent(TOVEL_MOUSEMOVE, &point);
-        if (currentGameMode == this && m_popup)
-            m_popup->highlight(static_cast<int>(point.x), static_cast<int>(point.y));
-        return;
-    }
-    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP)
-        return;
-    const bool pressed = event.button.state == SDL_PRESSED;
-    if (event.button.button == SDL_BUTTON_LEFT) {
-        lastMouseButton = 1;
-        if (m_popup && !m_popup->m_done) {
-            printf("Handling left mousedn on popup\n");
-            if (!pressed)
-                m_popup->click(static_cast<int>(point.x), static_cast<int>(point.y));
-            return;
-        }
-        m_desktop.SendEvent(pressed ? TOVEL_MOUSEDOWN : TOVEL_MOUSEUP, &point);
-        return;
-    }
-    if (event.button.button != SDL_BUTTON_RIGHT)
-        return;
-    lastMouseButton = 3;
-    if (pressed) {
-        m_desktop.SendEvent(TOVEL_MOUSEDOWN, &point);
-        return;
-    }
-    const bool popupOpen = m_popup && !m_popup->m_done;
-    const bool taken = m_desktop.SendEvent(TOVEL_MOUSECLICK, &point);
-    if (currentGameMode != this)
-        return;
-    if (!taken)
-        m_mapUI.openPopupAt(static_cast<int>(point.x), static_cast<int>(point.y));
-    if (popupOpen)
-        openPopup(nullptr, nullptr, nullptr);
-}
-
 void GM_Gameworld::onQuitRequest()
 {
     m_exitWarningWindow.m_window.SetVisible(true);
@@ -427,19 +392,6 @@ void GM_Gameworld::onDeathOk(tovelPoint*, tovelContainer* sender)
     GM_Gameworld* world = currentWorld();
     if (world && world->m_protocol)
         world->m_protocol->sendLogout();
-}
-
-void GM_Gameworld::onMoveObjectsOk(tovelPoint*, tovelContainer* sender)
-{
-    winMoveObjects_t* dialog = static_cast<winMoveObjects_t*>(sender->GetUserData());
-    GM_Gameworld* world = currentWorld();
-    if (!dialog || !world)
-        return;
-    const uint8_t count = static_cast<uint8_t>(static_cast<int>(dialog->m_countBar.GetValue()));
-    if (world->m_protocol)
-        world->m_protocol->sendMoveThing(dialog->m_from, dialog->m_itemId, dialog->m_stackPos, dialog->m_to,
-                                         count);
-    dialog->m_window.SetVisible(false);
 }
 
 void GM_Gameworld::onOptionsClick(tovelPoint*, tovelContainer*)
@@ -817,17 +769,6 @@ void GM_Gameworld::openPopup(PopupFiller filler, void* data, void* extra)
     m_popup->m_panel.SetPosition(x, y);
 }
 
-void GM_Gameworld::beginUseWith(Thing* item, int stackPos, const Position& pos)
-{
-    if (!item)
-        return;
-    m_useWithItemId = static_cast<uint16_t>(item->getId());
-    m_useWithPos = pos;
-    m_useWithStackPos = stackPos;
-    if (currentEngine && currentEngine->m_crosshairCursor)
-        SDL_SetCursor(currentEngine->m_crosshairCursor);
-}
-
 void GM_Gameworld::onPopupSetOutfit(PopupItem*)
 {
     GM_Gameworld* world = currentWorld();
@@ -840,4 +781,673 @@ void GM_Gameworld::onPopupCopyName(PopupItem* item)
     const uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->m_data));
     if (Creature* creature = Creatures::getInstance()->getCreature(id))
         clipboard.copy(creature->name);
+}
+
+// ---- Drags, use-with, trade-with and the object pick ----
+
+void GM_Gameworld::beginUseWith(Thing* item, int stackPos, const Position& pos)
+{
+    if (!item)
+        return;
+    m_useWithItemId = static_cast<uint16_t>(item->getId());
+    m_useWithPos = pos;
+    m_useWithStackPos = stackPos;
+    showCrosshair();
+}
+
+void GM_Gameworld::finishUseWith(const Position& pos, Thing* target, int stackPos)
+{
+    if (stackPos != -1 && target && m_protocol)
+        m_protocol->sendUseItemWith(m_useWithPos, m_useWithItemId, static_cast<uint8_t>(m_useWithStackPos),
+                                    pos, static_cast<uint16_t>(target->getId()),
+                                    static_cast<uint8_t>(stackPos));
+    showArrow();
+    m_useWithItemId = 0;
+}
+
+void GM_Gameworld::finishUseOnCreature(uint32_t creatureId)
+{
+    if (m_useWithItemId == 0)
+        return;
+    if (m_protocol)
+        m_protocol->sendUseOnCreature(m_useWithPos, m_useWithItemId, static_cast<uint8_t>(m_useWithStackPos),
+                                      creatureId);
+    showArrow();
+    m_useWithItemId = 0;
+}
+
+void GM_Gameworld::beginTradeWith(Thing* item, int stackPos, const Position& pos)
+{
+    if (!item)
+        return;
+    m_tradeItemId = static_cast<uint16_t>(item->getId());
+    m_tradePos = pos;
+    m_tradeStackPos = stackPos;
+    showCrosshair();
+}
+
+void GM_Gameworld::beginDrag(const Position& pos, int stackPos, uint32_t itemId, uint32_t count)
+{
+    m_dragStart = tovelPoint(static_cast<float>(pointerX), static_cast<float>(pointerY));
+    m_dragMoved = false;
+    m_dragArmed = true;
+    m_dragPos = pos;
+    m_dragStackPos = stackPos;
+    m_dragItemId = itemId;
+    m_dragCount = count;
+}
+
+void GM_Gameworld::dropThing(const Position& target)
+{
+    const uint16_t id = static_cast<uint16_t>(m_dragItemId);
+    ObjectType* type = m_dragItemId <= 0xFFFF ? ObjectTypeRegistry::getInstance()->getItemType(id) : nullptr;
+    if (type) {
+        if (type->isStackable && !(SDL_GetModState() & KMOD_CTRL) && m_dragCount > 1) {
+            m_moveObjectsWindow.fill(m_dragPos, target, id, static_cast<uint8_t>(m_dragCount),
+                                     static_cast<uint8_t>(m_dragStackPos));
+            tovelWindow& window = m_moveObjectsWindow.m_window;
+            window.SetVisible(true);
+            window.TakeFocus(nullptr);
+            centerWindow(&window);
+        } else {
+            printf("m_dragPos: %d %d %d\n", static_cast<int>(m_dragPos.x), static_cast<int>(m_dragPos.y),
+                   static_cast<int>(m_dragPos.z));
+            if (m_protocol)
+                m_protocol->sendMoveThing(m_dragPos, id, static_cast<uint8_t>(m_dragStackPos), target,
+                                          static_cast<uint8_t>(m_dragCount));
+        }
+    }
+    if (m_dragMoved)
+        showArrow();
+    m_dragMoved = false;
+    m_dragArmed = false;
+}
+
+void GM_Gameworld::beginSelectObject()
+{
+    m_selectingObject = true;
+    showCrosshair();
+}
+
+void GM_Gameworld::setHotkeyObject(Item* item)
+{
+    winHotkeyOptions_t& dialog = m_optionsWindows.winHotkeys;
+    const int i = dialog.m_selected;
+    // No record is being edited (-1) or the index is out of range: nothing is written.
+    if (item && i >= 0 && i < HotkeyEntry::COUNT) {
+        HotkeyEntry& entry = options.hotkeys[i];
+        entry.is_text = false;
+        entry.item_id = static_cast<uint16_t>(item->getId());
+        ObjectType* type = item->getType();
+        if (type && type->isFluidContainer)
+            entry.item_subtype = item->getCount();
+        if (!entry.use_on_self && !entry.use_on_target && !entry.use_with_crosshair)
+            entry.use_with_crosshair = true;
+
+        tovelPanel& row = dialog.m_entries[i];
+        std::string caption = std::string(hotkeyKeyNames[i]) + ": ";
+        if (entry.use_on_self) {
+            row.SetCaption(caption + gettext("(use object on yourself)"));
+            row.SetTextColor(0.0, 0.95, 0.4, 1.0);
+        } else if (entry.use_on_target) {
+            row.SetCaption(caption + gettext("(use object on target)"));
+            row.SetTextColor(0.1, 0.2, 0.9, 1.0);
+        } else {
+            row.SetCaption(caption + gettext("(use object with crosshairs)"));
+            row.SetTextColor(0.2, 0.2, 0.7, 1.0);
+        }
+        entry.text.clear();
+
+        dialog.txtHotkey.SetCaption("");
+        CheckBox& send = dialog.chkSendAutomatically;
+        send.m_box.SetUserData(nullptr);
+        send.m_box.SetSkin(&skin.m_textbox);
+        send.m_box.SetOnClick(nullptr);
+        send.m_label.SetTextColor(0.5, 0.5, 0.5, 1.0);
+        dialog.btnUseOnYourself.SetHeld(false);
+        dialog.btnUseOnTarget.SetHeld(false);
+        dialog.btnUseOnCrosshair.SetHeld(false);
+        dialog.btnUseOnYourself.SetHeld(entry.use_on_self);
+        dialog.btnUseOnTarget.SetHeld(entry.use_on_target);
+        dialog.btnUseOnCrosshair.SetHeld(entry.use_with_crosshair);
+        delete dialog.m_previewItem;
+        dialog.m_previewItem = Item::createItem(entry.item_id, entry.item_subtype);
+    }
+    m_selectingObject = false;
+    showArrow();
+}
+
+void GM_Gameworld::onMoveObjectsOk(tovelPoint*, tovelContainer* button)
+{
+    winMoveObjects_t* dialog = button ? static_cast<winMoveObjects_t*>(button->GetUserData()) : nullptr;
+    if (!dialog)
+        return;
+    const uint8_t count =
+        static_cast<uint8_t>(static_cast<unsigned>(static_cast<int>(dialog->m_countBar.GetValue())));
+    GM_Gameworld* world = currentWorld();
+    if (world && world->m_protocol)
+        world->m_protocol->sendMoveThing(dialog->m_from, dialog->m_itemId, dialog->m_stackPos, dialog->m_to,
+                                         count);
+    dialog->m_window.SetVisible(false);
+}
+
+void GM_Gameworld::showArrow()
+{
+    if (currentEngine && currentEngine->m_arrowCursor)
+        SDL_SetCursor(currentEngine->m_arrowCursor);
+}
+
+void GM_Gameworld::showCrosshair()
+{
+    if (currentEngine && currentEngine->m_crosshairCursor)
+        SDL_SetCursor(currentEngine->m_crosshairCursor);
+}
+
+void GM_Gameworld::onEnterGame()
+{
+    // The new game has freed every container without a close event: their windows go first.
+    while (!m_containerWindows.empty())
+        closeContainer(m_containerWindows.front()->m_index);
+}
+
+// ---- Mouse ----
+
+void GM_Gameworld::mouseEvent(const SDL_Event& event)
+{
+    // The pointer as SDL holds it now, not as the event gives it.
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    tovelPoint point(static_cast<float>(x), static_cast<float>(y));
+    m_desktop.ScreenToWidget(&point);
+
+    if (event.type == SDL_MOUSEMOTION) {
+        m_desktop.SendEvent(TOVEL_MOUSEMOVE, &point);
+        if (currentGameMode != this)
+            return;
+        if (m_dragArmed && !m_dragMoved) {
+            const int dx = static_cast<int>(point.x - m_dragStart.x);
+            const int dy = static_cast<int>(point.y - m_dragStart.y);
+            if (std::abs(dx) > 2 || std::abs(dy) > 2) {
+                m_dragMoved = true;
+                showCrosshair();
+            }
+        }
+        if (m_popup)
+            m_popup->highlight(static_cast<int>(point.x), static_cast<int>(point.y));
+        return;
+    }
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP)
+        return;
+    // The middle button and the wheel reach nothing, not even the widgets.
+    if (event.button.button == SDL_BUTTON_LEFT)
+        leftButton(event.button.state, point);
+    else if (event.button.button == SDL_BUTTON_RIGHT)
+        rightButton(event.button.state, point);
+}
+
+void GM_Gameworld::leftButton(uint8_t state, const tovelPoint& point)
+{
+    lastMouseButton = 1;
+    tovelPoint p = point;
+    if (m_popup && !m_popup->m_done) {
+        // Both halves of the click belong to the popup alone.
+        printf("Handling left mousedn on popup\n");
+        if (state == SDL_RELEASED)
+            m_popup->click(static_cast<int>(p.x), static_cast<int>(p.y));
+        return;
+    }
+    if (state == SDL_PRESSED) {
+        if (m_desktop.SendEvent(TOVEL_MOUSEDOWN, &p) || currentGameMode != this)
+            return;
+        Thing* thing = nullptr;
+        Position pos;
+        int stackPos = -1;
+        m_mapUI.getDragThingAt(static_cast<int>(p.x), static_cast<int>(p.y), thing, pos, stackPos);
+        if (thing && thing->getItem())
+            beginDrag(pos, stackPos, thing->getId(), thing->getItem()->getCount());
+        return;
+    }
+    if (state != SDL_RELEASED) {
+        printf("unknown event - %d\n", static_cast<int>(state));
+        return;
+    }
+    const bool taken = m_desktop.SendEvent(TOVEL_MOUSEUP, &p);
+    if (currentGameMode != this)
+        return;
+    if (!taken)
+        leftRelease(p);
+    if (m_dragMoved)
+        showArrow();
+    m_dragMoved = false;
+    m_dragArmed = false;
+}
+
+void GM_Gameworld::leftRelease(const tovelPoint& p)
+{
+    const SDLMod mods = SDL_GetModState();
+    const bool shift = (mods & KMOD_SHIFT) != 0;
+    const bool ctrl = (mods & KMOD_CTRL) != 0;
+    const bool alt = (mods & KMOD_ALT) != 0;
+    const bool classic = options.classiccontrol;
+    if (m_dragMoved) {
+        uint32_t x = 0, y = 0, z = 0;
+        if (m_mapUI.translateClick(static_cast<int>(p.x), static_cast<int>(p.y), x, y, z))
+            dropThing(Position(x, y, z));
+    } else if (m_useWithItemId != 0) {
+        finishUseWithAt(p);
+    } else if (m_tradeItemId != 0) {
+        finishTradeWith(p);
+    } else if (!classic && alt) {
+        attackAt(p);
+    } else if (!classic && ctrl) {
+        useAt(p);
+    } else if (classic && ctrl) {
+        m_mapUI.openPopupAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    } else if (shift) {
+        lookAt(p);
+    } else {
+        walkTo(p);
+    }
+}
+
+void GM_Gameworld::rightButton(uint8_t state, const tovelPoint& point)
+{
+    lastMouseButton = 3;
+    tovelPoint p = point;
+    if (state == SDL_PRESSED) {
+        tovelContainer* dragParent = tovelGlobalState::m_dragParent;
+        tovelContainer* dragged = dragParent ? dragParent->m_draggedChild : nullptr;
+        const bool taken = m_desktop.SendEvent(TOVEL_MOUSEDOWN, &p);
+        if (currentGameMode != this)
+            return;
+        // Only the left button drags a window or a panel's edge: a drag the right press began
+        // would follow the pointer until some left release.
+        tovelContainer* now = tovelGlobalState::m_dragParent;
+        if (now && now->m_draggedChild && (now != dragParent || now->m_draggedChild != dragged))
+            now->EndChildDrag();
+        if (taken)
+            return;
+        const SDLMod mods = SDL_GetModState();
+        if (!options.classiccontrol || (mods & (KMOD_CTRL | KMOD_SHIFT)))
+            return;
+        uint32_t x = 0, y = 0, z = 0;
+        Tile* tile = m_mapUI.translateClick(static_cast<int>(p.x), static_cast<int>(p.y), x, y, z);
+        if (!tile)
+            return;
+        if (tile->getTopCreature())
+            attackAt(p);
+        else
+            useAt(p);
+        // The release that follows opens no popup.
+        m_popupAllowed = false;
+        return;
+    }
+    if (state != SDL_RELEASED)
+        return;
+    const bool popupOpen = m_popup && !m_popup->m_done;
+    // A right release is a click for the widgets.
+    const bool taken = m_desktop.SendEvent(TOVEL_MOUSECLICK, &p);
+    if (currentGameMode != this)
+        return;
+    if (!taken)
+        rightRelease(p);
+    if (popupOpen)
+        openPopup(nullptr, nullptr, nullptr);
+}
+
+void GM_Gameworld::rightRelease(const tovelPoint& p)
+{
+    const SDLMod mods = SDL_GetModState();
+    const bool classic = options.classiccontrol;
+    if (!classic && (mods & KMOD_ALT))
+        attackAt(p);
+    else if (!classic && (mods & KMOD_CTRL))
+        useAt(p);
+    else if (mods & KMOD_SHIFT)
+        lookAt(p);
+    else
+        m_mapUI.openPopupAt(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+void GM_Gameworld::lookAt(const tovelPoint& p)
+{
+    printf("It's a look\n");
+    Thing* thing = nullptr;
+    Position pos;
+    int stackPos = -1;
+    m_mapUI.getLookThingAt(static_cast<int>(p.x), static_cast<int>(p.y), thing, pos, stackPos);
+    if (stackPos != -1 && thing && m_protocol)
+        m_protocol->sendLookAt(pos, static_cast<uint16_t>(thing->getId()), static_cast<uint8_t>(stackPos));
+}
+
+void GM_Gameworld::useAt(const tovelPoint& p)
+{
+    Thing* thing = nullptr;
+    Position pos;
+    int stackPos = -1;
+    bool withTarget = false;
+    m_mapUI.getUseThingAt(static_cast<int>(p.x), static_cast<int>(p.y), thing, pos, stackPos, withTarget);
+    if (!thing || stackPos == -1)
+        return;
+    if (withTarget)
+        beginUseWith(thing, stackPos, pos);
+    else if (m_protocol)
+        m_protocol->sendUseItem(pos, static_cast<uint16_t>(thing->getId()), static_cast<uint8_t>(stackPos));
+}
+
+void GM_Gameworld::attackAt(const tovelPoint& p)
+{
+    Creature* creature = nullptr;
+    m_mapUI.getCreatureAt(static_cast<int>(p.x), static_cast<int>(p.y), creature);
+    PlayerGlobals* player = PlayerGlobals::getInstance();
+    if (!creature || creature->id == player->playerId || !m_protocol)
+        return;
+    // The current target again stops the attack; the sender keeps the new target.
+    m_protocol->sendAttack(creature->id == player->attackTargetId ? 0 : creature->id);
+}
+
+void GM_Gameworld::walkTo(const tovelPoint& p)
+{
+    const std::vector<uint8_t> path = m_mapUI.findPathTo(static_cast<int>(p.x), static_cast<int>(p.y));
+    if (!path.empty() && m_protocol)
+        m_protocol->sendAutoWalk(path);
+}
+
+void GM_Gameworld::finishUseWithAt(const tovelPoint& p)
+{
+    Thing* thing = nullptr;
+    Position pos;
+    int stackPos = -1;
+    m_mapUI.getUseTargetAt(static_cast<int>(p.x), static_cast<int>(p.y), thing, pos, stackPos);
+    finishUseWith(pos, thing, stackPos);
+}
+
+void GM_Gameworld::finishTradeWith(const tovelPoint& p)
+{
+    Creature* creature = nullptr;
+    m_mapUI.getCreatureAt(static_cast<int>(p.x), static_cast<int>(p.y), creature);
+    if (creature && creature->id != PlayerGlobals::getInstance()->playerId) {
+        if (m_protocol)
+            m_protocol->sendRequestTrade(m_tradePos, m_tradeItemId, static_cast<uint8_t>(m_tradeStackPos),
+                                         creature->id);
+        // No counter offer exists before the partner answers: the window shows without one.
+        if (ContainerRegistry::getInstance()->getCounterOffer()) {
+            openTrade(false);
+        } else {
+            m_trade.m_window.SetVisible(true);
+            relayoutSidebar();
+        }
+    }
+    showArrow();
+    m_tradeItemId = 0;
+}
+
+// ---- Keyboard ----
+
+bool GM_Gameworld::onSpecialKey(const SDL_keysym& key)
+{
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool numLock = (key.mod & KMOD_NUM) != 0;
+    // Keypad 8, 2, 4, 6, 7, 9, 1, 3 without Num Lock.
+    struct Pad {
+        SDLKey sym;
+        int direction;
+    } static const pads[] = {{SDLK_KP8, 0}, {SDLK_KP2, 2}, {SDLK_KP4, 3}, {SDLK_KP6, 1},
+                             {SDLK_KP7, 5}, {SDLK_KP9, 4}, {SDLK_KP1, 7}, {SDLK_KP3, 6}};
+    switch (key.sym) {
+    case SDLK_ESCAPE: leaveToMainMenu(); return true;
+    case SDLK_UP:
+        if (shift)
+            historyBack();
+        else
+            stepOrTurn(0, ctrl);
+        return true;
+    case SDLK_DOWN:
+        if (shift)
+            historyForward();
+        else
+            stepOrTurn(2, ctrl);
+        return true;
+    case SDLK_LEFT: stepOrTurn(3, ctrl); return true;
+    case SDLK_RIGHT: stepOrTurn(1, ctrl); return true;
+    default: break;
+    }
+    for (const Pad& pad : pads) {
+        if (key.sym != pad.sym)
+            continue;
+        if (numLock)
+            return false;
+        stepOrTurn(pad.direction, ctrl);
+        return true;
+    }
+    if (key.sym == SDLK_F4 && alt) {
+        onQuitRequest();
+        return true;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) {
+        const int number = key.sym - SDLK_F1;
+        fireHotkey(number + (shift ? 12 : ctrl ? 24 : 0));
+        return true;
+    }
+    return false;
+}
+
+void GM_Gameworld::leaveToMainMenu()
+{
+    logPrintf(0, LOG_INFO, "Terminating protocol connection from gameworld by esc...\n");
+    // No logout request: the socket simply closes.
+    delete currentConnection;
+    currentConnection = nullptr;
+    m_protocol = nullptr;
+    logPrintf(0, LOG_INFO, "Destroying map...\n");
+    Map::getInstance()->clear();
+    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
+    Creatures::getInstance()->clear();
+    Creatures::destroyInstance();
+    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
+    Inventory::getInstance()->clear();
+    logPrintf(0, LOG_INFO, "Switch to main menu\n");
+    deleteCurrentGameMode();
+    currentGameMode = new GM_MainMenu();
+}
+
+void GM_Gameworld::stepOrTurn(int direction, bool turn)
+{
+    Creature* player = Creatures::getInstance()->getPlayer();
+    // A step on its way to the server: nothing, not even a message.
+    if (!player || player->m_stepPending)
+        return;
+    static const int faces[8] = {0, 1, 2, 3, 1, 3, 1, 3};
+    static const int dx[8] = {0, 1, 0, -1, 1, -1, 1, -1};
+    static const int dy[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
+    player->lookDirection = static_cast<uint32_t>(faces[direction]);
+    if (turn) {
+        // There is no diagonal turn request; the local turn stays.
+        if (direction < 4 && m_protocol)
+            m_protocol->sendTurn(direction);
+        return;
+    }
+    const Position& at = player->position;
+    Tile* tile = Map::getInstance()->getTile(at.x + static_cast<uint32_t>(dx[direction]),
+                                             at.y + static_cast<uint32_t>(dy[direction]), at.z);
+    if (!tile || tile->blocksWalk() || player->m_walkProgress != 1.0f || player->m_stepPending) {
+        onTextMessage(23, gettext("Sorry, not possible"));
+        return;
+    }
+    player->m_stepPending = true;
+    player->m_walkProgress = 0.0f;
+    if (m_protocol)
+        m_protocol->sendMove(direction);
+}
+
+void GM_Gameworld::keyPress(int key)
+{
+    tovelTextbox* box = dynamic_cast<tovelTextbox*>(tovelGlobalState::m_focusedObject);
+    if (!box) {
+        m_consolePanel.m_input.TakeFocus(nullptr);
+        box = dynamic_cast<tovelTextbox*>(tovelGlobalState::m_focusedObject);
+    }
+    switch (key) {
+    case 0: return;
+    case 3:
+        if (box)
+            clipboard.copy(box->GetCaption());
+        return;
+    case 24:
+        if (box) {
+            clipboard.copy(box->GetCaption());
+            box->SetCaption("");
+        }
+        return;
+    case 22:
+        if (box)
+            box->SetCaption(box->GetCaption() + clipboard.paste());
+        return;
+    case 9: {
+        const size_t count = m_consoles.size();
+        const size_t at = static_cast<size_t>(
+            std::find(m_consoles.begin(), m_consoles.end(), m_activeConsole) - m_consoles.begin());
+        if (count > 0) {
+            const bool back = (SDL_GetModState() & KMOD_SHIFT) != 0;
+            const size_t next = at >= count ? 0 : back ? (at + count - 1) % count : (at + 1) % count;
+            setActiveConsole(m_consoles[next]);
+        }
+        break;
+    }
+    case 12:
+        if (m_protocol)
+            m_protocol->sendLogout();
+        break;
+    case 13: enterLine(); return;
+    default: break;
+    }
+    char character = static_cast<char>(key);
+    m_desktop.SendEvent(TOVEL_KEYPRESS, &character);
+}
+
+void GM_Gameworld::enterLine()
+{
+    const std::string line = m_consolePanel.m_input.GetCaption();
+    const size_t secondStar = line.size() > 1 ? line.find('*', 1) : std::string::npos;
+    if (line.empty()) {
+    } else if (line[0] == '@') {
+        localCommand(line);
+    } else if (line.size() >= 3 && line[0] == '#' && (line[1] == 'y' || line[1] == 'Y') && line[2] == ' ') {
+        if (m_protocol)
+            m_protocol->sendSay(3, line.substr(3));
+    } else if (line[0] == '*' && secondStar != std::string::npos) {
+        const std::string receiver = line.substr(1, secondStar - 1);
+        const std::string text = line.substr(secondStar + 1);
+        if (m_protocol)
+            m_protocol->sendSayPrivate(4, receiver, text);
+        echo(findConsole(receiver, false), text);
+    } else if (m_activeConsole == m_consoles.front()) {
+        if (m_protocol)
+            m_protocol->sendSay(options.speakmode, line);
+    } else if (m_activeConsole->m_name == "NPCs") {
+        echo(m_activeConsole, line);
+        if (m_protocol)
+            m_protocol->sendSay(18, line);
+    } else if (!m_activeConsole->m_name.empty()) {
+        echo(m_activeConsole, line);
+        if (m_protocol)
+            m_protocol->sendSayPrivate(4, m_activeConsole->m_name, line);
+    } else if (m_protocol) {
+        m_protocol->sendSay(1, line);
+    }
+
+    const std::string entered = m_consolePanel.m_input.GetCaption();
+    if (m_history.empty() || m_history.back() != entered) {
+        m_history.push_back(entered);
+        m_historyPos = m_history.size();
+        printf("Added to history: %s\n", entered.c_str());
+        printf("New history size: %d\n", static_cast<int>(m_history.size()));
+    }
+    m_consolePanel.m_input.SetCaption("");
+}
+
+void GM_Gameworld::echo(Console* console, const std::string& text)
+{
+    Creature* player = Creatures::getInstance()->getCreature(PlayerGlobals::getInstance()->playerId);
+    console->insertEntry(line(text, player ? player->name : std::string(), LIGHT_BLUE,
+                              static_cast<int>(PlayerGlobals::getInstance()->getSkill(0, 0))));
+}
+
+void GM_Gameworld::localCommand(const std::string& text)
+{
+    printf("Local client command\n");
+    const size_t blank = text.find(' ', 1);
+    const std::string word = text.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+    Console* console = m_activeConsole;
+    if (word == "help") {
+        for (const char* help :
+             {"ZUNT: Supported commands:", "ZUNT: @reloadgfx - reloads graphics", "ZUNT: @mmzoom FACTOR - "})
+            console->insertEntry(line(help, "", WHITE, -1));
+    } else if (word == "reloadgfx") {
+        console->insertEntry(line("ZUNT: Unloading graphics", "", WHITE, -1));
+        printf("Unloading graphics\n");
+        ObjectTypeRegistry::getInstance()->unloadGfx();
+        Creatures::getInstance()->unloadGfx();
+        console->insertEntry(line("ZUNT: Reloading graphics", "", WHITE, -1));
+        printf("Reloading graphics\n");
+        Creatures::getInstance()->loadGfx();
+        if (currentEngine)
+            currentEngine->reloadSkin();
+    } else {
+        console->insertEntry(line("ZUNT: Unknown command", "", RED, -1));
+    }
+}
+
+void GM_Gameworld::historyBack()
+{
+    if (m_historyPos == 0 || m_history.empty()) {
+        m_historyPos = m_history.size();
+        m_consolePanel.m_input.SetCaption("");
+        return;
+    }
+    --m_historyPos;
+    m_consolePanel.m_input.SetCaption(m_history[m_historyPos]);
+}
+
+void GM_Gameworld::historyForward()
+{
+    if (m_historyPos >= m_history.size()) {
+        m_historyPos = m_history.empty() ? m_history.size() : 0;
+    } else {
+        ++m_historyPos;
+    }
+    m_consolePanel.m_input.SetCaption(m_historyPos < m_history.size() ? m_history[m_historyPos] : "");
+}
+
+void GM_Gameworld::fireHotkey(int index)
+{
+    const HotkeyEntry& entry = options.hotkeys[index];
+    if (entry.is_text) {
+        m_consolePanel.m_input.SetCaption(entry.text);
+        if (!entry.text.empty() && entry.send_automatically)
+            keyPress(13);
+        return;
+    }
+    // Ids up to 99 are no item (0 is an empty hotkey).
+    if (entry.item_id <= 99)
+        return;
+    const Position nowhere(0xFFFF, 0, 0);
+    delete hotkeyItem;
+    hotkeyItem = Item::createItem(entry.item_id, 1);
+    ObjectType* type = hotkeyItem ? hotkeyItem->getType() : nullptr;
+    if (!type || !type->isMultiUse) {
+        if (m_protocol)
+            m_protocol->sendUseItem(nowhere, entry.item_id, 0);
+    } else if (entry.use_with_crosshair) {
+        beginUseWith(hotkeyItem, 0, nowhere);
+    } else if (entry.use_on_self) {
+        if (m_protocol)
+            m_protocol->sendUseOnCreature(nowhere, entry.item_id, 0, PlayerGlobals::getInstance()->playerId);
+    } else if (entry.use_on_target) {
+        if (m_protocol)
+            m_protocol->sendUseOnCreature(nowhere, entry.item_id, 0,
+                                          PlayerGlobals::getInstance()->attackTargetId);
+    }
 }

@@ -29,6 +29,7 @@
 #include "world/position.h"
 
 class Console;
+class Item;
 class Popup;
 class ProtocolGame;
 class Thing;
@@ -37,6 +38,9 @@ struct PopupItem;
 // The button of the latest left (1) or right (3) button event the game world handled; the
 // windows' click callbacks tell a right click by it.
 extern int lastMouseButton;
+// The item of the latest object hotkey, so that its type can be asked and a use-with gets an item;
+// owned, null until the first one. It outlives the game world.
+extern Item* hotkeyItem;
 
 // The screen of a character in the game: the map view, the right column of panels and side
 // windows, the console panel and the floating dialogs. It is made when the game server accepts
@@ -57,8 +61,18 @@ public:
     // desktop.
     void renderScene() override;
     // Pointer moves and left and right buttons go to the widgets first (an open popup takes the
-    // left button); a right click no widget took opens the map view's menu.
+    // left button); what no widget took acts on the map by the button, the modifiers and the
+    // control scheme.
     void mouseEvent(const SDL_Event& event) override;
+    // Escape leaves for the main menu; arrows and the keypad step or turn, Shift+Up and Shift+Down
+    // browse the history, Alt+F4 asks to quit and F1 to F12 fire the hotkeys.
+    bool onSpecialKey(const SDL_keysym& key) override;
+    // Typed characters go to the console input (or the text box that has the focus); Enter takes
+    // the console line, Tab switches tabs, Ctrl+L logs out, Ctrl+C, Ctrl+X and Ctrl+V use the
+    // clipboard.
+    void keyPress(int key) override;
+    // The hotkey dialog's "Select Object": the next left click on a slot's item picks it.
+    void beginSelectObject() override;
     // Lays the screen out for that size and draws a frame.
     void onResize(float width, float height) override;
     // Shows the exit warning.
@@ -67,6 +81,8 @@ public:
     // A server message box; after Ok the focus goes back to the console's input line.
     void showMessage(int kind, const std::string& text) override;
 
+    // Closes every container window: the new game has freed their containers.
+    void onEnterGame() override;
     void onStepAccepted() override;
     void onCancelWalk() override;
     void onTextMessage(TextMessageClass cls, const std::string& text) override;
@@ -106,6 +122,32 @@ public:
     void openPopup(PopupFiller filler, void* data, void* extra);
     // Remembers the item as the one to use on the next target; crosshair pointer.
     void beginUseWith(Thing* item, int stackPos, const Position& pos);
+    // Sends the pending use-with on the target unless its stack position is -1; ends it in every
+    // case (arrow pointer).
+    void finishUseWith(const Position& pos, Thing* target, int stackPos);
+    // Only while a use-with is pending: uses it on the creature and ends it.
+    void finishUseOnCreature(uint32_t creatureId);
+    // Remembers the item as the one to offer to the next creature clicked; crosshair pointer.
+    void beginTradeWith(Thing* item, int stackPos, const Position& pos);
+    // Arms a drag from the pointer's latest position; it starts after more than 2 px of motion.
+    void beginDrag(const Position& pos, int stackPos, uint32_t itemId, uint32_t count);
+    // Ends a drag on the target: a stack of more than one dropped without Ctrl opens "Move
+    // Objects"; anything else moves at once, whole. An id without a type moves nothing.
+    void dropThing(const Position& target);
+    // Writes the picked item into the hotkey record the dialog is editing, when it edits one, and
+    // shows it there; ends the pick.
+    void setHotkeyObject(Item* item);
+
+    // What the point on the map (desktop coordinates) holds: looked at, used (or taken for a
+    // use-with), attacked (again: the attack stops), walked to.
+    void lookAt(const tovelPoint& point);
+    void useAt(const tovelPoint& point);
+    void attackAt(const tovelPoint& point);
+    void walkTo(const tovelPoint& point);
+    // The pending use-with on what the point holds; without a target it only ends.
+    void finishUseWithAt(const tovelPoint& point);
+    // The pending trade offered to the creature at the point; ends in every case.
+    void finishTradeWith(const tovelPoint& point);
 
     // A channel console (channel id not 0), a named one, or the default one; its tab is added,
     // it is not activated.
@@ -184,6 +226,26 @@ public:
     tovelPanel m_trafficLabel;
 
 private:
+    void leftButton(uint8_t state, const tovelPoint& point);
+    void rightButton(uint8_t state, const tovelPoint& point);
+    // The map rules of a release no widget took.
+    void leftRelease(const tovelPoint& point);
+    void rightRelease(const tovelPoint& point);
+    // Deletes this game world for a new main menu; nothing of it may be used afterwards.
+    void leaveToMainMenu();
+    // A step in the direction (0 north, 1 east, 2 south, 3 west, 4 north-east, 5 north-west,
+    // 6 south-east, 7 south-west), or with Ctrl a turn.
+    void stepOrTurn(int direction, bool turn);
+    void enterLine();
+    void localCommand(const std::string& line);
+    // An echo of a typed line into the console: the player's name, light blue, the player's level.
+    void echo(Console* console, const std::string& text);
+    void historyBack();
+    void historyForward();
+    void fireHotkey(int index);
+    static void showArrow();
+    static void showCrosshair();
+
     // The whole right column again, for the side windows; nothing in any other mode.
     static void relayoutCurrentSidebar();
     // The traffic text of the current connection since the game world was made.

@@ -234,6 +234,8 @@ struct ClientRun {
     std::vector<std::string> env;
     // Called after the screenshot, while the client still runs.
     std::function<void(ClientRun&)> whileRunning;
+    // Called once the sample data is in the run's folder, before the client starts.
+    std::function<void(ClientRun&)> prepare;
     // The window counts as found once it is this wide: SDL makes it 32 x 32 when it starts and
     // gives it its size with the first video mode.
     int minWidth = 0;
@@ -266,6 +268,8 @@ inline void runClient(ClientRun& run)
     if (!run.config.empty()) {
         std::ofstream(dir.file("zunt.cfg"), std::ios::binary) << run.config;
     }
+    if (run.prepare)
+        run.prepare(run);
 
     pid_t pid = fork();
     ASSERT_GE(pid, 0);

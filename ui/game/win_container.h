@@ -1,27 +1,50 @@
 #ifndef ZUNT_UI_GAME_WIN_CONTAINER_H
 #define ZUNT_UI_GAME_WIN_CONTAINER_H
 
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/tovel_panel.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
 class Container;
+class Item;
+class ItemPanel;
+class tovelContainer;
+struct tovelRect;
 
-// The window of one open container in the lower right column, titled with the container's name;
-// closing it asks the server to close the container.
+// The side-column window of one open container: its name as the title, a small picture of the
+// container item in the title strip and a grid of slots, four to a row, one per place of the
+// container's capacity. The slots read the container at every paint and event, so the window itself
+// is never updated; its close button only asks the server to close the container.
 class winContainer_t : public zuntStackPanelWindow {
 public:
-    // The container is the registry's; the window keeps its index.
+    // The container should exist; without one the window has no slots and no icon.
     winContainer_t(Container* container, int index);
     ~winContainer_t() override;
 
-    // Four slots a row of 36 px and 4 px more, at most 112.
+    // min(ceil(capacity / 4) x 36 + 4, 112): at most three rows show, the rest scrolls.
     float getDefaultHeight() override;
+    // Sends the close request for the container index; the window stays until the server closes it.
     void onClose() override;
 
+    // The icon panel's paint: the container item at the size of the 12-pixel strip; nothing for an
+    // item id without a type, or a type without width or height.
+    static void paintIcon(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
+
+    // Owned, in index order.
+    std::vector<ItemPanel*> m_slots;
+    // Not owned; held by the container registry.
     Container* m_container;
-    int m_index;
+    int32_t m_index;
+    tovelPanel m_iconPanel;
+    // Owned: a count-1 item of the container's own type; null without a container.
+    Item* m_iconItem = nullptr;
 
 private:
-    int m_slots;
+    int capacity() const;
+    // The grid's full height: ceil(capacity / 4) x 36 + 4.
+    int gridHeight() const;
 };
 
 #endif
