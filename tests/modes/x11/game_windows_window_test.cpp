@@ -387,3 +387,52 @@ TEST_F(GameWindowsRoad, ShopBuySellAndClose)
     const std::vector<std::string> lines = linesOf(run.log);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Done"), 2);
 }
+// A trade: the counter offer of four items and the own offer of one; a click on the fourth
+// counter item and on the own item look at them, Accept waits for the partner, Reject rejects.
+TEST_F(GameWindowsRoad, TradeLookAcceptReject)
+{
+    ServerScript script;
+    scriptLoginAndGame(script);
+    script.send("7e" + str("Bob") +
+                "04"
+                "6400"
+                "6400"
+                "6400"
+                "6400");
+    script.send("7d" + str("Cleo") +
+                "01"
+                "6400");
+    script.step(recvSlowly(60)).step(recvSlowly(60)).step(recvSlowly(60)).step(recvSlowly(60)).close();
+    ScriptedServer server;
+    ASSERT_TRUE(server.start(script));
+
+    ClientRun run;
+    run.minWidth = 656;
+    run.config = config(server.port());
+    run.whileRunning = [&](ClientRun& r) {
+        ASSERT_TRUE(enterGame(r));
+        int x = 0, y = 0;
+        ASSERT_TRUE(waitToFind(r, "trade", "Accept", fonts(r).mini, x, y));
+        // The client area's corner, from Accept's caption centred in its button at (67, 92).
+        const int left = x + widthOf("Accept", fonts(r).mini) / 2 - 88;
+        const int top = y - 97;
+        // The counter column at (80, 12), its fourth slot at (41, 40); the own first at (5, 4).
+        click(r, left + 80 + 41 + 16, top + 12 + 40 + 16);
+        click(r, left + 5 + 16, top + 12 + 4 + 16);
+        ASSERT_TRUE(clickWord(r, "Accept", fonts(r).mini));
+        ASSERT_TRUE(waitToSee(r, "trade_accepted", "Please wait for your", fonts(r).mini));
+        EXPECT_TRUE(gone(r, "trade_accept_gone", "Accept", fonts(r).mini));
+        ASSERT_TRUE(clickWord(r, "Reject", fonts(r).mini));
+        pause(1000);
+    };
+    runClient(run);
+    ASSERT_TRUE(run.found) << run.log;
+    ASSERT_TRUE(server.finish()) << server.resultText();
+    ASSERT_EQ(server.connections().size(), 2u) << server.resultText();
+    const ServerConnection& game = server.connections()[1];
+    ASSERT_EQ(game.frames.size(), 6u) << game.error;
+    EXPECT_EQ(toHex(game.frames[2].plain), "7e0103");
+    EXPECT_EQ(toHex(game.frames[3].plain), "7e0000");
+    EXPECT_EQ(toHex(game.frames[4].plain), "7f");
+    EXPECT_EQ(toHex(game.frames[5].plain), "80");
+}
