@@ -3,6 +3,9 @@
 // game parsers, the frame, the consoles and the console panel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -693,6 +696,85 @@ TEST_F(GameworldTest, ConsolePanelLimitsTabsPopupsAndSpeakMode)
               (std::vector<std::string>{"Copy Name", "Copy Message", "-", "Select all"}));
     playerMenu.m_items[0]->m_callback(playerMenu.m_items[0].get());
     EXPECT_EQ(w->m_activeConsole->m_name, "Paul");
+}
+
+// A right click on the text view picks the line under it by its height above the view's bottom
+// edge (a boundary picks none), and its menu keeps a copy of that line; "Save Window" of a tab
+// named with '/', ':' and a control character appends to a file of the working folder and says
+// which.
+TEST_F(GameworldTest, ConsoleLinesAreHitAndSavedThroughThePanel)
+{
+    GM_Gameworld* w = make();
+    options.timestamps = false;
+    Console* def = w->m_consoles[0];
+    for (const char* text : {"oldest", "two\nlines", "newest"}) {
+        ConsoleEntry e;
+        e.m_text = text;
+        def->insertEntry(e);
+    }
+    ConsolePanel& p = w->m_consolePanel;
+    const float bottom = p.m_textView.GetHeight();
+    struct Case {
+        int button;
+        float above;  // the point's height above the view's bottom edge
+        const char* line;  // the menu's line, or none
+    } const cases[] = {
+        {3, 5, "newest"},  {3, 12, nullptr}, {3, 20, "two\nlines"},
+        {3, 40, "oldest"}, {3, 60, nullptr}, {1, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " at " + std::to_string(int(c.above)));
+        lastMouseButton = c.button;
+        tovelPoint point(30, bottom - c.above);
+        ConsolePanel::onTextViewClick(&point, &p.m_textView);
+        if (!c.line) {
+            EXPECT_EQ(w->m_popup, nullptr);
+            continue;
+        }
+        ASSERT_NE(w->m_popup, nullptr);
+        EXPECT_EQ(p.m_popupEntry.m_text, c.line);
+        w->m_popup->m_done = true;
+        w->renderScene();
+        ASSERT_EQ(w->m_popup, nullptr);
+    }
+    lastMouseButton = 3;
+    tovelPoint newest(30, bottom - 5);
+    ConsolePanel::onTextViewClick(&newest, &p.m_textView);
+    ASSERT_NE(w->m_popup, nullptr);
+    def->clear();
+    EXPECT_EQ(p.m_popupEntry.m_text, "newest") << "the menu's own copy outlives the line";
+    w->m_popup->m_done = true;
+    w->renderScene();
+    lastMouseButton = 0;
+
+    const std::string name = "a/b:c\x01";
+    Console* odd = w->findConsole(name, true);
+    ConsoleEntry said;
+    said.m_text = "x";
+    odd->insertEntry(said);
+    for (int i = 0; i < 2; ++i) {
+        Popup menu;
+        ConsolePanel::fillTabPopup(&menu, odd, nullptr);
+        bool saved = false;
+        for (const auto& item : menu.m_items)
+            if (item->m_text == "Save Window") {
+                item->m_callback(item.get());
+                saved = true;
+            }
+        ASSERT_TRUE(saved);
+    }
+    const std::string confirmation = "Channel " + name + " appended to 'a_b_c_.txt'";
+    EXPECT_EQ(odd->m_entries.back().m_text, confirmation);
+    std::string file;
+    if (FILE* f = fopen("a_b_c_.txt", "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            file.append(buffer, n);
+        fclose(f);
+    }
+    EXPECT_EQ(file, "x\nx\n" + confirmation + "\n");
+    EXPECT_NE(access("a", F_OK), 0) << "no folder made from the name";
 }
 
 }  // namespace

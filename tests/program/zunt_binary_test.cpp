@@ -473,9 +473,9 @@ TEST_F(ZuntBinary, PlaysARecordedSessionAndShutsDownInOrder)
 }
 
 // A record that shows a text message, a speech and the outfit window, and leaves two containers,
-// both trade offers and an equipment slot filled when it has played out: the default mode prints
-// the text message, the parsers their lines, and the quit then shuts down in order with the
-// containers and offers still open (their items outlive the object types they were made from).
+// both trade offers and an equipment slot filled when it has played out: the game world takes the
+// text message into its console, the parsers print their lines, and the quit then shuts down in
+// order with the containers and offers still open.
 TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
 {
     using testsupport::GameMessageWriter;
@@ -529,8 +529,11 @@ TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
     ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
 
-    std::vector<std::string> expected = {"Entered game", "Translated incoming 01 into 01",
-                                         "Current outfit: 128 - 255 255 255 255 - 0", "Packet 6e",
+    std::vector<std::string> expected = {"Entered game",
+                                         "Packet b4",
+                                         "Translated incoming 01 into 01",
+                                         "Current outfit: 128 - 255 255 255 255 - 0",
+                                         "Packet 6e",
                                          "Packet 78"};
     expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
     EXPECT_TRUE(inOrder(outputLines(result.out), expected));
@@ -538,11 +541,8 @@ TEST_F(ZuntBinary, PlaysPlayerAndTextMessagesAndShutsDownWithContainersOpen)
     EXPECT_FALSE(contains(result.out, "[E] ")) << result.out;
     EXPECT_FALSE(contains(result.err, "Sanitizer")) << result.err;
     EXPECT_FALSE(contains(result.err, "runtime error")) << result.err;
-    // The open containers and offers are cleared before the object types are unloaded: no item
-    // outlives its type.
-    for (const char* id : {"106", "111", "107", "109", "108"})
-        EXPECT_FALSE(contains(result.out, std::string("Destroying item ") + id + " after dat was unloaded"))
-            << id;
+    // The shut-down clears the open containers and offers before the object types are unloaded:
+    // no item outlives its type.
     EXPECT_FALSE(contains(result.out, "after dat was unloaded")) << result.out;
 }
 

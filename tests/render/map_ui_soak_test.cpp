@@ -20,6 +20,7 @@
 #include "net/network_message.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
+#include "tests/render/render_env.h"
 #include "tests/support/game_messages.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/scoped_game_mode.h"
@@ -79,6 +80,8 @@ TEST(MapUISoak, FramesAndMenusOverAWorldClearedAndRefilled)
 {
     // The protocol's error reports must not open a box on the display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The worlds' minimaps save their areas into the working folder when they go.
+    render_test::TempDir folder(true);
     RecordingEngine engine;
     currentEngine = &engine;
     const std::string dat = testsupport::gameFixtureDatBytes();

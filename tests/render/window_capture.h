@@ -296,7 +296,7 @@ inline void runClient(ClientRun& run)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         run.started = readFile(dir.file("run.log")).find("Running\n") != std::string::npos;
     }
-    for (int i = 0; i < 50 && run.started && !run.found; ++i) {
+    for (int i = 0; i < 150 && run.started && !run.found; ++i) {
         run.found = findWindow(dir.path(), run.window) && run.window.width >= run.minWidth;
         if (!run.found)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

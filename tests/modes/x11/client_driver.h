@@ -51,7 +51,8 @@ inline void key(ClientRun& run, const std::string& name)
 }
 
 // ZUNT_SHOT_DIR, when set, keeps a PNG of every frame taken.
-// The window manager's close request, as the window's close button sends it.
+// The window's close box as a window manager reports it: the client's quit request, which the
+// game world answers with its exit warning (a quit signal would end the program).
 inline void requestClose(ClientRun& run)
 {
     Display* display = XOpenDisplay(nullptr);

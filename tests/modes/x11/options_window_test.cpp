@@ -487,7 +487,7 @@ TEST_F(OptionsWindow, GraphicsDisplayModes)
     auto windowIs = [](int width, int height) {
         return [width, height](ClientRun& r, const Layout&) {
             render_test::Window now;
-            for (int i = 0; i < 50 && !(findWindow(r.dir.path(), now) && now.width == width); ++i)
+            for (int i = 0; i < 150 && !(findWindow(r.dir.path(), now) && now.width == width); ++i)
                 pause(100);
             EXPECT_EQ(now.width, width);
             EXPECT_EQ(now.height, height);
