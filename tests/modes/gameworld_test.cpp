@@ -221,7 +221,9 @@ TEST_F(GameworldTest, ConstructionBuildsTheScreenInOrder)
     options.battleh = 0;
     options.viph = 150;
     GM_Gameworld* w = make();
-    EXPECT_EQ(startOutput.find("Starting gameworld...\n"), 0u) << startOutput;
+    // The outfit dialog, a member, prints its two lines before the constructor's own.
+    EXPECT_EQ(startOutput.find("Configured outfit. LOADING GFX.\nLoaded creature in "), 0u) << startOutput;
+    EXPECT_NE(startOutput.find(" ticks\nStarting gameworld...\n"), std::string::npos) << startOutput;
     const size_t updating = startOutput.find("Updating scene\n");
     ASSERT_NE(updating, std::string::npos);
     EXPECT_NE(startOutput.find("Scene updated\n", updating), std::string::npos);

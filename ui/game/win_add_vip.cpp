@@ -2,10 +2,49 @@
 
 #include <libintl.h>
 
+#include "app/globals.h"
+#include "modes/game_mode_options.h"
+#include "modes/gm_gameworld.h"
+#include "net/protocol_game.h"
+#include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
+
 winAddVIP_t::winAddVIP_t()
 {
-    m_window.SetCaption(gettext("Add to VIP list"));
     m_window.SetWidth(236);
     m_window.SetHeight(105);
+    m_window.SetCaption(gettext("Add to VIP list"));
     m_window.SetVisible(false);
+
+    windowLayout::label(m_label, gettext("Please enter a character name:"), 14, 16, 210, 12, "aafont");
+    windowLayout::place(m_nameBox, 14, 30, 200, 16);
+    windowLayout::separator(m_separator, 10, 68, 210, &skin.m_textbox);
+    windowLayout::button(m_addButton, "Add", 124, 76, 42, 20, "minifont", 10, onButtonClick, this);
+    windowLayout::button(m_cancelButton, "Cancel", 176, 76, 42, 20, "minifont", 10, onButtonClick, this);
+
+    m_window.AddChild(&m_label);
+    m_window.AddChild(&m_nameBox);
+    m_window.AddChild(&m_separator);
+    m_window.AddChild(&m_addButton);
+    m_window.AddChild(&m_cancelButton);
+}
+
+void winAddVIP_t::show()
+{
+    m_window.SetVisible(true);
+    GameModeOptions::centerWindow(&m_window);
+}
+
+void winAddVIP_t::onButtonClick(tovelPoint*, tovelContainer* button)
+{
+    winAddVIP_t* dialog = static_cast<winAddVIP_t*>(button->GetUserData());
+    if (!dialog)
+        return;
+    if (button == &dialog->m_addButton) {
+        GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
+        if (world && world->m_protocol)
+            world->m_protocol->sendAddVip(dialog->m_nameBox.GetCaption());
+    }
+    dialog->m_nameBox.SetCaption("");
+    dialog->m_window.SetVisible(false);
 }

@@ -1,53 +1,39 @@
 #include "ui/game/win_death.h"
 
 #include <libintl.h>
+#include <string>
 
 #include "app/file_utils.h"
 #include "modes/gm_gameworld.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 
 winDeath_t::winDeath_t()
 {
-    m_window.SetCaption(gettext("You are dead"));
     m_window.SetWidth(340);
     m_window.SetHeight(140);
+    m_window.SetCaption(gettext("You are dead"));
+    m_window.SetVisible(false);
+
+    const std::string text =
+        gettext("OMG! Some creep just killed ya, you noob.\nBut don't be sad, you crying baby. "
+                "You can just respawn if\nyou give up some of your stuff. \n\nGo click that "
+                "'Ok' button if you dare and resume your journeys in $$PRODUCTSHORT$$!");
+    windowLayout::label(m_text, replace_all("$$PRODUCTSHORT$$", "ZUNT", text), 13, 10, 315, 70, "aafont");
+    windowLayout::separator(m_separator, 9, 100, 330, &skin.m_checkedBox);
+    windowLayout::button(m_okButton, gettext("Ok"), 225, 110, 44, 20, "minifont", 10, GM_Gameworld::onDeathOk,
+                         &m_window);
+    windowLayout::button(m_cancelButton, gettext("Cancel"), 280, 110, 44, 20, "minifont", 10, onCancelClick,
+                         &m_window);
+
     m_window.AddChild(&m_text);
-    m_text.SetCaption(replace_all(
-        "$$PRODUCTSHORT$$", "ZUNT",
-        gettext("OMG! Some creep just killed ya, you noob.\nBut don't be sad, you crying baby. You can just "
-                "respawn if\nyou give up some of your stuff. \n\nGo click that 'Ok' button if you dare and "
-                "resume your journeys in $$PRODUCTSHORT$$!")));
-    m_text.SetPosition(13, 10);
-    m_text.SetWidth(315);
-    m_text.SetHeight(70);
-    m_text.SetFont("aafont", 10);
-    m_text.SetBackgroundEnabled(false);
     m_window.AddChild(&m_separator);
-    m_separator.SetPosition(9, 100);
-    m_separator.SetWidth(330);
-    m_separator.SetHeight(2);
-    m_separator.SetSkin(&skin.m_checkedBox);
-    struct Button {
-        tovelButton* button;
-        const char* caption;
-        float x;
-        tovelMouseCallback onClick;
-    } const buttons[] = {{&m_okButton, "Ok", 225, GM_Gameworld::onDeathOk},
-                         {&m_cancelButton, "Cancel", 280, onCancelClick}};
-    for (const Button& b : buttons) {
-        m_window.AddChild(b.button);
-        b.button->SetCaption(gettext(b.caption));
-        b.button->SetPosition(b.x, 110);
-        b.button->SetWidth(44);
-        b.button->SetHeight(20);
-        b.button->SetFont("minifont", 10);
-        b.button->SetUserData(&m_window);
-        b.button->SetOnClick(b.onClick);
-    }
+    m_window.AddChild(&m_okButton);
+    m_window.AddChild(&m_cancelButton);
 }
 
-void winDeath_t::onCancelClick(tovelPoint*, tovelContainer* sender)
+void winDeath_t::onCancelClick(tovelPoint*, tovelContainer* button)
 {
-    if (tovelContainer* window = static_cast<tovelContainer*>(sender->GetUserData()))
+    if (tovelContainer* window = static_cast<tovelContainer*>(button->GetUserData()))
         window->SetVisible(false);
 }

@@ -5,10 +5,8 @@
 #include "toolkit/tovel_panel.h"
 #include "toolkit/tovel_window.h"
 
-struct tovelPoint;
-
-// "You are dead": Ok logs out (the game world logs in again when the server closes the
-// connection), Cancel only hides the window. Every button's user data is the window.
+// "You are dead": Ok logs out (the game world's onDeathOk), Cancel only hides the window. Built
+// hidden; the game world shows and centres it.
 struct winDeath_t {
     winDeath_t();
 
@@ -16,13 +14,13 @@ struct winDeath_t {
     winDeath_t& operator=(const winDeath_t&) = delete;
 
     // Hides the window held in the button's user data.
-    static void onCancelClick(tovelPoint* point, tovelContainer* sender);
+    static void onCancelClick(tovelPoint* point, tovelContainer* button);
 
     tovelWindow m_window;
     tovelPanel m_text;
     tovelPanel m_separator;
-    tovelButton m_okButton;
-    tovelButton m_cancelButton;
+    tovelButton m_okButton;  // user data: the window
+    tovelButton m_cancelButton;  // user data: the window
 };
 
 #endif

@@ -5,11 +5,8 @@
 #include "toolkit/tovel_panel.h"
 #include "toolkit/tovel_window.h"
 
-struct tovelPoint;
-
-// The warning shown when the window is closed during a game: Exit quits at once, Logout logs
-// the character out first, Cancel hides the warning. The Exit button has no user data; the
-// others carry the window.
+// "Warning" on a quit request during a game: Exit quits at once, Logout logs out and plays on
+// until the server closes, Cancel hides the window. Built hidden; the game world shows it.
 struct winExitWarning_t {
     winExitWarning_t();
 
@@ -17,14 +14,14 @@ struct winExitWarning_t {
     winExitWarning_t& operator=(const winExitWarning_t&) = delete;
 
     // Hides the window held in the button's user data.
-    static void onCancelClick(tovelPoint* point, tovelContainer* sender);
+    static void onCancelClick(tovelPoint* point, tovelContainer* button);
 
     tovelWindow m_window;
     tovelPanel m_text;
     tovelPanel m_separator;
-    tovelButton m_logoutButton;
-    tovelButton m_exitButton;
-    tovelButton m_cancelButton;
+    tovelButton m_logoutButton;  // user data: the window
+    tovelButton m_exitButton;  // no user data
+    tovelButton m_cancelButton;  // user data: the window
 };
 
 #endif

@@ -1,29 +1,58 @@
 #ifndef ZUNT_UI_GAME_WIN_TRADE_H
 #define ZUNT_UI_GAME_WIN_TRADE_H
 
+#include <vector>
+
+#include "toolkit/tovel_button.h"
 #include "toolkit/tovel_panel.h"
+#include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
-// The player trade window of the lower right column: the player's own offer on the left, the
-// partner's counter offer on the right, both read from the container registry's trade slots.
+class ItemPanel;
+
+// The side-column window of a trade with another player: the own offer in the left column, the
+// partner's counter offer in the right one, each item in a slot that a click looks at, and Accept
+// and Reject. The offers are the container registry's two trade containers.
 class winTrade_t : public zuntStackPanelWindow {
 public:
     winTrade_t();
     ~winTrade_t() override;
 
     float getDefaultHeight() override;
-    // Closing the window does nothing by itself.
-    void onClose() override;
 
-    // 1: the own offer, 0: the counter offer; a side whose offer does not exist shows nothing.
-    void showOffer(int side);
-    // Both sides empty again.
+    // The own offer (true) or the counter offer: its name, one slot per offered item, then the
+    // buttons and the status text by which offers are shown. A side without a trade container
+    // changes nothing.
+    void showOffer(bool own);
+    // Every slot of both columns goes; neither offer counts as shown. Captions, column sizes,
+    // buttons and the status text stay until the next offer.
     void clear();
 
+    // A slot's click: its user data is 2 x index + side (1 own, 0 counter).
+    static void onItemClick(tovelPoint* point, tovelContainer* slot);
+    static void onAcceptClick(tovelPoint* point, tovelContainer* button);
+    static void onRejectClick(tovelPoint* point, tovelContainer* button);
+    static void paintTitleIcon(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
+
+    tovelPanel m_titleIcon;
     bool m_counterShown = false;
     bool m_ownShown = false;
+    // Owned.
+    std::vector<ItemPanel*> m_ownItems;
+    std::vector<ItemPanel*> m_counterItems;
+    tovelPanel m_ownColumn;
+    tovelPanel m_counterColumn;
     tovelPanel m_ownName;
     tovelPanel m_counterName;
+    tovelPanel m_topSeparator;
+    tovelPanel m_middleSeparator;
+    tovelPanel m_bottomSeparator;
+    tovelPanel m_statusLabel;
+    tovelButton m_acceptButton;
+    tovelButton m_rejectButton;
+
+private:
+    void removeSlots(std::vector<ItemPanel*>& slots, tovelPanel& column);
 };
 
 #endif

@@ -1,41 +1,79 @@
 #include "ui/game/win_vip.h"
 
+#include <cstdio>
 #include <libintl.h>
+#include <string>
 
+#include "app/clipboard.h"
+#include "app/globals.h"
 #include "app/options.h"
+#include "modes/gm_gameworld.h"
+#include "net/protocol_game.h"
+#include "toolkit/widgets/popup.h"
+#include "toolkit/widgets/popup_item.h"
 #include "ui/game/side_buttons_panel.h"
 #include "world/vip_list.h"
 
 namespace {
 
-constexpr float HEIGHT = 40;
+constexpr float DEFAULT_HEIGHT = 40;
+
+GM_Gameworld* currentWorld()
+{
+    return dynamic_cast<GM_Gameworld*>(currentGameMode);
+}
+
+void* idData(uint32_t id)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+uint32_t idOf(const PopupItem* item)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->m_data));
+}
+
+// The store's name of the VIP, empty once the store no longer holds it.
+std::string nameOf(uint32_t id)
+{
+    const VipEntry* entry = VipList::getInstance()->getEntry(id);
+    return entry ? entry->name : std::string();
+}
+
+winVIP_t* subjectOf(PopupItem* item)
+{
+    return item->m_owner ? static_cast<winVIP_t*>(item->m_owner->m_subject) : nullptr;
+}
 
 }  // namespace
 
 winVIP_t::winVIP_t()
 {
+    m_window.SetHeight(getDefaultHeight());
     m_window.SetCaption(gettext("VIP"));
-    m_window.AddChild(&m_list);
+    m_panel.SetPosition(0, 0);
+    m_panel.SetWidth(160);
+    m_panel.SetHeight(DEFAULT_HEIGHT);
+    m_panel.SetBackgroundEnabled(false);
+    m_window.AddChild(&m_panel);
+
     m_list.SetPosition(0, 0);
     m_list.SetWidth(160);
-    m_list.SetHeight(HEIGHT);
-    m_list.SetBackgroundEnabled(false);
+    m_list.SetHeight(DEFAULT_HEIGHT);
     m_list.SetContentSize(160, 270);
-    m_window.SetHeight(HEIGHT);
+    m_list.SetBackgroundEnabled(false);
+    m_window.AddChild(&m_list);
+
     for (const auto& entry : VipList::getInstance()->getEntries())
         addRow(entry.first);
 }
 
-winVIP_t::~winVIP_t()
-{
-    for (auto& row : m_rows)
-        m_list.RemoveChildLater(row.second.get());
-    m_list.ApplyPendingRemovals();
-}
+// The dialogs, the list, the rows, then the window go, in this order.
+winVIP_t::~winVIP_t() {}
 
 float winVIP_t::getDefaultHeight()
 {
-    return HEIGHT;
+    return DEFAULT_HEIGHT;
 }
 
 void winVIP_t::onClose()
@@ -44,8 +82,10 @@ void winVIP_t::onClose()
         m_owner->hideVIP();
 }
 
-void winVIP_t::showState(tovelPanel& row, bool online)
+void winVIP_t::showState(tovelPanel& row, uint32_t id)
 {
+    const VipEntry* entry = VipList::getInstance()->getEntry(id);
+    const bool online = entry && entry->online;
     if (online)
         row.SetTextColor(0.3725, 0.9686, 0.3725, 1.0);
     else
@@ -56,7 +96,7 @@ void winVIP_t::showState(tovelPanel& row, bool online)
 void winVIP_t::addRow(uint32_t id)
 {
     const VipEntry* entry = VipList::getInstance()->getEntry(id);
-    if (!entry)
+    if (!entry || m_rows.count(id))
         return;
     std::unique_ptr<tovelPanel>& row = m_rows[id];
     row.reset(new tovelPanel());
@@ -64,7 +104,11 @@ void winVIP_t::addRow(uint32_t id)
     row->SetBackgroundColor(0.4f, 0.4f, 0.4f, 1.0f);
     row->SetBackgroundEnabled(false);
     row->SetUserData(this);
-    showState(*row, entry->online);
+    row->SetOnClick(onRowClick);
+    row->SetFont("system", 10);
+    row->m_captionOffset.x = 0;
+    row->m_captionOffset.y = 0;
+    showState(*row, id);
     m_list.AddChild(row.get());
     m_list.Relayout();
 }
@@ -74,18 +118,124 @@ void winVIP_t::refresh(uint32_t id)
     const VipEntry* entry = VipList::getInstance()->getEntry(id);
     if (!entry)
         return;
-    auto it = m_rows.find(id);
-    if (it == m_rows.end()) {
+    auto found = m_rows.find(id);
+    if (found == m_rows.end()) {
         addRow(id);
         return;
     }
-    tovelPanel& row = *it->second;
-    const bool wasVisible = row.IsVisible();
+    tovelPanel& row = *found->second;
     row.SetBackgroundEnabled(false);
     row.SetCaption(entry->name);
     row.SetUserData(this);
     row.SetBackgroundColor(0.4f, 0.4f, 0.4f, 1.0f);
-    showState(row, entry->online);
-    if (row.IsVisible() != wasVisible)
-        m_list.Relayout();
+    showState(row, id);
+    m_list.Relayout();
+}
+
+void winVIP_t::removeRow(uint32_t id)
+{
+    auto found = m_rows.find(id);
+    if (found == m_rows.end())
+        return;
+    m_list.RemoveChildLater(found->second.get());
+    m_list.ApplyPendingRemovals();
+    m_rows.erase(found);
+}
+
+void winVIP_t::onRowClick(tovelPoint*, tovelContainer* sender)
+{
+    winVIP_t* window = static_cast<winVIP_t*>(sender->GetUserData());
+    if (!window)
+        return;
+    for (auto& row : window->m_rows)
+        row.second->SetBackgroundEnabled(false);
+    static_cast<tovelPanel*>(sender)->SetBackgroundEnabled(true);
+    if (lastMouseButton != 3)
+        return;
+    if (GM_Gameworld* world = currentWorld())
+        world->openPopup(fillPopup, window, sender);
+}
+
+void winVIP_t::fillPopup(Popup* popup, void* subject, void* clicked)
+{
+    winVIP_t* window = static_cast<winVIP_t*>(subject);
+    window->m_selectedId = 0;
+    std::string name;
+    for (const auto& row : window->m_rows)
+        if (row.second.get() == clicked) {
+            window->m_selectedId = row.first;
+            name = row.second->GetCaption();
+        }
+    const uint32_t id = window->m_selectedId;
+    popup->addItem(gettext("Edit ") + name, popupEdit, idData(id));
+    popup->addItem(gettext("Remove ") + name, popupRemove, window);
+    popup->addItem(gettext("Message to ") + name, popupMessageTo, idData(id));
+    popup->addItem("-", nullptr, nullptr);
+    popup->addItem(gettext("Add new VIP"), popupAddVip, nullptr);
+    popup->addItem(gettext("Sort by name"), popupNotFinished, nullptr);
+    popup->addItem(gettext("Sort by type"), popupNotFinished, nullptr);
+    popup->addItem(gettext("Sort by status"), popupNotFinished, nullptr);
+    popup->addItem(options.hideofflinevips ? gettext("Show offline VIPs") : gettext("Hide offline VIPs"),
+                   popupToggleOffline, window);
+    popup->addItem("-", nullptr, nullptr);
+    popup->addItem(gettext("Copy name"), popupCopyName, idData(id));
+}
+
+void winVIP_t::popupEdit(PopupItem* item)
+{
+    if (winVIP_t* window = subjectOf(item))
+        window->m_editDialog.show(nameOf(idOf(item)));
+}
+
+void winVIP_t::popupRemove(PopupItem* item)
+{
+    winVIP_t* window = static_cast<winVIP_t*>(item->m_data);
+    if (!window)
+        return;
+    const uint32_t id = window->m_selectedId;
+    printf("Removing %d\n", static_cast<int>(id));
+    window->removeRow(id);
+    VipList::getInstance()->removeEntry(id);
+    GM_Gameworld* world = currentWorld();
+    if (world && world->m_protocol)
+        world->m_protocol->sendRemoveVip(id);
+}
+
+void winVIP_t::popupMessageTo(PopupItem* item)
+{
+    GM_Gameworld* world = currentWorld();
+    if (!world)
+        return;
+    world->setActiveConsole(world->findConsole(nameOf(idOf(item)), true));
+}
+
+void winVIP_t::popupAddVip(PopupItem* item)
+{
+    if (winVIP_t* window = subjectOf(item))
+        window->m_addDialog.show();
+}
+
+void winVIP_t::popupNotFinished(PopupItem*)
+{
+    if (currentGameMode)
+        currentGameMode->showMessageBox(gettext("This functionality is not yet finished"), "TODO", nullptr);
+}
+
+void winVIP_t::popupToggleOffline(PopupItem* item)
+{
+    winVIP_t* window = static_cast<winVIP_t*>(item->m_data);
+    if (!window)
+        return;
+    options.hideofflinevips = !options.hideofflinevips;
+    for (auto& row : window->m_rows) {
+        const VipEntry* entry = VipList::getInstance()->getEntry(row.first);
+        if (!entry || !entry->online)
+            row.second->SetVisible(!options.hideofflinevips);
+    }
+    window->m_list.Relayout();
+}
+
+void winVIP_t::popupCopyName(PopupItem* item)
+{
+    clipboard.copy(nameOf(idOf(item)));
 }

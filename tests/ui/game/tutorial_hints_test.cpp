@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <libintl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
-#include "tests/render/render_env.h"
+#include <vector>
+
+#include "app/options.h"
+#include "tests/ui/game/game_window_fixture.h"
+#include "tests/ui/game/test_catalogue.h"
+#include "toolkit/tovel_message_box.h"
 #include "ui/game/tutorial_hints.h"
 
-extern char** environ;
-
 namespace {
+
+class HintBoxTest : public uitest::GameWindowTest {
+protected:
+    // The message boxes on the desktop, as "title|text", in the order they were added.
+    std::vector<std::string> boxes() const
+    {
+        std::vector<std::string> out;
+        for (tovelContainer* child : world->m_desktop.m_children)
+            if (tovelMessageBox* box = dynamic_cast<tovelMessageBox*>(child))
+                out.push_back(box->GetCaption() + "|" + box->m_text);
+        return out;
+    }
+};
 
 TEST(TutorialHints, TextsByIdWithoutCatalogue)
 {
@@ -43,50 +53,19 @@ TEST(TutorialHints, TextsByIdWithoutCatalogue)
     EXPECT_EQ(&hints.getHint(0), &TutorialHints().getHint(99));
 }
 
-int run(const char* const argv[])
-{
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // With a catalogue, translated hints still name the product in place of the placeholder, in the
 // client's code page; the empty hints are not looked up (an empty text would translate to the
 // catalogue's header).
 TEST(TutorialHints, TranslatedFromACatalogue)
 {
-    render_test::TempDir dir;
-    const std::string messages = dir.path() + "/translations/de/LC_MESSAGES";
-    ASSERT_EQ(mkdir((dir.path() + "/translations").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((dir.path() + "/translations/de").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(messages.c_str(), 0755), 0);
-    const std::string po = messages + "/zunt.po";
-    FILE* f = fopen(po.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("msgid \"\"\n"
-          "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-          "msgid \"Welcome to $$PRODUCTSHORT$$! Use {arrows} or {mouse} to move around.\"\n"
-          "msgstr \"Willkommen bei $$PRODUCTSHORT$$! Die {Pfeile} oder die {Maus} bewegen dich. "
-          "$$PRODUCTSHORT$$ gr\xc3\xbc\xc3\x9f"
-          "t.\"\n\n"
-          "msgid \"Ah, the all-mighty trade window. This hint is not written yet.\"\n"
-          "msgstr \"Das allm\xc3\xa4\x63htige Handelsfenster.\"\n",
-          f);
-    fclose(f);
-    const std::string mo = messages + "/zunt.mo";
-    const char* const msgfmt[] = {"msgfmt", "-o", mo.c_str(), po.c_str(), nullptr};
-    ASSERT_EQ(run(msgfmt), 0);
-
-    const std::string previousLocale = setlocale(LC_ALL, nullptr);
-    ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr);
-    setenv("LANGUAGE", "de", 1);
-    bindtextdomain("zunt", (dir.path() + "/translations").c_str());
-    textdomain("zunt");
-    bind_textdomain_codeset("zunt", "windows-1252");
+    const uitest::TestCatalogue catalogue(
+        "msgid \"Welcome to $$PRODUCTSHORT$$! Use {arrows} or {mouse} to move around.\"\n"
+        "msgstr \"Willkommen bei $$PRODUCTSHORT$$! Die {Pfeile} oder die {Maus} bewegen dich. "
+        "$$PRODUCTSHORT$$ gr\xc3\xbc\xc3\x9f"
+        "t.\"\n\n"
+        "msgid \"Ah, the all-mighty trade window. This hint is not written yet.\"\n"
+        "msgstr \"Das allm\xc3\xa4\x63htige Handelsfenster.\"\n");
+    ASSERT_TRUE(catalogue.active());
 
     const TutorialHints hints;
     EXPECT_EQ(hints.getHint(1),
@@ -98,10 +77,43 @@ TEST(TutorialHints, TranslatedFromACatalogue)
     EXPECT_EQ(hints.getHint(15), "");
     EXPECT_EQ(hints.getHint(17), "");
     EXPECT_EQ(hints.getHint(0), "Tutorial hint not found");
+}
 
-    unsetenv("LANGUAGE");
-    bindtextdomain("zunt", "./translations");
-    setlocale(LC_ALL, previousLocale.c_str());
+}  // namespace
+
+namespace {
+
+// The game world's hint: a box titled "Tutorial Hint" with the hint's text, none for the empty
+// ones, whatever option showhints says.
+TEST_F(HintBoxTest, OneBoxPerShownHint)
+{
+    startWorld();
+    struct Case {
+        int id;
+        const char* text;  // null: no box
+    } cases[] = {
+        {0, "Tutorial hint not found"},
+        {1, "Welcome to ZUNT! Use {arrows} or {mouse} to move around."},
+        {12, "<The outfit window should be opened now>"},
+        {13, "Ah, the all-mighty trade window. This hint is not written yet."},
+        {15, nullptr},
+        {17, nullptr},
+        {20, "Tutorial hint not found"},
+        {255, "Tutorial hint not found"},
+    };
+    for (bool showhints : {true, false}) {
+        options.showhints = showhints;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            const size_t before = boxes().size();
+            world->showTutorialHint(uint8_t(c.id));
+            const std::vector<std::string> now = boxes();
+            ASSERT_EQ(now.size(), before + (c.text ? 1 : 0));
+            if (c.text)
+                EXPECT_EQ(now.back(), std::string("Tutorial Hint|") + c.text);
+        }
+    }
+    options.showhints = true;
 }
 
 }  // namespace
