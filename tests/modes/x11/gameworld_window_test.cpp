@@ -136,13 +136,16 @@ bool grassAt(const Image& shot, int x, int y)
 }
 
 // The map view of w x h at (0, 0): the scene's grass, at least the 480 x 352 of the smallest
-// screen, stays inside it; the console's tab stands at its top edge y.
+// screen, stays inside it (and the minimap's); the console's tab stands at its top edge y.
 void expectMapViewOf(const Image& shot, int w, int h, int consoleTab)
 {
     int right = -1, bottom = -1, outside = 0;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             if (!grassAt(shot, x, y))
+                continue;
+            // The column's minimap panel, 115 high at its top, shows the same grass.
+            if (x >= w && y < 115)
                 continue;
             outside += x >= w || y >= h;
             if (y == 100)
