@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "program/key_translation.h"
 
 namespace {
