@@ -36,9 +36,24 @@ std::string number(int32_t v)
     return std::to_string(v);
 }
 
+void warnHeld(const char* key, int32_t read, int32_t used)
+{
+    logPrintf(0, LOG_WARNING, "Option %s: %d is out of range, %d is used.\n", key, read, used);
+}
+
 }  // namespace
 
 Options::Options() : m_config(std::make_unique<ConfigFile>()) {}
+
+// An edited or damaged file is outside input: a number its use cannot take is held to the
+// nearest one it can, and the next save writes the held value.
+void Options::hold(const char* key, int32_t& member, int32_t least, int32_t most)
+{
+    const int32_t held = std::clamp(member, least, most);
+    if (held != member)
+        warnHeld(key, member, held);
+    member = held;
+}
 
 Options::~Options() = default;
 
@@ -112,14 +127,28 @@ void Options::load()
     panelHeight("consoleh", consoleh);
     hideofflinevips = text("gui", "hideofflinevips") == "1";
 
-    if (engine != 1 && engine != 2)
-        engine = 0;
-    if (findProtocolVersion(protocol) == nullptr)
-        protocol = 0;
+    // A rule's replacement is said only for a value the file holds: a missing key reads as 0.
+    auto replace = [&](const char* section, const char* key, int32_t& member, int32_t used) {
+        if (cfg.keyExists(section, key) && member != used)
+            warnHeld(key, member, used);
+        member = used;
+    };
+    if (engine != 0 && engine != 1 && engine != 2)
+        replace("window", "engine", engine, 0);
+    if (protocol != 0 && findProtocolVersion(protocol) == nullptr)
+        replace("network", "protocol", protocol, 0);
     if (battlemode < 1 || battlemode > 3)
-        battlemode = 1;
+        replace("game", "battlemode", battlemode, 1);
     if (chasemode != 0 && chasemode != 1)
-        chasemode = 0;
+        replace("game", "chasemode", chasemode, 0);
+    // The ranges the numbers' uses can take: the frame-rate manager's rates, the light levels,
+    // a TCP port and a 16-bit version number, the colour depths SDL sets (0: the display's).
+    hold("maxfps", maxfps, 0, 200);
+    hold("lighteffects", lighteffects, 0, 3);
+    hold("port", port, 0, 65535);
+    hold("overrideversion", overrideversion, 0, 65535);
+    if (bpp != 0 && (bpp < 8 || bpp > 32))
+        replace("graphics", "bpp", bpp, bpp > 32 ? 32 : 0);
 
     // The saved password: from the secret store when it holds one for this account, else
     // from a "password" key an older file may still hold (the next save moves it to the store).
@@ -137,10 +166,18 @@ void Options::load()
         warnSecretStoreOnce(failure);
     }
 
+    // The window within what SDL can set, the console within it, and the side windows, which
+    // lie in the window's height, no taller than it.
+    hold("width", width, INT32_MIN, MAX_WINDOW_SIDE);
+    hold("height", height, INT32_MIN, MAX_WINDOW_SIDE);
+    hold("consoleh", consoleh, MIN_CONSOLE_HEIGHT, MAX_WINDOW_SIDE - CONSOLE_EXTRA_HEIGHT);
     if (width < 656)
         width = 656;
-    if (int64_t(height) < int64_t(consoleh) + 352)
-        height = int32_t(std::min<int64_t>(int64_t(consoleh) + 352, INT32_MAX));
+    if (height < consoleh + CONSOLE_EXTRA_HEIGHT)
+        height = consoleh + CONSOLE_EXTRA_HEIGHT;
+    hold("skillsh", skillsh, -1, height);
+    hold("battleh", battleh, -1, height);
+    hold("viph", viph, -1, height);
 
     cfg.clear();
 }

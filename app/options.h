@@ -22,6 +22,10 @@ public:
     void load();
     void save();
 
+    // Holds a number read for the key to least..most; a value outside is replaced by the nearest
+    // end, with a warning line naming the key and the value used.
+    static void hold(const char* key, int32_t& member, int32_t least, int32_t most);
+
     bool os_cursor = false;
     std::string skin = "default";
     std::string account;
@@ -70,6 +74,14 @@ public:
 
     // The file name, relative to the working directory and the search path.
     static const char* const FILE_NAME;
+
+    // The largest window side SDL can set: a 32-bit scanline of 16383 pixels is the widest its
+    // 16-bit pitch holds.
+    static constexpr int32_t MAX_WINDOW_SIDE = 16383;
+    // The least console height: the game screen is laid out at least 168 + 352 = 520 high.
+    static constexpr int32_t MIN_CONSOLE_HEIGHT = 168;
+    // The rest of the game screen's height beside the console.
+    static constexpr int32_t CONSOLE_EXTRA_HEIGHT = 352;
 
 private:
     void syncSecretStore();

@@ -2,6 +2,8 @@
 
 #include "toolkit/tovel_global_state.h"
 
+#include <algorithm>
+
 GameModeOptions::GameModeOptions()
 {
     m_optionsWindows.initCallbacks(&m_desktop);
@@ -20,6 +22,17 @@ void GameModeOptions::centerWindow(tovelContainer* window)
     const float height = window->GetHeight();
     window->SetPosition(tovelGlobalState::m_screenWidth * 0.5f - width * 0.5f,
                         tovelGlobalState::m_screenHeight * 0.5f - height * 0.5f);
+}
+
+void GameModeOptions::keepOnScreen(tovelContainer* window)
+{
+    // The frame's size, title strip and edges included, from the window's absolute rectangle.
+    const float width = window->m_rect.right - window->m_rect.left;
+    const float height = window->m_rect.bottom - window->m_rect.top;
+    const float x = std::max(0.0f, std::min(window->GetX(), tovelGlobalState::m_screenWidth - width));
+    const float y = std::max(0.0f, std::min(window->GetY(), tovelGlobalState::m_screenHeight - height));
+    if (x != window->GetX() || y != window->GetY())
+        window->SetPosition(x, y);
 }
 
 void GameModeOptions::onResize(float width, float height)

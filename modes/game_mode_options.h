@@ -20,6 +20,9 @@ public:
 
     // Places the window's body in the middle of the toolkit's screen, to the half pixel.
     static void centerWindow(tovelContainer* window);
+    // Moves the window the least that makes its whole frame lie on the toolkit's screen; a window
+    // that fits stays where it is.
+    static void keepOnScreen(tovelContainer* window);
     // The "Network Options" button: fills the network dialog from the options and shows it where
     // the last resize centred it.
     static void onNetworkOptionsClick(tovelPoint* point, tovelContainer* sender);

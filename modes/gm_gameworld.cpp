@@ -283,6 +283,9 @@ void GM_Gameworld::onResize(float width, float height)
     m_consolePanel.SetWidth(width - SIDEBAR_WIDTH);
     m_consolePanel.SetHeight(static_cast<float>(options.consoleh));
     relayoutSidebar();
+    // The one dialog at a fixed place; the others are centred.
+    if (m_outfitWindow.m_window.IsVisible())
+        keepOnScreen(&m_outfitWindow.m_window);
     logPrintf(0, 0, "Updating scene\n");
     renderScene();
     logPrintf(0, 0, "Scene updated\n");
@@ -345,15 +348,18 @@ void GM_Gameworld::renderScene()
         engine->resetClipping();
 }
 
+// Both lie below the console panel in the desktop's order: shown, they come to its front.
 void GM_Gameworld::onQuitRequest()
 {
     m_exitWarningWindow.m_window.SetVisible(true);
+    m_exitWarningWindow.m_window.TakeFocus(nullptr);
     centerWindow(&m_exitWarningWindow.m_window);
 }
 
 void GM_Gameworld::onDeath()
 {
     m_deathWindow.m_window.SetVisible(true);
+    m_deathWindow.m_window.TakeFocus(nullptr);
     centerWindow(&m_deathWindow.m_window);
 }
 
@@ -577,6 +583,7 @@ void GM_Gameworld::closeContainer(int index)
 void GM_Gameworld::openOutfitWindow(const Outfit& current, const OutfitList& outfits)
 {
     m_outfitWindow.open(current, outfits);
+    keepOnScreen(&m_outfitWindow.m_window);
 }
 
 void GM_Gameworld::showTutorialHint(uint8_t hintId)

@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_framerate.h>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <libintl.h>
@@ -77,6 +78,26 @@ Engine* chooseEngine()
     return engine;
 }
 
+// In full screen SDL sets only the sizes of its modes: a larger size is held to the largest mode,
+// and the console to what that leaves it.
+void holdToFullScreenModes()
+{
+    if (!options.fullscreen)
+        return;
+    SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN | SDL_HWSURFACE);
+    if (modes == nullptr || modes == reinterpret_cast<SDL_Rect**>(-1) || modes[0] == nullptr)
+        return;
+    for (int i = 0; modes[i]; ++i)
+        if (options.width <= modes[i]->w && options.height <= modes[i]->h)
+            return;
+    const int32_t width = modes[0]->w, height = modes[0]->h;
+    Options::hold("width", options.width, INT32_MIN, width);
+    Options::hold("height", options.height, INT32_MIN, height);
+    if (height - Options::CONSOLE_EXTRA_HEIGHT >= Options::MIN_CONSOLE_HEIGHT)
+        Options::hold("consoleh", options.consoleh, Options::MIN_CONSOLE_HEIGHT,
+                      height - Options::CONSOLE_EXTRA_HEIGHT);
+}
+
 void startUp(int argc, char* argv[])
 {
     zunt_fopen_init(argc > 0 ? argv[0] : nullptr);
@@ -117,6 +138,7 @@ void startUp(int argc, char* argv[])
     SDL_EnableKeyRepeat(200, 50);
     SDL_EnableUNICODE(1);
 
+    holdToFullScreenModes();
     currentEngine = chooseEngine();
     int width = options.width;
     int height = options.height;

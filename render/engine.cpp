@@ -1,7 +1,9 @@
 #include "render/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -22,8 +24,6 @@ namespace {
 
 const char* const FONT_NAMES[4] = {"system", "minifont", "aafont", "gamefont"};
 const int MIN_WINDOW_WIDTH = 656;
-// The least window height is the console height and this much more.
-const int CONSOLE_EXTRA_HEIGHT = 352;
 
 // Picks the font's colour from a colour-cube byte; 215 is white and selects the plain glyphs.
 void selectColourByte(const char* font, uint8_t colour)
@@ -167,8 +167,12 @@ void Engine::clampWindowSize(int& width, int& height)
 {
     if (width < MIN_WINDOW_WIDTH)
         width = MIN_WINDOW_WIDTH;
-    if (height < options.consoleh + CONSOLE_EXTRA_HEIGHT)
-        height = options.consoleh + CONSOLE_EXTRA_HEIGHT;
+    // The game screen lays the console out at least 168 high, so a lower console height still
+    // asks for that much; in 64 bits, so that no console height overflows.
+    const int64_t console = std::max(options.consoleh, Options::MIN_CONSOLE_HEIGHT);
+    const int64_t least = std::min<int64_t>(console + Options::CONSOLE_EXTRA_HEIGHT, INT32_MAX);
+    if (height < least)
+        height = static_cast<int>(least);
 }
 
 void Engine::clampAndStoreSize(int& width, int& height)

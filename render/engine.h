@@ -58,7 +58,7 @@ public:
     void updateFPS();
 
     // Raises a window size to at least 656 x (option consoleh + 352), the least the game screen
-    // needs.
+    // needs, and never below 656 x 520, the game screen's own least.
     static void clampWindowSize(int& width, int& height);
 
     uint32_t m_videoModeStamp = 0;

@@ -201,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Chasemode2", "game", "chasemode=\"2\"\r\n", M(chasemode), 0},
         ReadCase{"ChasemodeMinus1", "game", "chasemode=\"-1\"\r\n", M(chasemode), 0},
         ReadCase{"Lighteffects3", "graphics", "lighteffects=\"3\"\r\n", M(lighteffects), 3},
-        ReadCase{"LighteffectsUnchecked", "graphics", "lighteffects=\"9\"\r\n", M(lighteffects), 9},
+        ReadCase{"LighteffectsHeld", "graphics", "lighteffects=\"9\"\r\n", M(lighteffects), 3},
         // Integer reading: blanks, one sign, digits up to the first other character.
         ReadCase{"IntLeadingBlanks", "network", "port=\"  7172\"\r\n", M(port), 7172},
         ReadCase{"IntTrailingText", "network", "port=\"80abc\"\r\n", M(port), 80},
         ReadCase{"IntWord", "network", "port=\"abc\"\r\n", M(port), 0},
         ReadCase{"IntPlus", "graphics", "bpp=\"+16\"\r\n", M(bpp), 16},
-        ReadCase{"IntSaturatesHigh", "graphics", "maxfps=\"99999999999999999999\"\r\n", M(maxfps), INT32_MAX},
+        ReadCase{"IntSaturatesHigh", "client", "motdnum=\"99999999999999999999\"\r\n", M(motdnum), INT32_MAX},
         ReadCase{"IntSaturatesLow", "client", "motdnum=\"-99999999999999999999\"\r\n", M(motdnum), INT32_MIN},
         ReadCase{"IntMin", "client", "motdnum=\"-2147483648\"\r\n", M(motdnum), INT32_MIN},
         ReadCase{"IntMax", "client", "motdnum=\"2147483647\"\r\n", M(motdnum), INT32_MAX},
@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HeightFromConsole", "graphics",
                  "width=\"800\"\r\nheight=\"500\"\r\n[gui]\r\nconsoleh=\"200\"\r\n", M(height), 552},
         ReadCase{"HeightKept", "graphics", "height=\"700\"\r\n", M(height), 700},
-        ReadCase{"HeightRaiseDoesNotOverflow", "gui", "consoleh=\"2147483647\"\r\n", M(height), INT32_MAX},
-        ReadCase{"NegativeConsole", "gui", "consoleh=\"-400\"\r\n", M(height), 0}),
+        ReadCase{"HeightRaiseDoesNotOverflow", "gui", "consoleh=\"2147483647\"\r\n", M(height), 16383},
+        ReadCase{"NegativeConsole", "gui", "consoleh=\"-400\"\r\n", M(height), 520}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 #undef M

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/globals.h"
 #include "app/options.h"
 #include "render/engine_sdl.h"
@@ -122,14 +124,19 @@ TEST_F(EngineTest, ResizeClampsAndStores)
     options.fullscreen = false;
 }
 
-// The one clamp of the window size, used by the engines' resize and by the start-up.
+// The one clamp of the window size, used by the engines' resize and by the start-up. A console
+// height below 168 still asks for the 520 rows the game screen lays out, and none overflows.
 TEST(EngineWindowSize, RaisedToTheLeastSizeForTheConsole)
 {
     struct Case {
         int consoleh, width, height, wantWidth, wantHeight;
     } cases[] = {
-        {168, 600, 400, 656, 520},   {168, 655, 519, 656, 520}, {168, 656, 520, 656, 520},
-        {168, 1024, 768, 1024, 768}, {300, 800, 600, 800, 652}, {0, -5, -5, 656, 352},
+        {168, 600, 400, 656, 520},       {168, 655, 519, 656, 520},
+        {168, 656, 520, 656, 520},       {168, 1024, 768, 1024, 768},
+        {300, 800, 600, 800, 652},       {0, -5, -5, 656, 520},
+        {100, 0, 0, 656, 520},           {167, 656, 519, 656, 520},
+        {INT_MIN, 656, 0, 656, 520},     {INT_MAX - 351, 656, 0, 656, INT_MAX},
+        {INT_MAX, 656, 0, 656, INT_MAX},
     };
     const int before = options.consoleh;
     for (const Case& c : cases) {

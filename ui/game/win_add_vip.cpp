@@ -32,6 +32,8 @@ winAddVIP_t::winAddVIP_t()
 void winAddVIP_t::show()
 {
     m_window.SetVisible(true);
+    // To the desktop's front, above the console panel; the name box is not focused.
+    m_window.TakeFocus(nullptr);
     GameModeOptions::centerWindow(&m_window);
 }
 

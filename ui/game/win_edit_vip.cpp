@@ -70,6 +70,8 @@ void winEditVIP_t::show(const std::string& name)
 {
     m_nameLabel.SetCaption(name);
     m_window.SetVisible(true);
+    // To the desktop's front, above the console panel.
+    m_window.TakeFocus(nullptr);
     GameModeOptions::centerWindow(&m_window);
 }
 
