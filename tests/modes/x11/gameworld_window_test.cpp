@@ -297,14 +297,19 @@ protected:
 }  // namespace
 
 // The scene after the login: grass over the map view's cells, the figure of the rat east of the
-// player's cell, the console below and the column on the right. A right click on the rat and
-// "Attack" send the attack with its id; "Logout" on the exit warning sends one logout and the
-// peer's close brings the same login packet again without any input.
+// player's cell, the console below and the column on the right. The server's cyan square round
+// the rat shows for a second and leaves nothing under it. A right click on the rat and "Attack"
+// send the attack with its id; "Logout" on the exit warning sends one logout and the peer's close
+// brings the same login packet again without any input.
 TEST_F(GameworldWindow, SceneAttackAndLogoutLogsInAgain)
 {
     ServerScript script;
     scriptToTheGame(script);
-    script.recv().recv().recv().quiet(0.5).close();
+    // After the fight modes: the square, colour byte 35 (0, 255, 255), round the rat.
+    script.recv().sleep(4.0).send("86"
+                                  "01000040"
+                                  "23");
+    script.recv().recv().quiet(0.5).close();
     script.connection(true).recv(17, "key2", true).waitClose(30);
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
@@ -336,6 +341,40 @@ TEST_F(GameworldWindow, SceneAttackAndLogoutLogsInAgain)
         EXPECT_GT(ratInk, 40) << "the rat's figure";
         EXPECT_FALSE(green(100, 400)) << "the console panel";
         EXPECT_FALSE(green(600, 300)) << "the right column";
+
+        // The square for its second: drawn 34 px wide with the rat, its right and lower sides
+        // under the next cells' ground, drawn after it. Inside it the same pixels as after it.
+        const Box near{224, 128, 320, 224};
+        auto cyanOf = [&](const Image& shot) {
+            Box box;
+            for (int y = near.top; y < near.bottom; ++y)
+                for (int x = near.left; x < near.right; ++x) {
+                    const uint8_t* p = &shot.rgb[static_cast<size_t>((y * shot.width + x) * 3)];
+                    if (p[0] > 40 || p[1] < 215 || p[2] < 215)
+                        continue;
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            return box;
+        };
+        const Image squared = settle(r, "square", [&](const Image& now) { return !cyanOf(now).empty(); });
+        const Box square = cyanOf(squared);
+        ASSERT_FALSE(square.empty()) << "the square";
+        EXPECT_EQ(square.left, 256) << "the rat's cell";
+        EXPECT_EQ(square.top, 160);
+        EXPECT_EQ(square.right - square.left, 32);
+        EXPECT_EQ(square.bottom - square.top, 32);
+        const Image after = settle(r, "square_gone", [&](const Image& now) { return cyanOf(now).empty(); });
+        ASSERT_TRUE(cyanOf(after).empty()) << "the square's second is over";
+        int differing = 0;
+        for (int y = square.top + 2; y < square.bottom; ++y)
+            for (int x = square.left + 2; x < square.right; ++x) {
+                const size_t i = static_cast<size_t>((y * squared.width + x) * 3);
+                differing += !std::equal(&squared.rgb[i], &squared.rgb[i] + 3, &after.rgb[i]);
+            }
+        EXPECT_EQ(differing, 0) << "under the square";
 
         // Right click on the rat, then "Attack".
         xdotool(r, {"mousemove", "272", "176"});
