@@ -23,8 +23,8 @@
 #include "tools/data_writers/spr_writer.h"
 #include "world/creature.h"
 #include "world/creatures.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

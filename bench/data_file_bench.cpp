@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/data_writers/dat_writer.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

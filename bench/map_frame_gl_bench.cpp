@@ -26,12 +26,12 @@
 #include "bench/map_bench_world.h"
 #include "render/engine_gl.h"
 #include "render/light_vertex.h"
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 #include "render/sprite_gl.h"
 #include "render/zunt_font.h"
 #include "tests/render/engine_fixture.h"
 #include "toolkit/tovel_font_registry.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "app/options.h"
 #include "bench/map_bench_world.h"
 #include "render/engine_sdl.h"
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 #include "tests/render/engine_fixture.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 // One SDL call that changes pixels or the clip, as the frame made it.

@@ -1,7 +1,7 @@
 #ifndef ZUNT_MODES_GAME_MODE_OPTIONS_H
 #define ZUNT_MODES_GAME_MODE_OPTIONS_H
 
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "ui/options/win_options_menu.h"
 
 class tovelContainer;

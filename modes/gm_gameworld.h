@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modes/game_mode_options.h"
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 #include "toolkit/tovel_panel.h"
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/zunt_stack_panel.h"
@@ -26,7 +26,7 @@
 #include "ui/game/win_shop.h"
 #include "ui/game/win_trade.h"
 #include "world/minimap.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 class Console;
 class Item;

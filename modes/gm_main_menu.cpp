@@ -13,7 +13,6 @@
 #include "app/options.h"
 #include "modes/gm_gameworld.h"
 #include "net/connection.h"
-#include "net/data_file_signature.h"
 #include "net/open_connection.h"
 #include "net/protocol_settings.h"
 #include "render/engine.h"
@@ -24,6 +23,7 @@
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_textbox.h"
 #include "ui/options/motd_text.h"
+#include "world/types/data_file_signature.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 // Adler-32 (RFC 1950) of a byte range; 1 for an empty range.
 uint32_t adler32(const uint8_t* data, size_t length);

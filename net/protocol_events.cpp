@@ -8,7 +8,7 @@
 #include "app/error_box.h"
 #include "app/globals.h"
 #include "app/logger.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol.h"

@@ -8,8 +8,8 @@
 #include "net/outfit_list_entry.h"
 #include "net/shop_item.h"
 #include "net/speak_class.h"
-#include "world/outfit.h"
-#include "world/position.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 // Notifications from the network layer and the world model to the current game mode. Every
 // forwarder does nothing when there is no current game mode.

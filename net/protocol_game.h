@@ -10,8 +10,8 @@
 #include "net/protocol.h"
 #include "net/rsa_login_block.h"
 #include "net/speak_class.h"
-#include "world/outfit.h"
-#include "world/position.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 class Creature;
 class Item;

@@ -8,10 +8,10 @@
 #include "world/creatures.h"
 #include "world/item.h"
 #include "world/map.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 // The map, floor and tile messages (0x64 to 0x6D, 0xBE, 0xBF) and the readers of things (items,
 // creatures, tile descriptions) that the other parsers use.

@@ -6,8 +6,8 @@
 
 #include "net/outfit_list_entry.h"
 #include "net/protocol_events.h"
-#include "world/object_type_registry.h"
-#include "world/outfit.h"
+#include "world/types/object_type_registry.h"
+#include "world/types/outfit.h"
 #include "world/vip_list.h"
 
 // Speech (0xAA), the server's text messages (0xB4), the channels (0xAB to 0xB3), the text

@@ -2,8 +2,8 @@
 
 #include "app/error_box.h"
 #include "app/protocol_versions.h"
-#include "net/data_file_signature.h"
 #include "net/rsa.h"
+#include "world/types/data_file_signature.h"
 
 ProtocolSettings* ProtocolSettings::getInstance()
 {

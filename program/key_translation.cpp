@@ -1,7 +1,7 @@
 #include "program/key_translation.h"
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "program/main_loop.h"
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "platform/sleep.h"
 #include "program/key_translation.h"

@@ -33,7 +33,7 @@
 #include "world/creatures.h"
 #include "world/inventory.h"
 #include "world/map.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

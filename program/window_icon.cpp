@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "render/sprite_sdl.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "render/thing_ui.h"
 #include "render/type_reference.h"
-#include "world/outfit.h"
-#include "world/position.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 class ObjectType;
 class Sprite;

@@ -5,7 +5,7 @@
 
 #include "render/thing_ui.h"
 #include "render/type_reference.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 class ObjectType;
 

@@ -3,8 +3,8 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "render/sprite.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 EffectUI::EffectUI(uint16_t id) : m_startTime(frameTick)
 {

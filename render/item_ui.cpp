@@ -8,8 +8,8 @@
 #include "app/logger.h"
 #include "render/engine.h"
 #include "render/sprite.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

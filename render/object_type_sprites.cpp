@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "render/engine.h"
 #include "render/sprite.h"
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 void installObjectTypeSprites()
 {

@@ -10,8 +10,8 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/logger.h"
-#include "render/data_file_reader.h"
 #include "render/outfit_palette.h"
+#include "world/types/data_file_reader.h"
 
 namespace {
 

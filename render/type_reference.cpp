@@ -1,7 +1,7 @@
 #include "render/type_reference.h"
 
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 TypeReference::~TypeReference()
 {

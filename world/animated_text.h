@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 // A text rising from a map position for one second.
 class AnimatedText {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "render/creature_ui.h"
-#include "world/outfit.h"
-#include "world/position.h"
 #include "world/thing.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 // A creature the client knows: the player, another player, a monster or an NPC. The 150
 // creatures live in the slots of Creatures for the whole process; tiles only point to them.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "render/distance_ui.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 // A missile in flight; its state lives in DistanceUI.
 class DistanceEffect : public DistanceUI {

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZUNT_ITEM_STORE 0

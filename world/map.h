@@ -12,8 +12,8 @@
 #include "world/animated_text.h"
 #include "world/distance_effect.h"
 #include "world/map_speech_text.h"
-#include "world/position.h"
 #include "world/tile.h"
+#include "world/types/position.h"
 
 // The tiles the server has described around the player: a fixed pool of tiles found by position
 // through an ordered index, and, per floor, the rising texts, missiles and speech texts.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 // Speech shown above the speaker for three seconds.
 struct MapSpeechText {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "world/minimap_area.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 // The colours of every tile the player has seen, in areas of 256 x 256 tiles per floor, each
 // backed by its cache file. The game world owns one, feeds it every tile update and destroys it

@@ -11,9 +11,9 @@
 #include "app/file_utils.h"
 #include "app/globals.h"
 #include "app/logger.h"
-#include "render/data_file_reader.h"
 #include "render/engine.h"
 #include "render/sprite.h"
+#include "world/types/data_file_reader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 // What concerns the player alone; one record for the process (getInstance), its fields read
 // and written directly by their users.

@@ -6,7 +6,7 @@
 #include "world/creatures.h"
 #include "world/effect.h"
 #include "world/item.h"
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 #include "world/world_notifications.h"
 
 namespace {

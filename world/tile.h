@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 class Thing;
 class Creature;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "world/position.h"
+#include "world/types/position.h"
 
 // What the world model itself tells the level above it: a container window or the trade that a
 // new one replaced, a creature taken off a tile that was cleared or reclaimed. The network's

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

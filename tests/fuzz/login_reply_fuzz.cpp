@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol_login.h"

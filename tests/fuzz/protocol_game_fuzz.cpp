@@ -15,17 +15,17 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 #include "tests/support/game_messages.h"
 #include "tests/support/recording_engine.h"
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 #ifndef ZUNT_FUZZ_FAMILY

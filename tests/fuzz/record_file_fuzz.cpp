@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection_replay.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "tests/support/game_messages.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 namespace {

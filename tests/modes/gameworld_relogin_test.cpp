@@ -24,7 +24,7 @@
 #include "tests/support/scripted_server.h"
 #include "ui/game/console.h"
 #include "world/container_registry.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 using namespace modes_test;

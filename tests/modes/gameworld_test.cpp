@@ -33,8 +33,8 @@
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/map.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
+#include "world/types/object_type_registry.h"
 #include "world/vip_list.h"
 #include "world/world_model.h"
 

@@ -17,7 +17,7 @@
 #include "tests/modes/main_menu_fixture.h"
 #include "tests/support/game_messages.h"
 #include "toolkit/tovel_global_state.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 using namespace modes_test;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"

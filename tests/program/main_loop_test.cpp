@@ -9,7 +9,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "program/main_loop.h"
 #include "program/quit_signals.h"

@@ -10,8 +10,8 @@
 #include "tests/render/render_env.h"
 #include "tools/data_writers/dat_writer.h"
 #include "tools/data_writers/spr_writer.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 using namespace render_test;
 

@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "tests/support/recording_engine.h"
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "tests/render/skin_parts.h"
 #include "toolkit/tovel_font_registry.h"
 #include "tools/data_writers/dat_writer.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 using namespace render_test;
 

@@ -8,8 +8,8 @@
 #include "app/globals.h"
 #include "tests/support/recording_engine.h"
 #include "tools/data_writers/dat_writer.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

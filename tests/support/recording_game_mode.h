@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 
 namespace testsupport {
 

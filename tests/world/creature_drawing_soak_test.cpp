@@ -12,10 +12,10 @@
 #include "world/creatures.h"
 #include "world/item.h"
 #include "world/map.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 using namespace render_test;

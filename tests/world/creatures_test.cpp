@@ -7,8 +7,8 @@
 #include "tests/world/world_test_types.h"
 #include "world/creature.h"
 #include "world/creatures.h"
-#include "world/object_type.h"
 #include "world/player_globals.h"
+#include "world/types/object_type.h"
 
 using worldtest::WorldTest;
 

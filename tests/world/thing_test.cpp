@@ -13,8 +13,8 @@
 #include "world/distance_effect.h"
 #include "world/effect.h"
 #include "world/item.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "world/inventory.h"
 #include "world/item.h"
 #include "world/map.h"
-#include "world/object_type.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/object_type.h"
 #include "world/vip_list.h"
 #include "world/world_model.h"
 

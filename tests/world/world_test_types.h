@@ -12,7 +12,7 @@
 #include "tests/support/recording_engine.h"
 #include "tools/data_writers/dat_writer.h"
 #include "world/creatures.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/vip_list.h"
 #include "world/world_model.h"
 

@@ -15,7 +15,7 @@
 #include "toolkit/widgets/skin.h"
 #include "world/item.h"
 #include "world/item_container.h"
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 namespace {
 

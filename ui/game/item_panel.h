@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "toolkit/tovel_panel.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 class Item;
 class ItemContainer;

@@ -11,8 +11,8 @@
 #include "ui/game/item_panel.h"
 #include "world/container.h"
 #include "world/item.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

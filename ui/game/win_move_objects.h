@@ -7,7 +7,7 @@
 #include "toolkit/tovel_panel.h"
 #include "toolkit/tovel_scrollbar.h"
 #include "toolkit/tovel_window.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 class Item;
 class tovelContainer;

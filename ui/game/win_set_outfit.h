@@ -12,8 +12,8 @@
 #include "toolkit/tovel_rect.h"
 #include "toolkit/tovel_window.h"
 #include "toolkit/widgets/check_box.h"
-#include "world/outfit.h"
-#include "world/position.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 class Creature;
 

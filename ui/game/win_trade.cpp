@@ -13,7 +13,7 @@
 #include "ui/game/window_layout.h"
 #include "world/container.h"
 #include "world/container_registry.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "render/engine.h"
 #include "ui/options/dialog_widgets.h"
 #include "ui/options/win_options_menu.h"

@@ -6,7 +6,7 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/options/dialog_widgets.h"
 #include "ui/options/win_options_menu.h"

@@ -6,7 +6,7 @@
 #include "app/file_utils.h"
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 #include "ui/options/dialog_widgets.h"
 #include "ui/options/motd_text.h"
 

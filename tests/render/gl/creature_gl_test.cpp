@@ -10,8 +10,8 @@
 #include "render/creature_ui.h"
 #include "tests/render/gl/gl_env.h"
 #include "tools/data_writers/dat_writer.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 using namespace gl_test;
 

@@ -28,7 +28,7 @@
 #include "tests/support/scripted_server.h"
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 namespace uitest {

@@ -23,7 +23,7 @@
 #include "net/open_connection.h"
 #include "net/protocol_game.h"
 #include "tests/net/test_protocol.h"
-#include "tests/render/map_ui_world.h"
+#include "tests/render/map_view/map_ui_world.h"
 #include "tests/render/render_env.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/scoped_game_mode.h"

@@ -36,8 +36,8 @@
 #include "world/container.h"
 #include "world/container_registry.h"
 #include "world/item.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 namespace slot_test {

@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_RENDER_MAP_UI_WORLD_H
-#define ZUNT_TESTS_RENDER_MAP_UI_WORLD_H
+#ifndef ZUNT_TESTS_RENDER_MAP_VIEW_MAP_UI_WORLD_H
+#define ZUNT_TESTS_RENDER_MAP_VIEW_MAP_UI_WORLD_H
 
 // The world of the map view tests: a data file of grounds (one look per floor), top items,
 // ordinary, elevating, lit, container and multi-use items, a walking outfit, a magic effect and
@@ -21,9 +21,9 @@
 #include "world/creatures.h"
 #include "world/item.h"
 #include "world/map.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 namespace map_test {

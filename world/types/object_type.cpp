@@ -1,4 +1,4 @@
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 #include "app/globals.h"
 

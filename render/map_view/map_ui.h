@@ -1,11 +1,11 @@
-#ifndef ZUNT_RENDER_MAP_UI_H
-#define ZUNT_RENDER_MAP_UI_H
+#ifndef ZUNT_RENDER_MAP_VIEW_MAP_UI_H
+#define ZUNT_RENDER_MAP_VIEW_MAP_UI_H
 
 #include <cstdint>
 #include <vector>
 
 #include "render/light_vertex.h"
-#include "world/position.h"
+#include "world/types/position.h"
 
 class Creature;
 class Popup;

@@ -1,5 +1,5 @@
-#ifndef ZUNT_TESTS_MODES_OPTIONS_FIXTURE_H
-#define ZUNT_TESTS_MODES_OPTIONS_FIXTURE_H
+#ifndef ZUNT_TESTS_UI_OPTIONS_OPTIONS_FIXTURE_H
+#define ZUNT_TESTS_UI_OPTIONS_OPTIONS_FIXTURE_H
 
 // The options window set of a main menu on the SDL engine (dummy driver) with the skin loaded:
 // clicks through the mode's mouse events, the configuration file in the test's folder, and an

@@ -1,4 +1,4 @@
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "render/engine_sdl.h"
 #include "render/sprite.h"
 #include "tests/render/engine_fixture.h"
-#include "tests/render/map_ui_world.h"
+#include "tests/render/map_view/map_ui_world.h"
 #include "tests/render/render_env.h"
 #include "tools/data_writers/pic_writer.h"
 #include "world/creature.h"

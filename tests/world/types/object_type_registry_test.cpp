@@ -1,4 +1,4 @@
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "tools/data_writers/dat_writer.h"
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef ZUNT_MODES_GAME_MODE_H
-#define ZUNT_MODES_GAME_MODE_H
+#ifndef ZUNT_MODES_INTERFACE_GAME_MODE_H
+#define ZUNT_MODES_INTERFACE_GAME_MODE_H
 
 #include <SDL/SDL.h>
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include "net/shop_item.h"
 #include "net/speak_class.h"
 #include "toolkit/tovel_container.h"
-#include "world/outfit.h"
-#include "world/position.h"
+#include "world/types/outfit.h"
+#include "world/types/position.h"
 
 class winOptionsMenu_t;
 class tovelContainer;

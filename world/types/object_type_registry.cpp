@@ -1,5 +1,5 @@
-#include "world/object_type_registry.h"
-#include "net/data_file_signature.h"
+#include "world/types/object_type_registry.h"
+#include "world/types/data_file_signature.h"
 
 #include <libintl.h>
 
@@ -10,8 +10,8 @@
 #include "app/file_utils.h"
 #include "app/options.h"
 #include "app/protocol_versions.h"
-#include "net/data_file_signature.h"
-#include "render/data_file_reader.h"
+#include "world/types/data_file_reader.h"
+#include "world/types/data_file_signature.h"
 
 namespace {
 

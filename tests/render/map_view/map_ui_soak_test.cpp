@@ -2,7 +2,7 @@
 // sessions (walks, creatures, effects, missiles, rising texts, items coming and going), opens its
 // menu and runs its entries, while the world is cleared and refilled between frames and menus
 // outlive what they were opened on.
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/map.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
+#include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef ZUNT_WORLD_POSITION_H
-#define ZUNT_WORLD_POSITION_H
+#ifndef ZUNT_WORLD_TYPES_POSITION_H
+#define ZUNT_WORLD_TYPES_POSITION_H
 
 #include <cstdint>
 

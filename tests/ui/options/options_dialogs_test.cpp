@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "tests/modes/options_fixture.h"
+#include "tests/ui/options/options_fixture.h"
 #include "world/item.h"
-#include "world/object_type_registry.h"
+#include "world/types/object_type_registry.h"
 
 using namespace modes_test;
 

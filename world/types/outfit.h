@@ -1,5 +1,5 @@
-#ifndef ZUNT_WORLD_OUTFIT_H
-#define ZUNT_WORLD_OUTFIT_H
+#ifndef ZUNT_WORLD_TYPES_OUTFIT_H
+#define ZUNT_WORLD_TYPES_OUTFIT_H
 
 #include <cstdint>
 

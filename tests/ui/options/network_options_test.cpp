@@ -7,7 +7,7 @@
 
 #include "modes/game_mode_options.h"
 #include "tests/modes/main_menu_fixture.h"
-#include "tests/modes/options_fixture.h"
+#include "tests/ui/options/options_fixture.h"
 #include "toolkit/widgets/skin.h"
 
 using namespace modes_test;

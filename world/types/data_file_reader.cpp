@@ -1,4 +1,4 @@
-#include "render/data_file_reader.h"
+#include "world/types/data_file_reader.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
-#ifndef ZUNT_WORLD_OBJECT_TYPE_H
-#define ZUNT_WORLD_OBJECT_TYPE_H
+#ifndef ZUNT_WORLD_TYPES_OBJECT_TYPE_H
+#define ZUNT_WORLD_TYPES_OBJECT_TYPE_H
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/modes/options_fixture.h"
+#include "tests/ui/options/options_fixture.h"
 
 using namespace modes_test;
 

@@ -1,4 +1,4 @@
-#include "modes/game_mode.h"
+#include "modes/interface/game_mode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 
 #include <libintl.h>
 
@@ -14,7 +14,6 @@
 #include "app/logger.h"
 #include "app/options.h"
 #include "modes/gm_gameworld.h"
-#include "net/data_file_signature.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "toolkit/tovel_point.h"
@@ -26,11 +25,12 @@
 #include "world/effect.h"
 #include "world/item.h"
 #include "world/map.h"
-#include "world/object_type.h"
-#include "world/object_type_registry.h"
 #include "world/player_globals.h"
 #include "world/thing.h"
 #include "world/tile.h"
+#include "world/types/data_file_signature.h"
+#include "world/types/object_type.h"
+#include "world/types/object_type_registry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "net/protocol_settings.h"
 #include "tests/net/test_protocol.h"
 #include "tests/platform/x_display.h"
-#include "tests/render/map_ui_world.h"
+#include "tests/render/map_view/map_ui_world.h"
 #include "tests/render/render_env.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/recording_game_mode.h"

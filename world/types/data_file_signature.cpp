@@ -1,4 +1,4 @@
-#include "net/data_file_signature.h"
+#include "world/types/data_file_signature.h"
 
 #include "app/file_utils.h"
 

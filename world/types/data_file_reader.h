@@ -1,5 +1,5 @@
-#ifndef ZUNT_RENDER_DATA_FILE_READER_H
-#define ZUNT_RENDER_DATA_FILE_READER_H
+#ifndef ZUNT_WORLD_TYPES_DATA_FILE_READER_H
+#define ZUNT_WORLD_TYPES_DATA_FILE_READER_H
 
 #include <cstddef>
 #include <cstdint>

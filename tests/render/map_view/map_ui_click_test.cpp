@@ -1,4 +1,4 @@
-#include "render/map_ui.h"
+#include "render/map_view/map_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "modes/gm_gameworld.h"
-#include "tests/render/map_ui_world.h"
+#include "tests/render/map_view/map_ui_world.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/scoped_game_mode.h"
 #include "ui/game/console.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/modes/options_fixture.h"
+#include "tests/ui/options/options_fixture.h"
 #include "toolkit/tovel_font_registry.h"
 
 using namespace modes_test;

@@ -1,5 +1,5 @@
-#ifndef ZUNT_WORLD_OBJECT_TYPE_REGISTRY_H
-#define ZUNT_WORLD_OBJECT_TYPE_REGISTRY_H
+#ifndef ZUNT_WORLD_TYPES_OBJECT_TYPE_REGISTRY_H
+#define ZUNT_WORLD_TYPES_OBJECT_TYPE_REGISTRY_H
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "world/object_type.h"
+#include "world/types/object_type.h"
 
 class DataFileReader;
 
