@@ -1276,6 +1276,9 @@ void GM_Gameworld::stepOrTurn(int direction, bool turn)
         onTextMessage(23, gettext("Sorry, not possible"));
         return;
     }
+    // The step is drawn in its own direction while it waits for the server, not in the last
+    // server move's.
+    player->walkDirection = static_cast<uint32_t>(faces[direction]);
     player->m_stepPending = true;
     player->m_walkProgress = 0.0f;
     if (m_protocol)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "app/logger.h"
 #include "net/protocol.h"
 #include "net/protocol_events.h"
 
@@ -97,6 +98,9 @@ void ConnectionReplay::executeNetwork()
         // The path is opened as given, not looked for on the search path.
         m_replayFile = fopen(m_host.c_str(), "rb");
         if (!m_replayFile) {
+            // The connection error alone names no file, and nothing else shows it.
+            logPrintf(0, LOG_ERROR, "Cannot open the session record %s; nothing is played back.\n",
+                      m_host.c_str());
             closeWithError(ERROR_RESOLVE_HOST);
             return;
         }

@@ -261,8 +261,9 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
 
     const float cell = 32.0f * scale;
     if (currentEngine) {
-        if (frameTick - facts.squareStart <= 999)
-            currentEngine->drawRectangleOutline(x + dx, y + dy, cell, cell, 0, 0, 0, 0, 1);
+        // The frame of alpha 0 that would go under the creature in a square's first second is left
+        // out: blending shows nothing of it, but the SDL engine fills outlines opaque and would
+        // draw it black, so both engines show the same.
         if (facts.id == facts.attackTargetId)
             currentEngine->drawRectangleOutline(x + 1 + dx, y + 1 + dy, cell, cell, 224, 64, 64, 255,
                                                 2 * scale);

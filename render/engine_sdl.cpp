@@ -107,9 +107,7 @@ void EngineSDL::drawRectangleOutline(float x, float y, float width, float height
     const SDL_VideoInfo* videoInfo = SDL_GetVideoInfo();
     if (!m_screen || !videoInfo)
         return;
-    // The fills below are opaque; an outline of alpha 0 is invisible, as blending would show it.
-    if (alpha == 0)
-        return;
+    // The fills are opaque whatever the alpha.
     Uint32 colour = SDL_MapRGBA(videoInfo->vfmt, static_cast<Uint8>(static_cast<int>(red) & 0xFF),
                                 static_cast<Uint8>(static_cast<int>(green) & 0xFF),
                                 static_cast<Uint8>(static_cast<int>(blue) & 0xFF),

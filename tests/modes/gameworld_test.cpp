@@ -16,6 +16,7 @@
 #include "modes/gm_gameworld.h"
 #include "net/connection.h"
 #include "net/network_message.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "tests/modes/main_menu_fixture.h"
@@ -482,6 +483,89 @@ TEST_F(GameworldTest, WorldEventsReachTheirWindows)
     out.u8(0xD4).u32(FRIEND);
     feedOut(out);
     EXPECT_FALSE(VipList::getInstance()->getEntry(FRIEND)->online);
+}
+
+// What the game world leaves to the empty defaults: a connection error other than the peer's
+// close and a text window change nothing on the screen or in the world; the main menu, which
+// keeps the base's text messages, prints them.
+TEST_F(GameworldTest, ConnectionErrorsTextWindowsAndTheBasesTextMessages)
+{
+    GM_Gameworld* w = make(760);
+    enterWithRat(760);
+    const std::vector<tovelContainer*> desktop = w->m_desktop.m_children;
+    auto unchanged = [&] {
+        EXPECT_EQ(currentGameMode, w);
+        EXPECT_EQ(w->m_desktop.m_children, desktop);
+        EXPECT_TRUE(boxes(w).empty());
+        ASSERT_EQ(w->m_consoles.size(), 1u);
+        EXPECT_TRUE(w->m_consoles[0]->m_entries.empty());
+        EXPECT_EQ(w->m_sideButtons.m_battleWindow.m_entries.size(), 1u);
+        EXPECT_NE(Creatures::getInstance()->getCreature(RAT), nullptr);
+        EXPECT_NE(Map::getInstance()->getTile(101, 100, 7), nullptr);
+    };
+    for (int code = ERROR_RESOLVE_HOST; code <= ERROR_MESSAGE_TOO_BIG; ++code) {
+        if (code == ERROR_PEER_CLOSED)
+            continue;
+        SCOPED_TRACE(code);
+        fflush(stdout);
+        testing::internal::CaptureStdout();
+        ProtocolEvents::onConnectionError(code);
+        fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        unchanged();
+    }
+    GameMessageWriter textWindow(760);
+    textWindow.u8(0x96).u32(7).u16(fx::PLAIN).u16(100).str("A letter").str("Knight").str("today");
+    const std::string windowOut = feedOut(textWindow);
+    EXPECT_EQ(windowOut.find("PROTOCOL ERROR"), std::string::npos) << windowOut;
+    unchanged();
+    EXPECT_EQ(windowOut.find("A letter"), std::string::npos) << windowOut;
+
+    // The main menu on a connection of its own: the text message on standard output, the text
+    // window nowhere.
+    deleteCurrentGameMode();
+    deleteDroppedConnections();
+    GM_MainMenu* menu = start();
+    protocol = makeGameProtocol(760, "123", "password", "Knight", false);
+    currentConnection = new Connection("127.0.0.1", 0, nullptr, protocol);
+    const std::vector<tovelContainer*> menuDesktop = menu->m_desktop.m_children;
+    GameMessageWriter text(760);
+    text.u8(0xB4).u8(19).str("Hello there");
+    EXPECT_NE(feedOut(text).find("Textmessage[19]: Hello there\n"), std::string::npos);
+    EXPECT_EQ(feedOut(textWindow).find("A letter"), std::string::npos);
+    EXPECT_EQ(menu->m_desktop.m_children, menuDesktop);
+    EXPECT_EQ(currentGameMode, menu);
+}
+
+// A creature that appears with health 0 gets no battle entry and a line with its name; an id
+// that names no creature gets the line with "(nonexistent)".
+TEST_F(GameworldTest, CreaturesWithoutHealthStayOutOfTheBattleList)
+{
+    GM_Gameworld* w = make(760);
+    enterWithRat(760);
+    winBattle_t& battle = w->m_sideButtons.m_battleWindow;
+    ASSERT_EQ(battle.m_entries.size(), 1u);
+    const uint32_t ghost = 0x40000077;
+    testsupport::WireCreature dead;
+    dead.health = 0;
+    GameMessageWriter add(760);
+    add.u8(0x6A).pos(101, 100, 7).newCreature(0, ghost, "Ghost", dead);
+    const std::string out = feedOut(add);
+    EXPECT_NE(Creatures::getInstance()->getCreature(ghost), nullptr);
+    EXPECT_NE(
+        out.find("For some reason, adding nonexistent creature or creature with no health called Ghost!\n"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(battle.m_entries.size(), 1u);
+
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    w->onCreatureAppear(0x40000078);
+    fflush(stdout);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "For some reason, adding nonexistent creature or creature with no health called (nonexistent)!\n");
+    EXPECT_EQ(battle.m_entries.size(), 1u);
 }
 
 // One frame on the recording engine: 63 background tiles at 800 x 600 first, a done popup

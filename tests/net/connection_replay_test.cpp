@@ -233,15 +233,23 @@ TEST_F(ConnectionReplayTest, BrokenRecordsEndThePlayback)
     }
 }
 
-// A record that cannot be opened (looked for as given, not on the search path) is reported as a
-// host that cannot be resolved.
-TEST_F(ConnectionReplayTest, MissingRecordCannotResolveTheHost)
+// A record that cannot be opened (looked for as given, not on the search path) is logged as an
+// error naming it, and reported as a host that cannot be resolved; later steps print only their
+// first line.
+TEST_F(ConnectionReplayTest, MissingRecordIsLoggedAndCannotResolveTheHost)
 {
-    replay = new ConnectionReplay(path("missing.rec"), makeGameProtocol(850, "", "", "", false));
-    currentConnection = replay;
-    EXPECT_EQ(step(), "CR: executing net\n");
-    EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionError|1|Cannot resolve host."});
-    EXPECT_EQ(replay->getState(), STATE_ERROR);
+    for (const std::string& record : {path("missing.rec"), path("no folder/session.rec"), std::string("")}) {
+        SCOPED_TRACE(record);
+        mode.events.clear();
+        delete replay;
+        replay = new ConnectionReplay(record, makeGameProtocol(850, "", "", "", false));
+        currentConnection = replay;
+        EXPECT_EQ(step(), "CR: executing net\n[E] Cannot open the session record " + record +
+                              "; nothing is played back.\n");
+        EXPECT_EQ(mode.events, std::vector<std::string>{"onConnectionError|1|Cannot resolve host."});
+        EXPECT_EQ(replay->getState(), STATE_ERROR);
+        EXPECT_EQ(step(16), "CR: executing net\n");
+    }
 }
 
 // A live 8.50 session against the scripted server, recorded by the connection, then played

@@ -6,6 +6,9 @@
 
 #include "app/globals.h"
 #include "modes/interface/game_mode.h"
+#include "net/connection.h"
+#include "net/protocol_game.h"
+#include "net/protocol_game_versions.h"
 #include "program/key_translation.h"
 
 namespace {
@@ -175,13 +178,48 @@ TEST_F(KeyTranslation, CharacterGoesToTheModeCurrentAfterTheSpecialKey)
     EXPECT_EQ(log, (Calls{"switching on 264", "char 56"}));
 }
 
+// Between two modes (none current) a key reaches no mode, sends nothing over the current
+// connection and changes no state but the Windows key's own flag.
 TEST_F(KeyTranslation, NoModeIsHarmless)
 {
-    currentGameMode = nullptr;
-    handleKeyDown(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, 27));
-    handleKeyDown(keyEvent(SDL_KEYDOWN, SDLK_UP, 0));
-    handleKeyDown(keyEvent(SDL_KEYDOWN, SDLK_a, 'a'));
-    SUCCEED();
+    std::vector<std::string> log;
+    KeyRecordingMode bystander(&log, true);
+    ProtocolGame* protocol = makeGameProtocol(854, "1", "pw", "Name", false);
+    currentConnection = new Connection("127.0.0.1", 0, nullptr, protocol);
+    const struct Case {
+        const char* what;
+        SDLKey sym;
+        Uint16 unicode;
+        SDLMod mod;
+        bool windowsKeyAfter;
+    } cases[] = {
+        {"escape", SDLK_ESCAPE, 27, KMOD_NONE, false},
+        {"up, a special key that would type its translation", SDLK_UP, 0, KMOD_NONE, false},
+        {"keypad 8 with num lock", SDLK_KP8, '8', KMOD_NUM, false},
+        {"F1 with ctrl", SDLK_F1, 0, KMOD_LCTRL, false},
+        {"a letter", SDLK_a, 'a', KMOD_NONE, false},
+        {"return", SDLK_RETURN, 13, KMOD_NONE, false},
+        {"keypad enter with num lock", SDLK_KP_ENTER, 0, KMOD_NUM, false},
+        {"shift", SDLK_LSHIFT, 0, KMOD_LSHIFT, false},
+        {"the windows key still holds its flag", SDLK_RSUPER, 0, KMOD_NONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        windowsKeyHeld = false;
+        programRunning = true;
+        currentGameMode = nullptr;
+        handleKeyDown(keyEvent(SDL_KEYDOWN, c.sym, c.unicode, c.mod));
+        handleKeyUp(keyEvent(SDL_KEYUP, SDLK_a, 0));
+        EXPECT_EQ(currentGameMode, nullptr);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(windowsKeyHeld, c.windowsKeyAfter);
+        EXPECT_TRUE(programRunning);
+        EXPECT_EQ(currentConnection->getState(), STATE_INIT);
+        EXPECT_EQ(currentConnection->getUnsentSize(), 0u);
+        EXPECT_EQ(currentConnection->getBytesSent(), 0u);
+    }
+    delete currentConnection;
+    currentConnection = nullptr;
 }
 
 }  // namespace

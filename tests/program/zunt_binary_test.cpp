@@ -413,18 +413,21 @@ TEST_F(ZuntBinary, DataFileThatDoesNotLoadIsFatal)
     EXPECT_EQ(readFile(m_workDir + "/zunt.cfg"), config);
 }
 
+// A record that is not there: its first step logs that it cannot be opened, naming it as given,
+// and the program still runs and shuts down in order.
 TEST_F(ZuntBinary, RecordArgumentStartsPlaybackAndStillShutsDownInOrder)
 {
     ASSERT_TRUE(writeFixtureData(m_workDir));
     ZuntRun run = baseRun();
     run.args = {"session.rec", "2"};
-    run.quitWhenRunning = true;
+    const std::string cannotOpen = "[E] Cannot open the session record session.rec; nothing is played back.";
+    run.quitWhen = [&](const std::string& out) { return contains(out, cannotOpen); };
     const ZuntResult result = runZunt(run);
     ASSERT_TRUE(result.exited) << result.out << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
-    std::vector<std::string> expected = {"Starting main menu...", "Running"};
+    std::vector<std::string> expected = {"Starting main menu...", "Running", "CR: executing net", cannotOpen};
     expected.insert(expected.end(), SHUT_DOWN_LINES.begin(), SHUT_DOWN_LINES.end());
-    EXPECT_TRUE(inOrder(outputLines(result.out), expected));
+    EXPECT_TRUE(inOrder(outputLines(result.out), expected)) << result.out;
 }
 
 // A recorded 8.50 session played at speed 2: the playback lines, the enter-game message and the

@@ -151,8 +151,8 @@ TEST_F(CreaturePixelsTest, ColouredOutfitOnTheScreen)
     TestCreature& c = make(PAINTED, 3, 79, 86, 114);
     SDL_Surface* screen = engine->m_screen;
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
-    // In a window during the first second of a square: the frame of alpha 0 shows nothing, and
-    // the square itself is only drawn on the map.
+    // In a window during the first second of a square: no black frame under the creature (the
+    // engine fills outlines opaque), and the square itself is only drawn on the map.
     c.facts.squareStart = frameTick;
     c.facts.squareColor = 180;
     c.blit(100, 80, 1.0f, 0, 0);
@@ -182,6 +182,8 @@ TEST_F(CreaturePixelsTest, ColouredOutfitOnTheScreen)
     EXPECT_EQ(pixelAt(screen, 133, 113), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(screen, 102, 82), background);
     EXPECT_EQ(pixelAt(screen, 110, 90), products[1]);
+    // Inside the square, where the sprite leaves the ground: no black frame there either.
+    EXPECT_EQ(pixelAt(screen, 102, 111), background);
 }
 
 // The creature's sprites are copies of its type's own loaded sprites: each coloured one equals

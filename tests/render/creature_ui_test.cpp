@@ -330,10 +330,10 @@ TEST_F(CreatureUITest, LargeOutfitInAWindowAndOnTheMap)
         EXPECT_EQ(sprites[n].h, 16);
     }
     std::vector<RecordedCall> frames = engine->callsOf(RecordedCall::DRAW_OUTLINE);
-    ASSERT_EQ(frames.size(), 2u);  // the alpha-0 frame and the attack frame, no square
-    EXPECT_EQ(frames[1].x, 101);
-    EXPECT_EQ(frames[1].w, 16);
-    EXPECT_EQ(frames[1].thickness, 1);
+    ASSERT_EQ(frames.size(), 1u);  // the attack frame, no square
+    EXPECT_EQ(frames[0].x, 101);
+    EXPECT_EQ(frames[0].w, 16);
+    EXPECT_EQ(frames[0].thickness, 1);
 
     // On the map: displaced by floor(8 x scale), walking east, growing left and up.
     engine->clearCalls();
@@ -376,7 +376,6 @@ TEST_F(CreatureUITest, FramesAndSquare)
     struct Outline {
         float corner, size, r, g, b, a, thickness;
     };
-    const Outline black = {64, 64, 0, 0, 0, 0, 1};
     const Outline attack = {65, 64, 224, 64, 64, 255, 4};
     const Outline follow = {66, 64, 64, 224, 64, 255, 4};
     const Outline square = {64, 68, 255, 0, 0, 255, 4};
@@ -386,15 +385,16 @@ TEST_F(CreatureUITest, FramesAndSquare)
         bool attacked, followed, onMap;
         std::vector<Outline> outlines;
     } cases[] = {
-        {"square just set", 0, false, false, true, {black, square}},
-        {"999 ms", 999, false, false, true, {black, square}},
-        {"1000 ms: the square only", 1000, false, false, true, {square}},
+        // No frame of alpha 0 goes under the creature in the square's first second.
+        {"square just set", 0, false, false, true, {square}},
+        {"999 ms", 999, false, false, true, {square}},
+        {"1000 ms", 1000, false, false, true, {square}},
         {"1001 ms", 1001, false, false, true, {}},
-        {"off the map: no square", 500, false, false, false, {black}},
+        {"off the map: no square", 500, false, false, false, {}},
         {"attack target", 5000, true, false, true, {attack}},
         {"follow target", 5000, false, true, true, {follow}},
         {"attack wins over follow", 5000, true, true, true, {attack}},
-        {"in order", 10, true, false, true, {black, attack, square}},
+        {"in order", 10, true, false, true, {attack, square}},
         {"target off the map", 5000, false, true, false, {follow}},
     };
     for (const Case& k : cases) {
@@ -422,6 +422,7 @@ TEST_F(CreatureUITest, FramesAndSquare)
     }
     // The frames follow the walking creature: confirmed step east at 0.25, dx = -24 x 2.
     c.facts.squareStart = frameTick;
+    c.facts.attackTargetId = c.facts.id;
     c.facts.followTargetId = 8;
     c.facts.walkDirection = 1;
     c.m_walkProgress = 0.25f;
@@ -429,7 +430,7 @@ TEST_F(CreatureUITest, FramesAndSquare)
     c.blit(64, 64, 2.0f, 100, 100);
     std::vector<RecordedCall> got = engine->callsOf(RecordedCall::DRAW_OUTLINE);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].x, 64 - 48);
+    EXPECT_EQ(got[0].x, 64 + 1 - 48);
     EXPECT_EQ(got[1].x, 64 - 48);
     EXPECT_EQ(engine->callsOf(RecordedCall::STRETCH_BLIT)[0].x, 64 - 48);
 }

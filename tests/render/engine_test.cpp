@@ -206,12 +206,12 @@ TEST_F(EngineTest, OutlineIsFourOpaqueEdges)
                 (x >= 10 && x < 30 && y >= 10 && y < 15) && (x == 10 || x == 29 || y == 10 || y == 14);
             ASSERT_EQ(at(x, y), edge ? (Rgba{0, 255, 0, 255}) : (Rgba{0, 0, 0, 255})) << x << "," << y;
         }
-    // An outline of alpha 0 is invisible, as it is under blending: no black frame over a white
-    // screen (as under a creature during the first second of its square).
+    // Alpha 0 too: a black frame over a white screen, and nothing inside it.
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
     engine->drawRectangleOutline(10, 10, 20, 5, 0, 0, 0, 0, 1);
-    EXPECT_EQ(at(10, 10), (Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(at(29, 14), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(at(10, 10), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(29, 14), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(20, 12), (Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(EngineTest, ClippingAndToolkitHooks)

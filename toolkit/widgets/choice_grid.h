@@ -46,6 +46,8 @@ public:
     ChoiceGridSelectCallback m_onSelect = nullptr;
     ChoiceGridItem* m_selected = nullptr;
     std::string m_font = "minifont";
+    // The owner's; the grid never reads it.
+    void* m_userData = nullptr;
 
 private:
     void place(ChoiceGridItem& item, int index);

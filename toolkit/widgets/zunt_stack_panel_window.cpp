@@ -60,6 +60,9 @@ void zuntStackPanelWindow::setMinimizeLook(int entry, tovelMouseCallback onClick
 void zuntStackPanelWindow::minimize()
 {
     m_window.SetHeight(0);
+    // The window's clip takes in its frame's bottom edge, where taller content would still show
+    // and take clicks below the title strip.
+    m_panel.SetVisible(false);
     setMinimizeLook(RESTORE_ENTRY, onRestoreClick);
     restack();
 }
@@ -67,6 +70,7 @@ void zuntStackPanelWindow::minimize()
 void zuntStackPanelWindow::restore()
 {
     m_window.SetHeight(getDefaultHeight());
+    m_panel.SetVisible(true);
     setMinimizeLook(MINIMIZE_ENTRY, onMinimizeClick);
     restack();
 }

@@ -7,6 +7,7 @@
 
 // The base of the side-panel windows: a 160-wide window (m_window, what goes into a column) with a
 // content panel that each subclass adds and sizes, and close and minimise buttons in its title strip.
+// A subclass keeps its content in the content panel, which minimising hides.
 // After minimise, restore and close its column re-stacks and the right column is laid out again.
 class zuntStackPanelWindow {
 public:

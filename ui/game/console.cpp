@@ -51,17 +51,23 @@ size_t fittingLength(Engine* engine, const std::string& text, int limit)
     return fits;
 }
 
+uint32_t nextSerial()
+{
+    static uint32_t counter = 0;
+    return counter++;
+}
+
 struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 
 }  // namespace
 
-Console::Console(const std::string& name) : m_name(name), m_channelId(0) {}
+Console::Console(const std::string& name) : m_name(name), m_channelId(0), m_serial(nextSerial()) {}
 
-Console::Console(int channelId) : m_channelId(channelId) {}
+Console::Console(int channelId) : m_channelId(channelId), m_serial(nextSerial()) {}
 
-Console::Console() : m_channelId(0) {}
+Console::Console() : m_channelId(0), m_serial(nextSerial()) {}
 
 Console::~Console() {}
 

@@ -1,6 +1,7 @@
 #ifndef ZUNT_UI_GAME_CONSOLE_H
 #define ZUNT_UI_GAME_CONSOLE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     std::vector<ConsoleEntry> m_entries;
     std::string m_name;
     int m_channelId;
+    // Each console made in the process takes the next number.
+    const uint32_t m_serial;
     // Set by the console panel, which owns it.
     tovelPanel* m_tab = nullptr;
 };

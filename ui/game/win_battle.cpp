@@ -96,7 +96,14 @@ winBattle_t::winBattle_t()
     m_window.SetHeight(HEIGHT);
     m_window.SetCaption(gettext("Battle"));
 
-    m_window.AddChild(&m_scrollPanel);
+    m_window.AddChild(&m_panel);
+    m_panel.SetPosition(0, 0);
+    m_panel.SetWidth(WIDTH);
+    m_panel.SetHeight(HEIGHT);
+    m_panel.SetBackgroundEnabled(false);
+    m_panel.SetFocusable(false);
+
+    m_panel.AddChild(&m_scrollPanel);
     m_scrollPanel.SetPosition(0, 0);
     m_scrollPanel.SetWidth(WIDTH);
     m_scrollPanel.SetHeight(HEIGHT);

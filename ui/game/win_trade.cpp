@@ -70,7 +70,7 @@ winTrade_t::winTrade_t()
     for (tovelContainer* widget : std::initializer_list<tovelContainer*>{
              &m_ownName, &m_counterName, &m_topSeparator, &m_ownColumn, &m_counterColumn, &m_middleSeparator,
              &m_bottomSeparator, &m_statusLabel, &m_acceptButton, &m_rejectButton})
-        m_window.AddChild(widget);
+        m_panel.AddChild(widget);
     m_ownShown = false;
     m_counterShown = false;
 }

@@ -62,7 +62,7 @@ winVIP_t::winVIP_t()
     m_list.SetHeight(DEFAULT_HEIGHT);
     m_list.SetContentSize(160, 270);
     m_list.SetBackgroundEnabled(false);
-    m_window.AddChild(&m_list);
+    m_panel.AddChild(&m_list);
 
     for (const auto& entry : VipList::getInstance()->getEntries())
         addRow(entry.first);

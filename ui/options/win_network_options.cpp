@@ -68,7 +68,7 @@ winNetworkOptions_t::winNetworkOptions_t()
         m_protocolItems.push_back(grdProtocol.addItem(protocol + p.suffix, nullptr, p.version, true));
     m_protocolItems.push_back(grdProtocol.addItem(gettext("Autodetect"), nullptr, 0, true));
     grdProtocol.m_panel.SetPosition(12, 96);
-    grdProtocol.m_panel.SetUserData(this);
+    grdProtocol.m_userData = this;
     grdProtocol.m_onSelect = onProtocolSelect;
 
     place_dialog_separator(sepButtons, 10, 127 + 24 * lastRow, 210);
@@ -101,7 +101,7 @@ void winNetworkOptions_t::open()
 void winNetworkOptions_t::onProtocolSelect(ChoiceGrid* grid, ChoiceGridItem* item, ChoiceGridItem* previous)
 {
     (void)previous;
-    if (winNetworkOptions_t* dialog = static_cast<winNetworkOptions_t*>(grid->m_panel.GetUserData()))
+    if (winNetworkOptions_t* dialog = static_cast<winNetworkOptions_t*>(grid->m_userData))
         dialog->m_protocol = item->m_data;
 }
 

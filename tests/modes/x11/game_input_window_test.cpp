@@ -137,6 +137,22 @@ int screenY(uint32_t y)
     return 176 + (int(y) - 100) * 32;
 }
 
+// Where the map view shows anything: its ground is drawn black, so only the things on it show.
+Box mapInk(const Image& shot)
+{
+    Box box;
+    for (int y = 0; y < 352 && y < shot.height; ++y)
+        for (int x = 0; x < 480 && x < shot.width; ++x) {
+            if (shot.luminance(x, y) == 0)
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+}
+
 std::string charlist(const std::string& port)
 {
     return "6401" + hexStr("Cleo") + hexStr("Gamma") + "7f000001" + port + hex16(30);
@@ -715,11 +731,23 @@ TEST_F(GameInput, Keys)
         w.creatureSpeak(0, "Guide", 0, 0x12).pos(100, 100, 7).str("Welcome");
         return toHex(w.bytes().data(), w.size());
     }();
-    Image beforeSorry, sorry, help, unknown, warning, afterEscape;
+    Image standing, stepping, beforeSorry, sorry, help, unknown, warning, afterEscape;
     std::vector<Step> steps = {
-        {"Up steps north", [](ClientRun& r) { key(r, "Up"); }, {"65"}, ""},
+        {"Up steps north",
+         [&](ClientRun& r) {
+             standing = capture(r, "standing");
+             key(r, "Up");
+         },
+         {"65"},
+         ""},
         {"a second Up while the step is on its way sends nothing",
-         [](ClientRun& r) { key(r, "Up"); },
+         [&](ClientRun& r) {
+             key(r, "Up");
+             // The server does not answer: the step is drawn to its end and waits there.
+             stepping = settle(r, "stepping", [&](const Image& now) {
+                 return mapInk(now).top == mapInk(standing).top + 32;
+             });
+         },
          {},
          ""},
         {"a line in the default tab is said",
@@ -849,6 +877,15 @@ TEST_F(GameInput, Keys)
     play(run, HOTKEYS, steps, "", &afterEscape);
 
     Fonts& f = fonts(run);
+    // The step waiting for the server is drawn north, the way the key said (the player's last
+    // direction from the server was south): the things on the map moved a square down under the
+    // player.
+    const Box before = mapInk(standing), waiting = mapInk(stepping);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(waiting.left, before.left);
+    EXPECT_EQ(waiting.right, before.right);
+    EXPECT_EQ(waiting.top, before.top + 32);
+    EXPECT_EQ(waiting.bottom, before.bottom + 32);
     // Below the map's upper part (where the player turned) only the status line came: white, at
     // the bottom of the map view, above the console.
     const Box status = changed(beforeSorry, sorry, 0, 0, 656, 300);

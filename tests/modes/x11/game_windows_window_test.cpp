@@ -388,7 +388,8 @@ TEST_F(GameWindowsRoad, ShopBuySellAndClose)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Done"), 2);
 }
 // A trade: the counter offer of four items and the own offer of one; a click on the fourth
-// counter item and on the own item look at them, Accept waits for the partner, Reject rejects.
+// counter item and on the own item look at them, Accept waits for the partner, the window
+// minimised shows only its title strip, Reject rejects.
 TEST_F(GameWindowsRoad, TradeLookAcceptReject)
 {
     ServerScript script;
@@ -409,19 +410,27 @@ TEST_F(GameWindowsRoad, TradeLookAcceptReject)
     ClientRun run;
     run.minWidth = 656;
     run.config = config(server.port());
+    Image restored, minimised;
+    int left = 0, top = 0;
     run.whileRunning = [&](ClientRun& r) {
         ASSERT_TRUE(enterGame(r));
         int x = 0, y = 0;
         ASSERT_TRUE(waitToFind(r, "trade", "Accept", fonts(r).mini, x, y));
         // The client area's corner, from Accept's caption centred in its button at (67, 92).
-        const int left = x + widthOf("Accept", fonts(r).mini) / 2 - 88;
-        const int top = y - 97;
+        left = x + widthOf("Accept", fonts(r).mini) / 2 - 88;
+        top = y - 97;
         // The counter column at (80, 12), its fourth slot at (41, 40); the own first at (5, 4).
         click(r, left + 80 + 41 + 16, top + 12 + 40 + 16);
         click(r, left + 5 + 16, top + 12 + 4 + 16);
         ASSERT_TRUE(clickWord(r, "Accept", fonts(r).mini));
         ASSERT_TRUE(waitToSee(r, "trade_accepted", "Please wait for your", fonts(r).mini));
         EXPECT_TRUE(gone(r, "trade_accept_gone", "Accept", fonts(r).mini));
+        // Minimised with its button in the title strip (at (136, 2), 17 px above the client
+        // area), and restored with it again.
+        restored = capture(r, "trade_restored");
+        click(r, left + 136 + 6, top - 17 + 2 + 6);
+        minimised = capture(r, "trade_minimised");
+        click(r, left + 136 + 6, top - 17 + 2 + 6);
         ASSERT_TRUE(clickWord(r, "Reject", fonts(r).mini));
         pause(1000);
     };
@@ -435,4 +444,16 @@ TEST_F(GameWindowsRoad, TradeLookAcceptReject)
     EXPECT_EQ(toHex(game.frames[3].plain), "7e0000");
     EXPECT_EQ(toHex(game.frames[4].plain), "7f");
     EXPECT_EQ(toHex(game.frames[5].plain), "80");
+    // Minimised, only the title strip remains: right under it lies the frame's bottom edge (4 rows),
+    // as under the restored window's body (115 high), and none of the names and slots.
+    ASSERT_EQ(restored.width, minimised.width);
+    ASSERT_GT(top, 0);
+    int differing = 0;
+    for (int dy = 0; dy < 4; ++dy)
+        for (int dx = -4; dx < 160; ++dx) {
+            const size_t a = static_cast<size_t>(((top + dy) * minimised.width + left + dx) * 3);
+            const size_t b = static_cast<size_t>(((top + 115 + dy) * restored.width + left + dx) * 3);
+            differing += !std::equal(&minimised.rgb[a], &minimised.rgb[a] + 3, &restored.rgb[b]);
+        }
+    EXPECT_EQ(differing, 0);
 }

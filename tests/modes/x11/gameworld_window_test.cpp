@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/sprite_sdl.h"
+#include "render/surface.h"
 #include "render/zunt_font.h"
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
@@ -67,6 +68,63 @@ std::string gameStart(int version = 854)
         }
     m.mapDescription(100, 100, 7, tiles);
     return toHex(m.bytes());
+}
+
+// The side windows' frame: the skin's window parts on the UI sheet (picture 3), a top-left corner
+// of 4 x 17 and a bottom edge 4 high (a corner of 4, then the edge under the body, 160 wide,
+// tiled from the left).
+const int FRAME_TOP = 17, FRAME_BOTTOM = 4, FRAME_SIDE = 4, BODY_WIDTH = 160;
+const int CORNER_SHEET_X = 106, CORNER_SHEET_Y = 183;
+const int EDGE_SHEET_Y = 193, EDGE_LEFT_X = 98, EDGE_X = 2, EDGE_W = 96;
+
+bool sameRgb(const Image& shot, int x, int y, SDL_Surface* sheet, int sx, int sy)
+{
+    Uint8 r, g, b;
+    SDL_GetRGB(readSurfacePixel(sheet, sx, sy), sheet->format, &r, &g, &b);
+    const uint8_t* p = &shot.rgb[static_cast<size_t>((y * shot.width + x) * 3)];
+    return p[0] == r && p[1] == g && p[2] == b;
+}
+
+// Where a side window's frame starts in the lower part of the column (its top-left corner), top
+// to bottom.
+std::vector<std::pair<int, int>> frameCorners(const Image& shot, SDL_Surface* sheet, int columnX)
+{
+    SurfaceLock lock(sheet);
+    std::vector<std::pair<int, int>> corners;
+    for (int y = 300; y + FRAME_TOP <= shot.height; ++y)
+        for (int x = columnX; x < columnX + 8; ++x) {
+            bool match = true;
+            for (int dy = 0; dy < FRAME_TOP && match; ++dy)
+                for (int dx = 0; dx < FRAME_SIDE && match; ++dx)
+                    match = sameRgb(shot, x + dx, y + dy, sheet, CORNER_SHEET_X + dx, CORNER_SHEET_Y + dy);
+            if (match)
+                corners.push_back({x, y});
+        }
+    return corners;
+}
+
+// The frame corner of the window whose caption's top is at captionTop.
+std::pair<int, int> cornerOf(const std::vector<std::pair<int, int>>& corners, int captionTop)
+{
+    std::pair<int, int> found{-1, -1};
+    for (const auto& c : corners)
+        if (c.second <= captionTop && captionTop < c.second + FRAME_TOP)
+            found = c;
+    return found;
+}
+
+// The pixels of the 4 rows from (x, y), from the left corner to the end of the body, that are not
+// the frame's bottom edge.
+int notTheBottomEdge(const Image& shot, SDL_Surface* sheet, int x, int y)
+{
+    SurfaceLock lock(sheet);
+    int wrong = 0;
+    for (int dy = 0; dy < FRAME_BOTTOM; ++dy)
+        for (int dx = 0; dx < FRAME_SIDE + BODY_WIDTH; ++dx) {
+            const int sx = dx < FRAME_SIDE ? EDGE_LEFT_X + dx : EDGE_X + (dx - FRAME_SIDE) % EDGE_W;
+            wrong += !sameRgb(shot, x + dx, y + dy, sheet, sx, EDGE_SHEET_Y + dy);
+        }
+    return wrong;
 }
 
 // The login and the game server's side up to the enter-game message, on one port: 8.54 with its
@@ -239,14 +297,19 @@ protected:
 }  // namespace
 
 // The scene after the login: grass over the map view's cells, the figure of the rat east of the
-// player's cell, the console below and the column on the right. A right click on the rat and
-// "Attack" send the attack with its id; "Logout" on the exit warning sends one logout and the
-// peer's close brings the same login packet again without any input.
+// player's cell, the console below and the column on the right. The server's cyan square round
+// the rat shows for a second and leaves nothing under it. A right click on the rat and "Attack"
+// send the attack with its id; "Logout" on the exit warning sends one logout and the peer's close
+// brings the same login packet again without any input.
 TEST_F(GameworldWindow, SceneAttackAndLogoutLogsInAgain)
 {
     ServerScript script;
     scriptToTheGame(script);
-    script.recv().recv().recv().quiet(0.5).close();
+    // After the fight modes: the square, colour byte 35 (0, 255, 255), round the rat.
+    script.recv().sleep(4.0).send("86"
+                                  "01000040"
+                                  "23");
+    script.recv().recv().quiet(0.5).close();
     script.connection(true).recv(17, "key2", true).waitClose(30);
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
@@ -278,6 +341,40 @@ TEST_F(GameworldWindow, SceneAttackAndLogoutLogsInAgain)
         EXPECT_GT(ratInk, 40) << "the rat's figure";
         EXPECT_FALSE(green(100, 400)) << "the console panel";
         EXPECT_FALSE(green(600, 300)) << "the right column";
+
+        // The square for its second: drawn 34 px wide with the rat, its right and lower sides
+        // under the next cells' ground, drawn after it. Inside it the same pixels as after it.
+        const Box near{224, 128, 320, 224};
+        auto cyanOf = [&](const Image& shot) {
+            Box box;
+            for (int y = near.top; y < near.bottom; ++y)
+                for (int x = near.left; x < near.right; ++x) {
+                    const uint8_t* p = &shot.rgb[static_cast<size_t>((y * shot.width + x) * 3)];
+                    if (p[0] > 40 || p[1] < 215 || p[2] < 215)
+                        continue;
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            return box;
+        };
+        const Image squared = settle(r, "square", [&](const Image& now) { return !cyanOf(now).empty(); });
+        const Box square = cyanOf(squared);
+        ASSERT_FALSE(square.empty()) << "the square";
+        EXPECT_EQ(square.left, 256) << "the rat's cell";
+        EXPECT_EQ(square.top, 160);
+        EXPECT_EQ(square.right - square.left, 32);
+        EXPECT_EQ(square.bottom - square.top, 32);
+        const Image after = settle(r, "square_gone", [&](const Image& now) { return cyanOf(now).empty(); });
+        ASSERT_TRUE(cyanOf(after).empty()) << "the square's second is over";
+        int differing = 0;
+        for (int y = square.top + 2; y < square.bottom; ++y)
+            for (int x = square.left + 2; x < square.right; ++x) {
+                const size_t i = static_cast<size_t>((y * squared.width + x) * 3);
+                differing += !std::equal(&squared.rgb[i], &squared.rgb[i] + 3, &after.rgb[i]);
+            }
+        EXPECT_EQ(differing, 0) << "under the square";
 
         // Right click on the rat, then "Attack".
         xdotool(r, {"mousemove", "272", "176"});
@@ -464,6 +561,17 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
             titleBar = vip - battle;
         if (c.skills == 150 && skills >= 0 && vip >= 0 && titleBar > 0)
             EXPECT_EQ(vip - skills, 150 + titleBar) << "a skills window of 150 under its title bar";
+        // The minimised window is its title strip and, right under it, the frame's bottom edge:
+        // nothing of its content shows.
+        {
+            SpriteSDL sheetSprite(run.sheets, 3);
+            SDL_Surface* sheet = sheetSprite.getSurface();
+            ASSERT_NE(sheet, nullptr);
+            const std::vector<std::pair<int, int>> corners = frameCorners(scene, sheet, c.width - 176);
+            const std::pair<int, int> small = cornerOf(corners, c.battle == 0 ? battle : vip);
+            ASSERT_GE(small.second, 0) << "the minimised window's frame";
+            EXPECT_EQ(notTheBottomEdge(scene, sheet, small.first, small.second + FRAME_TOP), 0);
+        }
 
         ASSERT_TRUE(server.finish()) << server.resultText();
         const ServerConnection& game = server.connections()[1];

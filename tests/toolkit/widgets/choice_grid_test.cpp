@@ -30,10 +30,12 @@ void onChoice(ChoiceGridItem* item, ChoiceGridItem* previous)
     log().push_back("item " + name(item) + " after " + name(previous));
 }
 
+// The grid's owner is found through the grid's user data.
 void onSelect(ChoiceGrid* grid, ChoiceGridItem* item, ChoiceGridItem* previous)
 {
-    log().push_back("grid " + std::to_string(grid->m_items.size()) + " " + name(item) + " after " +
-                    name(previous));
+    const std::string* owner = static_cast<const std::string*>(grid->m_userData);
+    log().push_back((owner ? *owner : "no owner") + " " + std::to_string(grid->m_items.size()) + " " +
+                    name(item) + " after " + name(previous));
 }
 
 class ChoiceGridTest : public WidgetTest {
@@ -172,6 +174,9 @@ TEST_F(ChoiceGridTest, ButtonsOfTheChoices)
 TEST_F(ChoiceGridTest, ClicksHoldOneChoiceAndReportThePreviousOne)
 {
     ChoiceGrid grid;
+    EXPECT_EQ(grid.m_userData, nullptr);
+    std::string owner = "grid";
+    grid.m_userData = &owner;
     ChoiceGridItem* a = grid.addItem("A", onChoice, 1, true);
     ChoiceGridItem* b = grid.addItem("B", nullptr, 2, true);
     ChoiceGridItem* c = grid.addItem("C", onChoice, 3, true);
@@ -210,6 +215,9 @@ TEST_F(ChoiceGridTest, ClicksHoldOneChoiceAndReportThePreviousOne)
         for (ChoiceGridItem* item : {a, b, c})
             EXPECT_EQ(item->m_button.m_held, item == expected) << item->m_text;
     }
+    // Kept as the owner set it, and not given to the panel.
+    EXPECT_EQ(grid.m_userData, &owner);
+    EXPECT_EQ(grid.m_panel.GetUserData(), nullptr);
 }
 
 class CheckBoxTest : public WidgetTest {

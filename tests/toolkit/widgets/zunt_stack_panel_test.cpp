@@ -268,6 +268,9 @@ TEST_F(StackPanelTest, MinimiseRestoreAndClose)
             break;
         }
         EXPECT_FLOAT_EQ(a.m_window.GetHeight(), s.heightOfA);
+        // The content goes with the height: nothing of it shows in the frame under the title.
+        EXPECT_EQ(a.m_panel.IsVisible(), s.heightOfA > 0);
+        EXPECT_EQ(b.m_panel.IsVisible(), s.act < CLICK_B_MINIMIZE || s.act == RESTORE_B_WITHOUT_HOOK);
         EXPECT_EQ(a.m_minimizeButton.m_skin, &skin.m_iconButtons[s.entryOfA]);
         EXPECT_EQ(a.m_minimizeButton.m_highlightSkin, &skin.m_iconButtonsPressed[s.entryOfA]);
         EXPECT_EQ(a.m_minimizeButton.m_onClick, s.onClickOfA);

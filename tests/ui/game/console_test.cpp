@@ -353,6 +353,13 @@ TEST(ConsoleKinds, ConstructorsSetNameAndChannel)
     EXPECT_EQ(standard.m_channelId, 0);
     EXPECT_EQ(standard.m_tab, nullptr);
     EXPECT_TRUE(standard.m_entries.empty());
+    // Each constructor takes the next number of one counter, in the order the consoles are made.
+    EXPECT_EQ(channel.m_serial, privateConsole.m_serial + 1);
+    EXPECT_EQ(standard.m_serial, channel.m_serial + 1);
+    std::unique_ptr<Console> later(new Console());
+    EXPECT_EQ(later->m_serial, standard.m_serial + 1);
+    later.reset(new Console("Ann"));
+    EXPECT_EQ(later->m_serial, standard.m_serial + 2);
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ TEST_F(NetworkDialogTest, CancelWritesNothingAndAnItemlessProtocolSurvivesOk)
     openFromTheChooser();
     type("x");
     click(dialog().chkQxKey.m_box);
+    // The grid's handler finds the dialog through the grid's user data.
+    EXPECT_EQ(dialog().grdProtocol.m_userData, &dialog());
     click(dialog().m_protocolItems[13]->m_button);
     EXPECT_EQ(dialog().m_protocol, 854);
     writeSentinel();
