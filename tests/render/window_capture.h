@@ -312,9 +312,21 @@ inline void runClient(ClientRun& run)
     }
     if (run.found) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        run.captured = runTo({"xwd", "-silent", "-id", run.window.id}, dir.file("shot.xwd")) &&
-                       runTo({"convert", "xwd:" + dir.file("shot.xwd"), "ppm:-"}, dir.file("shot.ppm")) &&
-                       readPpm(dir.file("shot.ppm"), run.shot);
+        // A window of one colour is not painted yet: a loaded machine may take longer than the pause.
+        const auto paintLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            run.shot = Image();
+            run.captured = runTo({"xwd", "-silent", "-id", run.window.id}, dir.file("shot.xwd")) &&
+                           runTo({"convert", "xwd:" + dir.file("shot.xwd"), "ppm:-"}, dir.file("shot.ppm")) &&
+                           readPpm(dir.file("shot.ppm"), run.shot);
+            const std::vector<uint8_t>& p = run.shot.rgb;
+            bool painted = false;
+            for (size_t i = 3; i + 2 < p.size() && !painted; i += 3)
+                painted = p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2];
+            if (!run.captured || painted || std::chrono::steady_clock::now() >= paintLimit)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         findWindow(dir.path(), run.windowLater);
         if (run.whileRunning)
             run.whileRunning(run);
