@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,9 +89,17 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<FdMap>& fds,
     dup2(nullFd, 0);
     dup2(logFd, 1);
     dup2(logFd, 2);
-    for (size_t i = 0; i < count; ++i)
+    int highest = 2;
+    for (size_t i = 0; i < count; ++i) {
         if (moved[i] < 0 || dup2(moved[i], fds[i].child) < 0)
             _exit(126);
+        highest = fds[i].child > highest ? fds[i].child : highest;
+    }
+    // Nothing else of the test process (CTest's log and pipes among it) goes to a server that
+    // may outlive the test.
+    if (syscall(SYS_close_range, highest + 1, ~0U, 0) != 0)
+        for (int fd = highest + 1; fd < 1024; ++fd)
+            close(fd);
     for (std::string& s : settings)
         putenv(&s[0]);
     execvp(args[0], args.data());
@@ -155,6 +165,58 @@ bool readFrom(int fd, std::string& text, bool lineOnly, Clock::time_point deadli
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
+}
+
+// Runs the program to its end, at most until the deadline, and gives what it printed.
+std::string outputOf(const std::vector<std::string>& argv, const std::string& log, Clock::time_point deadline,
+                     const std::vector<std::string>& env = {})
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return "";
+    const pid_t pid = spawn(argv, {{1, out[1]}}, log, env);
+    close(out[1]);
+    std::string text;
+    readFrom(out[0], text, false, deadline);
+    close(out[0]);
+    if (pid > 0 && !reap(pid, deadline))
+        end(pid);
+    return text;
+}
+
+// Kills every process that has exactly this argument (a path of the test's own folder): the way
+// to reach a daemon that left the process which started it. SIGKILL: a throw-away keyring has
+// nothing to save, and it would take its time over SIGTERM.
+void endByArgument(const std::string& argument)
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return;
+    std::vector<pid_t> ended;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::istringstream command(readAll("/proc/" + std::string(entry->d_name) + "/cmdline"));
+        std::string arg;
+        while (std::getline(command, arg, '\0'))
+            if (arg == argument) {
+                ended.push_back(pid);
+                kill(pid, SIGKILL);
+                break;
+            }
+    }
+    closedir(proc);
+    // Gone (or only left for its parent to collect) before its folder is.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    for (pid_t pid : ended)
+        for (;;) {
+            const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+            const size_t name = stat.rfind(')');
+            if (name == std::string::npos || stat.compare(name, 3, ") Z") == 0 || Clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
 }
 
 }  // namespace
@@ -270,15 +332,30 @@ PrivateSessionBus::PrivateSessionBus()
     }
     const auto deadline = Clock::now() + START_LIMIT;
 
+    // A session bus that starts no service on demand: only the keyring below answers on it, and a
+    // client that asks before it is ready fails instead of starting a keyring of its own.
+    const std::string config = m_folder + "/bus.conf";
+    std::ofstream(config) << "<busconfig>\n"
+                             "  <type>session</type>\n"
+                             "  <listen>unix:path="
+                          << run
+                          << "/bus</listen>\n"
+                             "  <auth>EXTERNAL</auth>\n"
+                             "  <policy context=\"default\">\n"
+                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                             "    <allow eavesdrop=\"true\"/>\n"
+                             "    <allow own=\"*\"/>\n"
+                             "  </policy>\n"
+                             "</busconfig>\n";
     int address[2];
     if (pipe2(address, O_CLOEXEC) != 0) {
         m_error = "no pipe for the session bus";
         return;
     }
     const std::string busLog = m_folder + "/bus.log";
-    m_busPid = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3",
-                      "--address=unix:path=" + run + "/bus"},
-                     {{3, address[1]}}, busLog);
+    m_busPid =
+        spawn({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile", "--print-address=3"},
+              {{3, address[1]}}, busLog);
     close(address[1]);
     std::string bus;
     readFrom(address[0], bus, true, deadline);
@@ -290,8 +367,9 @@ PrivateSessionBus::PrivateSessionBus()
     }
 
     // The daemon makes the login keyring in the private folder and unlocks it with this throw-away
-    // password; its first process prints where it listens and returns once the keyring is ready.
-    int password[2], out[2];
+    // password. Its first process prints where it listens and returns; the daemon it leaves joins
+    // the bus by itself, and leaves it (and ends) when the bus ends.
+    int password[2];
     if (pipe2(password, O_CLOEXEC) != 0) {
         m_error = "no pipe for the keyring";
         return;
@@ -299,17 +377,19 @@ PrivateSessionBus::PrivateSessionBus()
     const char secret[] = "zunt-test\n";
     const bool written = write(password[1], secret, sizeof secret - 1) == ssize_t(sizeof secret - 1);
     close(password[1]);
+    int out[2];
     if (!written || pipe2(out, O_CLOEXEC) != 0) {
         close(password[0]);
         m_error = "no pipe for the keyring";
         return;
     }
     const std::string keyringLog = m_folder + "/keyring.log";
+    m_keyringArgument = "--control-directory=" + run + "/keyring";
+    const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_DATA_HOME=" + data,
+                                          "XDG_RUNTIME_DIR=" + run};
     const pid_t keyring =
-        spawn({"gnome-keyring-daemon", "--daemonize", "--unlock", "--components=secrets",
-               "--control-directory=" + run + "/keyring"},
-              {{0, password[0]}, {1, out[1]}}, keyringLog,
-              {"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_DATA_HOME=" + data, "XDG_RUNTIME_DIR=" + run});
+        spawn({"gnome-keyring-daemon", "--daemonize", "--unlock", "--components=secrets", m_keyringArgument},
+              {{0, password[0]}, {1, out[1]}}, keyringLog, env);
     close(password[0]);
     close(out[1]);
     std::string printed;
@@ -329,6 +409,26 @@ PrivateSessionBus::PrivateSessionBus()
     }
     const std::string control = firstLine(printed.substr(at + CONTROL.size()));
 
+    // Ready once the store's default collection answers on the bus, unlocked.
+    const std::vector<std::string> locked = {"dbus-send",
+                                             "--bus=" + bus,
+                                             "--print-reply",
+                                             "--dest=org.freedesktop.secrets",
+                                             "/org/freedesktop/secrets/aliases/default",
+                                             "org.freedesktop.DBus.Properties.Get",
+                                             "string:org.freedesktop.Secret.Collection",
+                                             "string:Locked"};
+    std::string answer;
+    while ((answer = outputOf(locked, m_folder + "/query.log", deadline)).find("boolean false") ==
+           std::string::npos) {
+        if (Clock::now() >= deadline) {
+            m_error = "the keyring did not come up unlocked on the bus:\n" + answer +
+                      readAll(m_folder + "/query.log") + readAll(keyringLog);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
     m_env.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
     m_env.emplace_back("DBUS_SESSION_BUS_PID", nullptr);
     m_env.emplace_back("GNOME_KEYRING_CONTROL", control.c_str());
@@ -340,6 +440,9 @@ PrivateSessionBus::~PrivateSessionBus()
 {
     while (!m_env.empty())
         m_env.pop_back();
+    // The keyring would leave with the bus; it is told first, so that none outlives the test.
+    if (!m_keyringArgument.empty())
+        endByArgument(m_keyringArgument);
     end(m_busPid);
     if (!m_folder.empty()) {
         std::error_code ignored;

@@ -72,6 +72,8 @@ public:
 private:
     std::string m_folder;
     pid_t m_busPid = -1;
+    // The keyring daemon's own argument, by which it is found again.
+    std::string m_keyringArgument;
     bool m_ready = false;
     std::string m_error;
     std::vector<ScopedEnv> m_env;
