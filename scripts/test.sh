@@ -8,6 +8,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZUNT_SANITIZE=ON -DZUNT_FUZZ=ON -DZUNT_TESTS=ON -DZUNT_BENCH=ON
 cmake --build "$build" -j "$(nproc)"
-# A private D-Bus session with its own keyring (never the user's), and Xvfb when there is no display.
+# A private D-Bus session with its own keyring and a private X server (never the user's).
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec bash "$root/scripts/with-services.sh" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with a private X server (Xvfb) and a private D-Bus session holding an
-# unlocked keyring daemon; everything it starts is stopped again afterwards.
+# unlocked keyring daemon; everything it starts is stopped again afterwards. The test binaries
+# that use the display or the keyring start their own for each test process
+# (tests/support/private_session.h), so that they run side by side; these serve the rest (the
+# secret store tests of the modes, the OpenGL benchmark) and keep the user's own out of reach.
 set -euo pipefail
 tmp=$(mktemp -d)
 cleanup() {

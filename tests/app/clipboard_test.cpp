@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -58,7 +57,6 @@ protected:
     {
         if (getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
-        m_lock = std::make_unique<ClipboardTestLock>();
         m_display = openTestDisplay();
         ASSERT_NE(m_display, nullptr);
     }
@@ -68,7 +66,6 @@ protected:
             dropOwner();
             XCloseDisplay(m_display);
         }
-        m_lock.reset();
     }
 
     Window owner() { return XGetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD", False)); }
@@ -96,7 +93,6 @@ protected:
         XSync(m_display, False);
     }
 
-    std::unique_ptr<ClipboardTestLock> m_lock;
     Display* m_display = nullptr;
 };
 

@@ -38,7 +38,8 @@ const uint32_t RAT = 0x40000001;
 const uint16_t GRASS = 100;
 const uint16_t FIGURE = 58;
 
-bool pump(const std::function<bool()>& done, int ms = 10000)
+// The limit leaves room for a loaded machine running the suite side by side; the wait ends when done.
+bool pump(const std::function<bool()>& done, int ms = 30000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

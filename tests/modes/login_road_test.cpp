@@ -34,7 +34,8 @@ const char* const GAME_WAIT = "Connecting to the game world. Please wait.";
 const uint32_t LOOPBACK = 0x0100007F;
 
 // Runs the current connection, as the main loop does, until done() or the time is up.
-bool pump(const std::function<bool()>& done, int ms = 10000)
+// The limit leaves room for a loaded machine running the suite side by side; the wait ends when done.
+bool pump(const std::function<bool()>& done, int ms = 30000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,21 +296,37 @@ inline void runClient(ClientRun& run)
         _exit(127);
     }
 
-    // The window is looked at once the start-up has logged "Running".
-    for (int i = 0; i < 200 && !run.started; ++i) {
+    // The window is looked at once the start-up has logged "Running". Both waits end when what they
+    // wait for is there; the limits leave room for the sanitizers on a loaded machine.
+    const auto startLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!run.started && std::chrono::steady_clock::now() < startLimit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         run.started = readFile(dir.file("run.log")).find("Running\n") != std::string::npos;
     }
-    for (int i = 0; i < 150 && run.started && !run.found; ++i) {
+    const auto windowLimit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (run.started && !run.found) {
         run.found = findWindow(dir.path(), run.window) && run.window.width >= run.minWidth;
-        if (!run.found)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (run.found || std::chrono::steady_clock::now() >= windowLimit)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (run.found) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        run.captured = runTo({"xwd", "-silent", "-id", run.window.id}, dir.file("shot.xwd")) &&
-                       runTo({"convert", "xwd:" + dir.file("shot.xwd"), "ppm:-"}, dir.file("shot.ppm")) &&
-                       readPpm(dir.file("shot.ppm"), run.shot);
+        // A window of one colour is not painted yet: a loaded machine may take longer than the pause.
+        const auto paintLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            run.shot = Image();
+            run.captured = runTo({"xwd", "-silent", "-id", run.window.id}, dir.file("shot.xwd")) &&
+                           runTo({"convert", "xwd:" + dir.file("shot.xwd"), "ppm:-"}, dir.file("shot.ppm")) &&
+                           readPpm(dir.file("shot.ppm"), run.shot);
+            const std::vector<uint8_t>& p = run.shot.rgb;
+            bool painted = false;
+            for (size_t i = 3; i + 2 < p.size() && !painted; i += 3)
+                painted = p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2];
+            if (!run.captured || painted || std::chrono::steady_clock::now() >= paintLimit)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         findWindow(dir.path(), run.windowLater);
         if (run.whileRunning)
             run.whileRunning(run);
@@ -323,6 +344,75 @@ inline void runClient(ClientRun& run)
     run.log = readFile(dir.file("run.log"));
     if (run.errorsApart)
         run.errors = readFile(dir.file("run.err"));
+}
+
+// Bytes the X server sent the process that it has not read yet, over all its connections to the
+// test display (the SDL window's, and a native box's while one is up); -1 when they cannot be looked
+// at (the process is gone, or the kernel refuses to lend its descriptors).
+inline long unreadXBytes(pid_t pid)
+{
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0)
+        return -1;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    long unread = -1;
+    if (DIR* dir = opendir(fds.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            char target[64] = {};
+            const std::string link = fds + "/" + entry->d_name;
+            if (readlink(link.c_str(), target, sizeof target - 1) <= 0 || strncmp(target, "socket:", 7) != 0)
+                continue;
+            const int fd = static_cast<int>(syscall(SYS_pidfd_getfd, process, atoi(entry->d_name), 0));
+            if (fd < 0)
+                continue;
+            sockaddr_un peer{};
+            socklen_t size = sizeof peer;
+            std::string name;
+            if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+                peer.sun_family == AF_UNIX && size > sizeof peer.sun_family) {
+                // Xlib reaches the server by its abstract name when it can, which starts with a NUL.
+                const size_t length = size - sizeof peer.sun_family;
+                name = peer.sun_path[0] ? std::string(peer.sun_path)
+                                        : std::string(peer.sun_path + 1, length - 1);
+            }
+            int queued = 0;
+            if (name.find("/tmp/.X11-unix/X") != std::string::npos && ioctl(fd, FIONREAD, &queued) == 0)
+                unread = std::max(unread, 0L) + queued;
+            close(fd);
+        }
+        closedir(dir);
+    }
+    close(process);
+    return unread;
+}
+
+// The process sleeps (waits for something, as between two frames or in a native box's loop).
+inline bool sleeping(pid_t pid)
+{
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name != std::string::npos && stat.compare(name, 3, ") S") == 0;
+}
+
+// Waits until the client has read the input the X server has for it, so that what comes next
+// reaches it after that input (a modifier released only once the click is in). The client reads
+// its window's events once a frame; one that sleeps on with events unread is held elsewhere (a
+// native box reads only its own connection), and the wait ends then, as it does at once when the
+// connections cannot be looked at.
+inline void waitInputTaken(const ClientRun& run, int ms = 10000)
+{
+    if (run.pid <= 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    auto awake = Clock::now();
+    while (unreadXBytes(run.pid) > 0 && Clock::now() < deadline) {
+        if (!sleeping(run.pid))
+            awake = Clock::now();
+        else if (Clock::now() - awake > std::chrono::milliseconds(400))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 const char* const CAPTIONS[] = {"Enter Game", "Network Options", "Options", "Info", "Exit Game"};

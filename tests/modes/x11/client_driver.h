@@ -26,11 +26,14 @@ inline void pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Input through xdotool; returns once the client has read it.
 inline bool xdotool(ClientRun& run, const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runTo(argv, run.dir.file("xdotool.txt"));
+    const bool done = runTo(argv, run.dir.file("xdotool.txt"));
+    waitInputTaken(run);
+    return done;
 }
 
 // The pointer goes there first: the window under the pointer takes the keys of a bare X server.
@@ -83,26 +86,44 @@ inline Image capture(ClientRun& run, const std::string& name)
     return image;
 }
 
-// Frames taken until one is what the test waits for (the client may be slow under the
-// sanitizers), at most for a few seconds; the last one taken.
-inline Image settle(ClientRun& run, const std::string& name, const std::function<bool(const Image&)>& done)
+// How long a wait for the client gives up after. The sanitizers slow the client down and the suite
+// runs its display tests side by side on a machine that may be building too; every wait ends as soon
+// as what it waits for is there, so only a failing test waits this long.
+const int PATIENCE_MS = 30000;
+
+inline bool before(std::chrono::steady_clock::time_point deadline)
 {
+    return std::chrono::steady_clock::now() < deadline;
+}
+
+inline std::chrono::steady_clock::time_point deadlineIn(int ms)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+// Frames taken until one is what the test waits for, at most for the given time; the last one taken.
+inline Image settle(ClientRun& run, const std::string& name, const std::function<bool(const Image&)>& done,
+                    int ms = PATIENCE_MS)
+{
+    const auto deadline = deadlineIn(ms);
     Image image = capture(run, name);
-    for (int i = 0; i < 25 && !done(image); ++i) {
+    while (!done(image) && before(deadline)) {
         pause(200);
         image = capture(run, name);
     }
     return image;
 }
 
-inline bool waitForLog(ClientRun& run, const std::string& line, int ms = 10000)
+inline bool waitForLog(ClientRun& run, const std::string& line, int ms = PATIENCE_MS)
 {
-    for (int waited = 0; waited < ms; waited += 100) {
+    const auto deadline = deadlineIn(ms);
+    for (;;) {
         if (readFile(run.dir.file("run.log")).find(line) != std::string::npos)
             return true;
+        if (!before(deadline))
+            return false;
         pause(100);
     }
-    return false;
 }
 
 struct Box {

@@ -275,6 +275,23 @@ protected:
         return true;
     }
 
+    // Waits, for a while, until the game server has read that many frames on its connection.
+    static void waitForFrames(const ScriptedServer& server, size_t count)
+    {
+        const auto deadline = deadlineIn(15000);
+        for (;;) {
+            const std::string record = server.progress();
+            const size_t game = record.find("conn 1\n");
+            size_t read = 0;
+            for (size_t at = record.find("\nframe ", game);
+                 game != std::string::npos && at != std::string::npos; at = record.find("\nframe ", at + 1))
+                ++read;
+            if (read >= count || !before(deadline))
+                return;
+            pause(20);
+        }
+    }
+
     // Runs the steps against a fresh client; the game server reads each step's frames, then
     // sends its answer. Returns the frames read after the login, as hex, with the run.
     static void play(ClientRun& run, const std::string& more, std::vector<Step>& steps,
@@ -302,15 +319,25 @@ protected:
         run.whileRunning = [&](ClientRun& r) {
             ASSERT_TRUE(enterGame(r)) << readFile(r.dir.file("run.log"));
             capture(r, "game");
+            // The game connection's login and the fight modes, then each step's frames.
+            size_t sent = 2;
             for (Step& s : steps) {
                 SCOPED_TRACE(s.name);
                 s.act(r);
+                // The next step starts once the server has read this one's frames (and so sends
+                // its answer); what is checked is read from the record afterwards.
+                sent += s.frames.size();
+                waitForFrames(server, sent);
             }
             moveTo(r, 240, 100);
             key(r, "Escape");
             pause(1500);
             if (afterEscape)
-                *afterEscape = capture(r, "after_escape");
+                *afterEscape = settle(r, "after_escape", [&](const Image& now) {
+                    return shows(now, wordOf("Enter Game", fonts(r).system)) ||
+                           shows(now, wordOf("Enter Game", fonts(r).mini)) ||
+                           shows(now, wordOf("Enter Game", fonts(r).aa));
+                });
         };
         runClient(run);
         if (const char* keep = getenv("ZUNT_SHOT_DIR"))
@@ -432,9 +459,13 @@ TEST_F(GameInput, MouseOnTheMapInBothSchemes)
                              [&](ClientRun& r) {
                                  menuBefore = capture(r, "classic_before_menu");
                                  clickAt(r, EX, EY, 1, {"ctrl"});
-                                 popup = capture(r, "classic_menu");
+                                 popup = settle(r, "classic_menu", [&](const Image& now) {
+                                     return !changed(menuBefore, now).empty();
+                                 });
                                  clickAt(r, EX, EY, 3);
-                                 closed = capture(r, "classic_menu_closed");
+                                 closed = settle(r, "classic_menu_closed", [&](const Image& now) {
+                                     return changed(menuBefore, now).empty();
+                                 });
                              },
                              {useAt(101, 100, PLAIN, 1)},
                              ""});
@@ -460,7 +491,9 @@ TEST_F(GameInput, MouseOnTheMapInBothSchemes)
         steps.push_back({"the stack of 5 without Ctrl asks, Ok moves 5",
                          [&](ClientRun& r) {
                              dragFrom(r, SX, SY, 0, 5, PX, PY);
-                             dialog = capture(r, "move_objects");
+                             dialog = settle(r, "move_objects", [&](const Image& now) {
+                                 return shows(now, wordOf("Move Objects", fonts(r).system));
+                             });
                              EXPECT_TRUE(shows(dialog, wordOf("Move Objects", fonts(r).system)));
                              EXPECT_TRUE(shows(dialog, wordOf("Ok", fonts(r).mini)));
                              clickAt(r, OK_X, OK_Y);
@@ -483,9 +516,13 @@ TEST_F(GameInput, MouseOnTheMapInBothSchemes)
                              [&](ClientRun& r) {
                                  menuBefore = capture(r, "before_menu");
                                  clickAt(r, PX, PY, 3);
-                                 popup = capture(r, "menu");
+                                 popup = settle(r, "menu", [&](const Image& now) {
+                                     return !changed(menuBefore, now).empty();
+                                 });
                                  clickAt(r, PX, PY, 3);
-                                 closed = capture(r, "menu_closed");
+                                 closed = settle(r, "menu_closed", [&](const Image& now) {
+                                     return changed(menuBefore, now).empty();
+                                 });
                              },
                              {},
                              ""});
@@ -560,7 +597,12 @@ TEST_F(GameInput, ContainerSlots)
     std::vector<Step> steps = {
         {"the windows",
          [&](ClientRun& r) {
-             opened = capture(r, "containers");
+             opened = settle(r, "containers", [&](const Image& now) {
+                 for (const char* name : {"Backpack", "Bag", "Box", "Empty", "Odd"})
+                     if (titleY(now, fonts(r).system, name) == -1)
+                         return false;
+                 return true;
+             });
              for (const char* name : {"Backpack", "Bag", "Box", "Empty", "Odd"})
                  titles[name] = titleY(opened, fonts(r).system, name);
              firstTitles = titles;
@@ -600,7 +642,8 @@ TEST_F(GameInput, ContainerSlots)
          [&](ClientRun& r) {
              rowsBefore = capture(r, "before_slot_menu");
              clickSlot(r, "Backpack", 2, 3, {});
-             rows = capture(r, "slot_menu");
+             rows =
+                 settle(r, "slot_menu", [&](const Image& now) { return !changed(rowsBefore, now).empty(); });
              clickSlot(r, "Backpack", 2, 3, {});
          },
          {},
@@ -618,12 +661,14 @@ TEST_F(GameInput, ContainerSlots)
          "6f02"},
         {"the server closes a container while a slot's menu is up",
          [&](ClientRun& r) {
-             closed = capture(r, "server_closed");
+             closed = settle(r, "server_closed",
+                             [&](const Image& now) { return titleY(now, fonts(r).system, "Box") == -1; });
              clickSlot(r, "Bag", 0, 3, {});
              popupUp = capture(r, "bag_menu");
              key(r, "Up");
-             pause(500);
-             popupGone = capture(r, "bag_closed");
+             // The server closes the bag once it has read the step.
+             popupGone = settle(r, "bag_closed",
+                                [&](const Image& now) { return titleY(now, fonts(r).system, "Bag") == -1; });
              // Where the menu's first row was: nothing happens.
              const auto at = slot("Bag", 0);
              clickAt(r, at.first - 40, at.second + 6);
@@ -650,8 +695,12 @@ TEST_F(GameInput, ContainerSlots)
          worldMessage()},
         {"the game goes on",
          [&](ClientRun& r) {
-             pause(1000);
-             again = capture(r, "entered_again");
+             again = settle(r, "entered_again", [&](const Image& now) {
+                 for (const char* name : {"Backpack", "Empty", "Odd"})
+                     if (titleY(now, fonts(r).system, name) != -1)
+                         return false;
+                 return true;
+             });
              clickAt(r, screenX(101), screenY(100), 1, {"shift"});
          },
          {lookAt(101, 100, PLAIN, 1)},
@@ -760,7 +809,9 @@ TEST_F(GameInput, Keys)
          [&](ClientRun& r) {
              beforeSorry = capture(r, "before_sorry");
              key(r, "KP_Home");
-             sorry = capture(r, "sorry");
+             sorry = settle(r, "sorry", [&](const Image& now) {
+                 return !changed(beforeSorry, now, 0, 0, 656, 300).empty();
+             });
              key(r, "KP_Next");
          },
          {},
@@ -803,9 +854,12 @@ TEST_F(GameInput, Keys)
         {"@help, @mmzoom 2 and @reloadgfx stay here",
          [&](ClientRun& r) {
              typeLine(r, "@help");
-             help = capture(r, "help");
+             help = settle(r, "help", [&](const Image& now) {
+                 return shows(now, wordOf("ZUNT: Supported commands:", fonts(r).game)) ||
+                        shows(now, wordOf("ZUNT: Supported commands:", fonts(r).aa));
+             });
              typeLine(r, "@mmzoom 2");
-             unknown = capture(r, "unknown");
+             unknown = settle(r, "unknown", [&](const Image& now) { return !changed(help, now).empty(); });
              typeLine(r, "@reloadgfx");
          },
          {},
@@ -868,7 +922,9 @@ TEST_F(GameInput, Keys)
              key(r, "F5");
              key(r, "F6");
              key(r, "alt+F4");
-             warning = capture(r, "exit_warning");
+             warning = settle(r, "exit_warning", [&](const Image& now) {
+                 return shows(now, wordOf("Warning", fonts(r).system));
+             });
          },
          {},
          ""},

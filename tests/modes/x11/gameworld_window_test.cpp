@@ -267,11 +267,12 @@ protected:
     }
     // The exit warning's button row, centred on the 656 x 520 screen.
     static constexpr Box WARNING_BUTTONS{68, 290, 588, 320};
-    // A click on a word of one of the fonts; false when none shows it.
+    // A click on a word of one of the fonts, once it shows; false when none shows it.
     static bool clickWord(ClientRun& run, const std::string& text, Fonts& fonts,
                           Box region = Box{0, 0, 1 << 20, 1 << 20})
     {
-        const Image shot = capture(run, "before_" + text);
+        const Image shot = settle(run, "before_" + text,
+                                  [&](const Image& now) { return wordTop(now, text, fonts, region) >= 0; });
         for (ZUNTFont* font : {&fonts.system, &fonts.aa, &fonts.mini, &fonts.game}) {
             int x = 0, y = 0;
             if (findWord(shot, wordOf(text, *font), x, y, region)) {

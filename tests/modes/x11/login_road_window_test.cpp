@@ -220,9 +220,10 @@ protected:
     // A click on the word, drawn in that font, where the screen shows it.
     static bool clickWord(ClientRun& run, const std::string& text, ZUNTFont& font)
     {
-        const Image shot = capture(run, "before_click");
+        const Word word = wordOf(text, font);
+        const Image shot = settle(run, "before_click", [&](const Image& now) { return shows(now, word); });
         int x = 0, y = 0;
-        if (!findWord(shot, wordOf(text, font), x, y))
+        if (!findWord(shot, word, x, y))
             return false;
         click(run, x + 4, y + 4);
         return true;

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -37,7 +36,6 @@ protected:
     {
         if (!getenv("DISPLAY"))
             GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
-        lock = std::make_unique<ClipboardTestLock>();
         display = openTestDisplay();
         ASSERT_NE(display, nullptr);
         MainMenuTest::SetUp();
@@ -72,7 +70,6 @@ protected:
         ADD_FAILURE() << "xclip did not take the clipboard";
     }
 
-    std::unique_ptr<ClipboardTestLock> lock;
     Display* display = nullptr;
 };
 

@@ -169,9 +169,12 @@ public:
     // A click on a word of the minifont inside the column; false when it does not show there.
     static bool clickCaption(ClientRun& run, const std::string& text, Fonts& fonts)
     {
-        const Image shot = capture(run, "before_" + text);
+        const Word word = wordOf(text, fonts.mini);
+        const Box column{COLUMN_X, 0, WIDTH, HEIGHT};
+        const Image shot =
+            settle(run, "before_" + text, [&](const Image& now) { return shows(now, word, column); });
         int x = 0, y = 0;
-        if (!findWord(shot, wordOf(text, fonts.mini), x, y, Box{COLUMN_X, 0, WIDTH, HEIGHT}))
+        if (!findWord(shot, word, x, y, column))
             return false;
         click(run, x + 3, y + 3);
         return true;
@@ -325,7 +328,10 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
             // The battle window under the upper stack, its first entry the rat's.
             ASSERT_TRUE(clickCaption(r, "Battle", fonts));
             EXPECT_EQ(savedLine(r, "battleh"), "battleh=\"160\"");
-            const Image battle = capture(r, "battle_" + std::to_string(version));
+            const Image battle = settle(r, "battle_" + std::to_string(version), [&](const Image& now) {
+                int bx = 0, by = 0;
+                return findHealthBar(now, bx, by);
+            });
             int x = 0, y = 0;
             ASSERT_TRUE(findHealthBar(battle, x, y)) << "the rat's entry";
             click(r, x + 20, y - 6);

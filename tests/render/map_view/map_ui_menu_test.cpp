@@ -19,9 +19,9 @@
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
 #include "tests/net/test_protocol.h"
-#include "tests/platform/x_display.h"
 #include "tests/render/map_view/map_ui_world.h"
 #include "tests/render/render_env.h"
+#include "tests/support/private_session.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scoped_game_mode.h"
@@ -670,9 +670,9 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
 // "Copy Name" puts the creature's name on the X11 clipboard while the creature exists.
 TEST_F(MapUIMenuTest, CopyNameReachesTheClipboard)
 {
-    if (getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
-    ClipboardTestLock lock;
+    // The clipboard is the X server's: one of the test's own.
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.ready()) << display.error();
     MenuWorld w = makeMenuWorld();
     MapUI view;
     view.renderScene();

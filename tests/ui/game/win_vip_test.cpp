@@ -9,7 +9,7 @@
 
 #include "app/clipboard.h"
 #include "app/options.h"
-#include "tests/platform/x_display.h"
+#include "tests/support/private_session.h"
 #include "tests/ui/game/game_window_fixture.h"
 #include "toolkit/tovel_message_box.h"
 #include "toolkit/widgets/popup.h"
@@ -416,9 +416,9 @@ TEST_F(VipWindowTest, ClickInTheFrameOfARemovalReachesOnlyLiveRows)
 // "Copy name" puts the store's name on the clipboard, an empty text once the VIP is gone.
 TEST_F(VipWindowTest, CopyNameUsesTheStoresName)
 {
-    if (getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
-    ClipboardTestLock lock;
+    // The clipboard is the X server's: one of the test's own.
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.ready()) << display.error();
     startWorld();
     open();
     auto xclip = [] {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 #include "modes/gm_main_menu.h"
 #include "render/engine_sdl.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/widgets/skin.h"
 
@@ -39,7 +38,9 @@ bool xdotool(ClientRun& run, const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runTo(argv, run.dir.file("xdotool.txt"));
+    const bool done = runTo(argv, run.dir.file("xdotool.txt"));
+    waitInputTaken(run);
+    return done;
 }
 
 struct Spot {
@@ -108,68 +109,6 @@ void releaseKeyboard()
     runTo({"xdotool", "keyup", "Return", "space", "BackSpace", "Tab", "a", "b", "h", "i", "0", "7"},
           "/dev/null");
 }
-
-// A private X server with one screen of the given size, the display of this process (and so of
-// the client and the X tools) while it lives.
-class PrivateScreen {
-public:
-    PrivateScreen(int width, int height)
-    {
-        const char* previous = getenv("DISPLAY");
-        if (previous)
-            m_previous = previous;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        // Under load the server can name its display before it accepts a client.
-        for (int i = 0; i < 100 && !m_ready; ++i) {
-            if (Display* display = XOpenDisplay(nullptr)) {
-                XCloseDisplay(display);
-                m_ready = true;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-    }
-    ~PrivateScreen()
-    {
-        if (m_previous.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", m_previous.c_str(), 1);
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ready = false;
-    std::string m_previous;
-};
 
 // Where the widgets the tests press sit on a screen of that size: the window set built in-process
 // with the skin, on SDL's dummy driver, the way the binary builds it.
@@ -494,8 +433,8 @@ TEST_F(OptionsWindow, GraphicsDisplayModes)
         };
     };
     {
-        PrivateScreen screen(1024, 768);
-        ASSERT_TRUE(screen.ready());
+        test_support::PrivateDisplay screen(1024, 768);
+        ASSERT_TRUE(screen.ready()) << screen.error();
         runCases({
             {"1024*768, 32 bit",
              {},
@@ -526,8 +465,8 @@ TEST_F(OptionsWindow, GraphicsDisplayModes)
         });
     }
     {
-        PrivateScreen screen(640, 480);
-        ASSERT_TRUE(screen.ready());
+        test_support::PrivateDisplay screen(640, 480);
+        ASSERT_TRUE(screen.ready()) << screen.error();
         runCases(
             {
                 {"a 640 row",
