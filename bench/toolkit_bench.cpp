@@ -76,8 +76,9 @@ struct ListScene {
     }
     ~ListScene()
     {
-        for (auto& row : rows)
-            list.RemoveChildLater(row.get());
+        // Last first: nothing moves.
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            list.RemoveChildLater(row->get());
         list.ApplyPendingRemovals();
         desktop.RemoveChildLater(&list);
         desktop.ApplyPendingRemovals();
