@@ -10,6 +10,7 @@
 //   run of the real window. Either again under a desktop of 200 more widgets.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/logger.h"
 #include "app/options.h"
 #include "bench/bench_sdl_engine.h"
 #include "modes/gm_gameworld.h"
@@ -74,9 +74,9 @@ struct ListScene {
             rows.back()->SetCaption("row " + std::to_string(i));
         }
     }
+    // Last first: nothing moves.
     ~ListScene()
     {
-        // Last first: nothing moves.
         for (auto row = rows.rbegin(); row != rows.rend(); ++row)
             list.RemoveChildLater(row->get());
         list.ApplyPendingRemovals();
@@ -179,6 +179,31 @@ BENCHMARK(BM_ListGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The battle window of a game world ----
 
+// Standard output goes to /dev/null while it lives: what the game world prints as it comes and
+// goes is not the report's.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int m_saved;
+};
+
 constexpr int CREATURES = 150;
 const Position PLAYER_AT(100, 100, 7);
 constexpr uint32_t PLAYER_ID = 0x10000001;
@@ -206,12 +231,12 @@ struct World {
         options.skillsh = options.viph = -1;
         tovelGlobalState::m_screenWidth = 800;
         tovelGlobalState::m_screenHeight = 600;
-        const int verbosity = logVerbosity;
-        logVerbosity = -1;
         GameMode* previous = currentGameMode;
-        world = new GM_Gameworld();
+        {
+            QuietStdout quiet;
+            world = new GM_Gameworld();
+        }
         currentGameMode = previous;
-        logVerbosity = verbosity;
         if (chdir(cwd) != 0)
             perror("chdir");
     }
@@ -220,9 +245,11 @@ struct World {
         char back[4096];
         // The world reads its data file again as it goes.
         const bool here = !dir.empty() && getcwd(back, sizeof back) && chdir(dir.c_str()) == 0;
-        logVerbosity = -1;
         const bool made = world != nullptr;
-        delete world;
+        {
+            QuietStdout quiet;
+            delete world;
+        }
         if (made)
             skin.unload();
         if (here && chdir(back) != 0)

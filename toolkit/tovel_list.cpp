@@ -107,7 +107,7 @@ void tovelList::Relayout()
         // The remembered items that are still the first ones stand where this re-stack would put
         // them (the items can also be reordered from outside).
         const size_t known = std::min(m_stacked.size(), m_items.size());
-        if (std::memcmp(m_items.data(), m_stacked.data(), known * sizeof(tovelContainer*)) == 0)
+        if (known == 0 || std::memcmp(m_items.data(), m_stacked.data(), known * sizeof(tovelContainer*)) == 0)
             start = known;
         else
             start = static_cast<size_t>(
