@@ -107,7 +107,6 @@ enum Kind { CONTAINER, PANEL, LIST, STACK, WINDOW, PROBE, REACHER, KINDS };
 struct Tree {
     tovelContainer desktop;
     std::vector<std::unique_ptr<tovelContainer>> nodes;
-    std::vector<Kind> kinds;
 
     Tree()
     {
@@ -244,7 +243,7 @@ protected:
     void make(Tree& t, const Step& s)
     {
         std::unique_ptr<tovelContainer> w;
-        Kind kind = static_cast<Kind>(s.n % KINDS);
+        const Kind kind = static_cast<Kind>(s.n % KINDS);
         switch (kind) {
         case CONTAINER: w = std::make_unique<tovelContainer>(); break;
         case PANEL: w = std::make_unique<tovelPanel>(); break;
@@ -263,7 +262,6 @@ protected:
         w->SetHeight(10 + s.y);
         w->SetPosition(s.y / 3, s.x / 4);
         t.nodes.push_back(std::move(w));
-        t.kinds.push_back(kind);
     }
 
     void run(Tree& t, const Step& s)
