@@ -119,9 +119,8 @@ public:
     // Whether the rectangles are those a placement at (m_x, m_y) gives.
     bool HoldsItsPlacement();
 
-    // Every size change lays the whole tree out from its root and every list re-stacks each of its
-    // items, as the toolkit did before it placed only what moved; the incremental placement is
-    // checked against it. Off in the program.
+    // Every change places the whole tree from its root and every re-stack places each item: the
+    // placement the incremental one must equal, to check it against. Off in the program.
     static bool s_placeWholeTree;
 
     float m_height;
