@@ -8,6 +8,7 @@
 
 #include "toolkit/tovel_gl_backend.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_skin_rect.h"
 
 namespace {
 
@@ -63,6 +64,20 @@ bool invert(const float* in, double* out)
 std::vector<tovelContainer*> g_keyRecipients;
 int g_keyDepth = 0;
 
+// The window skin's edges that the window insets are made of, as seen last.
+struct InsetKey {
+    const tovelSkinRect* skin = nullptr;
+    float left = 0, top = 0, bottom = 0;
+};
+InsetKey g_insetKey;
+unsigned g_layoutGeneration = 1;
+
+// The same bits: a change of sign of a zero is a change too.
+bool sameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool isAncestorOrSelf(tovelContainer* ancestor, tovelContainer* widget)
 {
     for (tovelContainer* w = widget; w; w = w->m_parent) {
@@ -79,7 +94,8 @@ tovelContainer::tovelContainer()
       m_enabled(true), m_parent(nullptr), m_guid(std::rand()), m_onClick(nullptr), m_onMouseDown(nullptr),
       m_onMouseUp(nullptr), m_onPaint(nullptr), m_textColor(1, 1, 1, 1), m_focusable(false),
       m_contentWidth(0), m_contentHeight(0), m_tabNext(nullptr), m_tabPrevious(nullptr), m_fontName("system"),
-      m_fontSize(10), m_userData(nullptr), m_draggedChild(nullptr), m_beingDragged(false), m_draggable(false)
+      m_fontSize(10), m_userData(nullptr), m_draggedChild(nullptr), m_beingDragged(false), m_draggable(false),
+      m_layoutStamp(0)
 {
     std::memset(m_kind, 0, sizeof(m_kind));
     std::strcpy(m_kind, "Container");
@@ -120,6 +136,7 @@ tovelContainer::~tovelContainer()
                                    child->m_holders.end());
             if (child->m_parent == this) {
                 child->m_parent = nullptr;
+                child->m_layoutStamp = 0;
                 child->m_beingDragged = false;
             }
         }
@@ -127,6 +144,65 @@ tovelContainer::~tovelContainer()
 }
 
 void tovelContainer::ForgetDestroyedChild(tovelContainer*) {}
+
+void tovelContainer::ChildLayoutChanged(tovelContainer*) {}
+
+bool tovelContainer::s_placeWholeTree = false;
+
+unsigned tovelContainer::LayoutGeneration()
+{
+    InsetKey key;
+    if (tovelSkinRect* skin = tovelGlobalState::m_windowSkin) {
+        key.skin = skin;
+        key.left = skin->GetLeftSize().x;
+        key.top = skin->GetTopSize().y;
+        key.bottom = skin->GetBottomSize().y;
+    }
+    if (key.skin != g_insetKey.skin || !sameFloat(key.left, g_insetKey.left) ||
+        !sameFloat(key.top, g_insetKey.top) || !sameFloat(key.bottom, g_insetKey.bottom)) {
+        g_insetKey = key;
+        ++g_layoutGeneration;
+    }
+    return g_layoutGeneration;
+}
+
+bool tovelContainer::IsInPlacedTree(bool self)
+{
+    const unsigned generation = LayoutGeneration();
+    tovelContainer* w = this;
+    for (;; w = w->m_parent) {
+        // A field of the way up written directly: it takes effect with a placement of the tree.
+        if ((self || w != this) && !w->HoldsItsPlacement())
+            return false;
+        if (!w->m_parent)
+            break;
+        if (w->m_parent->IsPendingRemoval(w))
+            return false;
+    }
+    return w->m_layoutStamp == generation;
+}
+
+void tovelContainer::PlaceAfterChange(bool resized)
+{
+    // Where the tree may be out of date, or the widget is one a placement from the root does not
+    // reach, the whole tree is placed from its root, as that leaves it.
+    if (s_placeWholeTree || !IsInPlacedTree(false)) {
+        tovelContainer* root = this;
+        while (root->m_parent)
+            root = root->m_parent;
+        root->SetPosition(root->m_x, root->m_y);
+        return;
+    }
+    // Only this widget's own rectangles and those below it depend on what changed.
+    if (resized || !HoldsItsPlacement())
+        SetPosition(m_x, m_y);
+}
+
+bool tovelContainer::IsPlacedAt(float x, float y, bool setsHeight, float height, float width)
+{
+    return sameFloat(m_x, x) && sameFloat(m_y, y) && (!setsHeight || sameFloat(m_height, height)) &&
+           sameFloat(m_width, width);
+}
 
 void tovelContainer::AddHolder(tovelContainer* holder)
 {
@@ -294,18 +370,24 @@ bool tovelContainer::DispatchEvent(int type, void* data, void* caller, void* ext
 
 void tovelContainer::AddChild(tovelContainer* child)
 {
+    tovelContainer* previous = child->m_parent;
     child->m_parent = this;
     child->AddHolder(this);
     setIdentity(child->m_modelView);
     m_children.push_back(child);
-    RecomputeBounds();
+    if (previous && previous != this)
+        previous->ChildLayoutChanged(child);
+    // Nothing but the new child's subtree has moved.
+    child->PlaceAfterChange(true);
 }
 
 void tovelContainer::RemoveChildLater(tovelContainer* child)
 {
     m_pendingRemovals.push_back(child);
-    if (child)
+    if (child) {
         child->AddHolder(this);
+        ChildLayoutChanged(child);
+    }
 }
 
 void tovelContainer::Unlinked(tovelContainer* child)
@@ -318,6 +400,9 @@ void tovelContainer::Unlinked(tovelContainer* child)
     if (tovelGlobalState::m_focusedObject && isAncestorOrSelf(child, tovelGlobalState::m_focusedObject))
         tovelGlobalState::m_focusedObject = nullptr;
     child->m_parent = nullptr;
+    // A root of its own now, whose rectangles were made under this parent.
+    child->m_layoutStamp = 0;
+    ChildLayoutChanged(child);
 }
 
 void tovelContainer::ApplyPendingRemovals()
@@ -342,29 +427,73 @@ void tovelContainer::ApplyPendingRemovals()
 
 void tovelContainer::SetHeight(float height)
 {
+    const bool resized = !sameFloat(height, m_height);
     m_height = height;
-    RecomputeBounds();
+    if (resized && m_parent)
+        m_parent->ChildLayoutChanged(this);
+    PlaceAfterChange(resized);
 }
 
 void tovelContainer::SetWidth(float width)
 {
+    const bool resized = !sameFloat(width, m_width);
     m_width = width;
-    RecomputeBounds();
+    if (resized && m_parent)
+        m_parent->ChildLayoutChanged(this);
+    PlaceAfterChange(resized);
 }
 
-void tovelContainer::SetPosition(float x, float y)
+void tovelContainer::PlacedRect(float x, float y, tovelRect& rect, tovelRect& clip)
 {
-    UpdateInsets();
     if (!m_parent) {
-        SetRect(x, y, x + m_width, y + m_height);
+        rect = tovelRect(x, x + m_width, y, y + m_height);
     } else {
         tovelContainer* p = m_parent;
         float left = p->m_rect.left + p->m_leftInset - p->m_scrollOffset.x + x;
         float top = p->m_rect.top + p->m_topInset - p->m_scrollOffset.y + y;
         float right = left + m_width + 2 * m_leftInset;
         float bottom = top + m_height + m_topInset + GetBottomInset();
-        SetRect(left, top, right, bottom);
+        rect = tovelRect(left, right, top, bottom);
     }
+    clip = ClipOf(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+tovelRect tovelContainer::ClipOf(float left, float top, float right, float bottom) const
+{
+    tovelRect clip;
+    if (m_parent) {
+        const tovelRect& pc = m_parent->m_clipRect;
+        clip.right = right < pc.right ? right : pc.right;
+        clip.bottom = bottom < pc.bottom ? bottom : pc.bottom;
+        clip.left = left > pc.left ? left : pc.left;
+        clip.top = top > pc.top ? top : pc.top;
+    } else {
+        clip.right = right;
+        clip.bottom = bottom;
+        clip.left = left > 0 ? left : 0;
+        clip.top = top > 0 ? top : 0;
+    }
+    return clip;
+}
+
+bool tovelContainer::HoldsItsPlacement()
+{
+    tovelRect rect, clip;
+    PlacedRect(m_x, m_y, rect, clip);
+    return std::memcmp(&rect, &m_rect, sizeof rect) == 0 && std::memcmp(&clip, &m_clipRect, sizeof clip) == 0;
+}
+
+void tovelContainer::SetPosition(float x, float y)
+{
+    UpdateInsets();
+    // Without a parent the whole tree is placed from here.
+    if (!m_parent)
+        m_layoutStamp = LayoutGeneration();
+    tovelRect rect, clip;
+    PlacedRect(x, y, rect, clip);
+    m_rect = rect;
+    m_clipRect = clip;
+    const bool moved = !sameFloat(x, m_x) || !sameFloat(y, m_y);
     m_x = x;
     m_y = y;
     for (size_t i = 0; i < m_children.size(); ++i) {
@@ -373,6 +502,8 @@ void tovelContainer::SetPosition(float x, float y)
             continue;
         child->SetPosition(child->m_x, child->m_y);
     }
+    if (moved && m_parent)
+        m_parent->ChildLayoutChanged(this);
 }
 
 void tovelContainer::SetPosition(tovelPoint p)
@@ -589,18 +720,5 @@ void tovelContainer::ScreenToWidget(tovelPoint* point)
 void tovelContainer::SetRect(float left, float top, float right, float bottom)
 {
     m_rect = tovelRect(left, right, top, bottom);
-    tovelRect clip;
-    if (m_parent) {
-        const tovelRect& pc = m_parent->m_clipRect;
-        clip.right = right < pc.right ? right : pc.right;
-        clip.bottom = bottom < pc.bottom ? bottom : pc.bottom;
-        clip.left = left > pc.left ? left : pc.left;
-        clip.top = top > pc.top ? top : pc.top;
-    } else {
-        clip.right = right;
-        clip.bottom = bottom;
-        clip.left = left > 0 ? left : 0;
-        clip.top = top > 0 ? top : 0;
-    }
-    m_clipRect = clip;
+    m_clipRect = ClipOf(left, top, right, bottom);
 }

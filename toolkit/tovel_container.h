@@ -29,6 +29,13 @@ typedef void (*tovelPaintCallback)(tovelRect* rect, tovelRect* clipped, tovelCon
 // relative to the parent's client area and absolute/clip rectangles computed from the tree.
 // A widget owns neither its parent nor its children. Children leave through RemoveChildLater,
 // which takes effect at the parent's next PaintChildren or ApplyPendingRemovals.
+//
+// Placement: the rectangles are always those a placement of the whole tree from its root would
+// give, but a change re-places only what it moves. A new size or a new child re-places that
+// widget's own subtree; the whole tree is placed again only where it may be out of date: a root
+// that has not been placed as a whole since it became one, or since the window skin (which sets
+// every window's insets) changed. Geometry changes go through the setters: a field written
+// directly takes effect when its widget is placed, or at the next change of it or below it.
 class tovelContainer {
 public:
     tovelContainer();
@@ -67,7 +74,14 @@ public:
     void ApplyClipping();
     void PaintChildren();
 
-    void SetVisible(bool visible) { m_visible = visible; }
+    void SetVisible(bool visible)
+    {
+        if (visible == m_visible)
+            return;
+        m_visible = visible;
+        if (m_parent)
+            m_parent->ChildLayoutChanged(this);
+    }
     bool IsVisible() { return m_visible; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() { return m_enabled; }
@@ -96,6 +110,18 @@ public:
 
     // True when this widget or one of its ancestors waits in its parent's removal queue.
     bool IsQueuedForRemoval();
+
+    // Whether SetPosition(x, y), then SetHeight(height) when setsHeight, then SetWidth(width) would
+    // change nothing on this widget, which its tree has placed: a list leaves such an item alone
+    // when it re-stacks. A class whose SetPosition, SetHeight or SetWidth does more than store and
+    // place answers for what it does besides (or false).
+    virtual bool IsPlacedAt(float x, float y, bool setsHeight, float height, float width);
+    // Whether the rectangles are those a placement at (m_x, m_y) gives.
+    bool HoldsItsPlacement();
+
+    // Every change places the whole tree from its root and every re-stack places each item: the
+    // placement the incremental one must equal, to check it against. Off in the program.
+    static bool s_placeWholeTree;
 
     float m_height;
     float m_width;
@@ -137,6 +163,19 @@ protected:
     // A widget this container still lists is being destroyed (the container's lists have already
     // dropped it); a list drops it from its items too.
     virtual void ForgetDestroyedChild(tovelContainer* child);
+    // What a list's stacking of the child depends on has changed: its position, size or visibility,
+    // its parent, or whether it waits for removal here.
+    virtual void ChildLayoutChanged(tovelContainer* child);
+
+    // The placement's generation: it moves on whenever the window skin's edges differ from those
+    // seen last, as every window's insets then do.
+    static unsigned LayoutGeneration();
+    // Whether this widget's whole tree is placed as a placement from its root would place it, and
+    // the widget is reached by such a placement (no widget on its way to the root waits for
+    // removal): then re-placing what a change moves is enough. The widget's own rectangles are
+    // looked at only with self.
+    bool IsInPlacedTree(bool self = true);
+    bool IsPendingRemoval(tovelContainer* child) const;
 
 private:
     tovelContainer(const tovelContainer&) = delete;
@@ -144,7 +183,12 @@ private:
 
     bool IsInside(const tovelPoint& p) const;
     tovelPoint ToClient(const tovelPoint& p) const;
-    bool IsPendingRemoval(tovelContainer* child) const;
+    // After a change of this widget's size (resized) or of its place among its parent's children:
+    // re-places its subtree, or the whole tree where that may be out of date.
+    void PlaceAfterChange(bool resized);
+    // The rectangles a placement at (x, y) gives: under the parent's client area, or as a root.
+    void PlacedRect(float x, float y, tovelRect& rect, tovelRect& clip);
+    tovelRect ClipOf(float left, float top, float right, float bottom) const;
     void StopDrag();
     void Unlinked(tovelContainer* child);
     // Bookkeeping of the containers whose child list or removal queue may hold this widget, so that
@@ -153,6 +197,8 @@ private:
     void DropHolderUnlessListed(tovelContainer* holder);
 
     std::vector<tovelContainer*> m_holders;
+    // At a root: the generation in which its whole tree was last placed; 0 for never.
+    unsigned m_layoutStamp;
 };
 
 #endif

@@ -58,6 +58,11 @@ void tovelMessageBox::SetHeight(float height)
     m_textPanel.tovelPanel::SetHeight(height);
 }
 
+bool tovelMessageBox::IsPlacedAt(float, float, bool, float, float)
+{
+    return false;
+}
+
 void tovelMessageBox::TakeFocus(tovelContainer* child)
 {
     if (!child)

@@ -18,6 +18,8 @@ public:
     void Paint() override;
     void SetHeight(float height) override;
     void SetWidth(float width) override;
+    // Its size also places its parts: never left alone.
+    bool IsPlacedAt(float x, float y, bool setsHeight, float height, float width) override;
     // Null focuses the Ok button, not the box.
     void TakeFocus(tovelContainer* child) override;
 

@@ -36,6 +36,16 @@ void tovelPanel::SetHeight(float height)
     m_scrollbar.tovelContainer::SetHeight(m_height);
 }
 
+bool tovelPanel::IsPlacedAt(float x, float y, bool setsHeight, float height, float width)
+{
+    if (!tovelContainer::IsPlacedAt(x, y, setsHeight, height, width))
+        return false;
+    if (!setsHeight)
+        return true;
+    const float bar = m_scrollbar.GetHeight();
+    return std::memcmp(&bar, &m_height, sizeof bar) == 0;
+}
+
 void tovelPanel::SetContentSize(float width, float height)
 {
     const bool fits = m_height >= height;

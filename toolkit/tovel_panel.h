@@ -21,6 +21,8 @@ public:
     void SetHeight(float height) override;
     void SetContentSize(float width, float height) override;
     void ScrollToBottom() override;
+    // A height also goes to the scrollbar.
+    bool IsPlacedAt(float x, float y, bool setsHeight, float height, float width) override;
 
     void SetBackgroundColor(float r, float g, float b, float a);
     void SetBackgroundEnabled(bool enabled) { m_backgroundEnabled = enabled; }

@@ -65,6 +65,8 @@ void tovelWindow::SetPosition(float x, float y)
 
 void tovelWindow::UpdateInsets()
 {
+    // A window placed under skin edges the trees were not placed under makes every tree out of date.
+    LayoutGeneration();
     tovelSkinRect* skin = tovelGlobalState::m_windowSkin;
     if (skin) {
         m_leftInset = skin->GetLeftSize().x;
@@ -73,6 +75,13 @@ void tovelWindow::UpdateInsets()
         m_leftInset = 0;
         m_topInset = PLAIN_TITLE_HEIGHT;
     }
+}
+
+bool tovelWindow::IsPlacedAt(float x, float y, bool setsHeight, float height, float width)
+{
+    const float top = GetTopInset();
+    return tovelContainer::IsPlacedAt(x, y, setsHeight, height, width) &&
+           m_titlePanel.IsPlacedAt(0, -top, setsHeight, top, width);
 }
 
 float tovelWindow::GetTopInset()

@@ -20,6 +20,8 @@ public:
     void SetPosition(float x, float y) override;
     using tovelContainer::SetPosition;
     void UpdateInsets() override;
+    // The title panel too: every placement of the window places it.
+    bool IsPlacedAt(float x, float y, bool setsHeight, float height, float width) override;
     // The skin's top and bottom edge heights, 0 without the skin.
     float GetTopInset() override;
     float GetBottomInset() override;
