@@ -252,4 +252,56 @@ TEST_F(CreaturePixelsTest, OwnSpritesEqualColouredFileSprites)
     }
 }
 
+// A creature's copies take their pixels from one allocation, one image after another, and keep
+// them when drawing has RLE-encoded the images; other creatures' copies lie elsewhere.
+TEST_F(CreaturePixelsTest, CopiesShareOneAllocationAndKeepTheirPixelsWhenDrawn)
+{
+    TestCreature& c = make(DRESSED, 132, 18, 57, 95);
+    ASSERT_EQ(c.m_sprites.size(), 72u);
+    std::vector<std::vector<uint32_t>> before;
+    const uint8_t* first = nullptr;
+    for (size_t i = 0; i < 72; i += 2) {
+        SDL_Surface* s = c.m_sprites[i]->getSurface();
+        ASSERT_NE(s, nullptr) << i;
+        const uint8_t* pixels = static_cast<const uint8_t*>(s->pixels);
+        if (!first)
+            first = pixels;
+        EXPECT_EQ(pixels, first + (i / 2) * PixelStore::bytesFor(s)) << i;
+        std::vector<uint32_t> image;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.push_back(c.m_sprites[i]->getPixel(x, y));
+        before.push_back(image);
+    }
+    SDL_Surface* screen = engine->m_screen;
+    for (size_t i = 0; i < 72; i += 2) {
+        c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+        c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+    }
+    for (size_t i = 0; i < 72; i += 2) {
+        SDL_Surface* s = c.m_sprites[i]->getSurface();
+        ASSERT_TRUE(s->flags & SDL_RLEACCEL) << i;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
+        c.m_sprites[i]->lockSurface();
+        std::vector<uint32_t> image;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.push_back(c.m_sprites[i]->getPixel(x, y));
+        c.m_sprites[i]->unlockSurface();
+        EXPECT_EQ(image, before[i / 2]) << i;
+        EXPECT_EQ(static_cast<const uint8_t*>(s->pixels), first + (i / 2) * PixelStore::bytesFor(s)) << i;
+    }
+
+    TestCreature other;
+    other.facts = c.facts;
+    other.loadOutfit();
+    const uint8_t* otherFirst = static_cast<const uint8_t*>(other.m_sprites[0]->getSurface()->pixels);
+    EXPECT_TRUE(otherFirst + 36 * 4096 <= first || first + 36 * 4096 <= otherFirst);
+    for (size_t i = 0; i < 72; i += 2)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(other.m_sprites[i]->getPixel(x, y), before[i / 2][static_cast<size_t>(y) * 32 + x]);
+    other.unloadGfx();
+}
+
 }  // namespace
