@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -145,6 +146,39 @@ void enterView(Bench& b)
         c->loadOutfit();
 }
 
+// Milliseconds of processor time of this thread, and of the wall clock. The ratio is taken in
+// processor time: on a busy machine the wall clock also counts the time other programs held the
+// processor, which falls more often into the longer of two measurements.
+struct Times {
+    double cpu = 0;
+    double wall = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : m_last(now()) {}
+    // The time since the last lap (or the start).
+    Times lap()
+    {
+        const Times t = now();
+        const Times d = {t.cpu - m_last.cpu, t.wall - m_last.wall};
+        m_last = t;
+        return d;
+    }
+
+private:
+    static Times now()
+    {
+        timespec cpu;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, wall};
+    }
+    Times m_last;
+};
+
 // The floor: the batch's pixel bytes (every creature's 36 coloured sprites) copied into memory
 // made beforehand, the cheapest of three ways, each measured every time: the coloured bytes
 // themselves (taken from a batch made beforehand) sprite by sprite, or all in one copy; or as
@@ -186,36 +220,30 @@ struct Floor {
         return sizes.size() == static_cast<size_t>(CREATURES) * IDS_PER_TYPE / 2 &&
                std::find(sizes.begin(), sizes.end(), size_t{0}) == sizes.end();
     }
-    // The cheapest of the three, in milliseconds.
-    double run()
+    // The cheapest of the three: processor and wall time in milliseconds.
+    Times run()
     {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point t0 = Clock::now();
+        Times t[3];
+        Stopwatch watch;
         size_t at = 0;
         for (size_t n = 0; n < sources.size(); at += sizes[n], ++n)
             memcpy(target.data() + at, sources[n]->pixels, sizes[n]);
         benchmark::ClobberMemory();
-        const Clock::time_point t1 = Clock::now();
+        t[0] = watch.lap();
         at = 0;
         for (size_t n = 0; n < sizes.size(); at += sizes[n], ++n)
             memcpy(target.data() + at, coloured.data() + at, sizes[n]);
         benchmark::ClobberMemory();
-        const Clock::time_point t2 = Clock::now();
+        t[1] = watch.lap();
         memcpy(target.data(), coloured.data(), coloured.size());
         benchmark::ClobberMemory();
-        const Clock::time_point t3 = Clock::now();
-        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-        fromSourcesMs += ms(t1 - t0);
-        spriteBySpriteMs += ms(t2 - t1);
-        allAtOnceMs += ms(t3 - t2);
-        return std::min({ms(t1 - t0), ms(t2 - t1), ms(t3 - t2)});
+        t[2] = watch.lap();
+        fromSourcesMs += t[0].cpu;
+        spriteBySpriteMs += t[1].cpu;
+        allAtOnceMs += t[2].cpu;
+        return {std::min({t[0].cpu, t[1].cpu, t[2].cpu}), std::min({t[0].wall, t[1].wall, t[2].wall})};
     }
 };
-
-double ms(std::chrono::steady_clock::duration d, int64_t iterations)
-{
-    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(iterations);
-}
 
 // The batch with the types' own sprites loaded, as when creatures of types already on screen
 // come into view.
@@ -275,7 +303,7 @@ void BM_CopyOfTheSamePixelBytes(benchmark::State& state)
     }
     double total = 0;
     for (auto _ : state)
-        total += floor.run();
+        total += floor.run().cpu;
     state.counters["floor_ms"] = total / static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(floor.coloured.size());
 }
@@ -298,23 +326,28 @@ void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
         state.SkipWithError("the batch did not make its sprites");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration batch{};
-    double floorMs = 0;
+    Times batch, floorTimes;
     for (auto _ : state) {
         state.PauseTiming();
         Creatures::getInstance()->unloadGfx();
         state.ResumeTiming();
-        const Clock::time_point t0 = Clock::now();
+        Stopwatch watch;
         enterView(b);
-        batch += Clock::now() - t0;
-        floorMs += floor.run();
+        const Times t = watch.lap();
+        batch.cpu += t.cpu;
+        batch.wall += t.wall;
+        const Times f = floor.run();
+        floorTimes.cpu += f.cpu;
+        floorTimes.wall += f.wall;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["batch_ms"] = ms(batch, state.iterations());
-    state.counters["floor_ms"] = floorMs / n;
-    state.counters["ratio"] = ms(batch, state.iterations()) / (floorMs / n);
+    state.counters["batch_ms"] = batch.cpu / n;
+    state.counters["floor_ms"] = floorTimes.cpu / n;
+    state.counters["ratio"] = batch.cpu / floorTimes.cpu;
     state.counters["goal_ratio"] = GOAL_RATIO;
+    state.counters["wall_batch_ms"] = batch.wall / n;
+    state.counters["wall_floor_ms"] = floorTimes.wall / n;
+    state.counters["wall_ratio"] = batch.wall / floorTimes.wall;
     state.counters["floor_sources_ms"] = floor.fromSourcesMs / n;
     state.counters["floor_sprites_ms"] = floor.spriteBySpriteMs / n;
     state.counters["floor_whole_ms"] = floor.allAtOnceMs / n;

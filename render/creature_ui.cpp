@@ -123,37 +123,12 @@ void CreatureUI::loadOutfit()
     const bool coloured = type->layers >= 2 && layerSize != 0;
     auto isTemplate = [&](size_t i) { return coloured && (i / layerSize) % 2 == 1; };
 
-    // The copies of the type's loaded sprites share one allocation for their pixels. The type's
-    // sprites (and their templates) are looked up once, up front, where the look-ups overlap.
-    struct Source {
-        Sprite* loaded;
-        Sprite* templ;
-    };
-    std::vector<Source> sources(ids.size(), Source{nullptr, nullptr});
+    // The copies of the type's loaded sprites share one allocation for their pixels.
     size_t bytes = 0;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (isTemplate(i))
-            continue;
-        Source& source = sources[i];
-        source.loaded = type->getSprite(static_cast<uint32_t>(i));
-        if (coloured && i + layerSize < ids.size())
-            source.templ = type->getSprite(static_cast<uint32_t>(i + layerSize));
-        if (source.loaded)
-            bytes += PixelStore::bytesFor(source.loaded->getSurface());
-    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (Sprite* loaded = isTemplate(i) ? nullptr : type->getSprite(static_cast<uint32_t>(i)))
+            bytes += PixelStore::bytesFor(loaded->getSurface());
     PixelStore store(bytes);
-    // The pixels of the next sprite with a copy to make are asked for while this one is made.
-    auto prefetchFrom = [&](size_t first) {
-        for (size_t n = first; n < ids.size(); ++n) {
-            if (sources[n].loaded) {
-                prefetchPixels(sources[n].loaded->getSurface());
-                if (sources[n].templ)
-                    prefetchPixels(sources[n].templ->getSurface());
-                return;
-            }
-        }
-    };
-    prefetchFrom(0);
 
     const uint8_t head = static_cast<uint8_t>(facts.outfit.head);
     const uint8_t body = static_cast<uint8_t>(facts.outfit.body);
@@ -168,16 +143,14 @@ void CreatureUI::loadOutfit()
         }
         // A copy of the type's loaded sprite, or, when the type has none there, the sprite of
         // that id read from the sprite file.
-        Sprite* loaded = sources[i].loaded;
-        if (loaded)
-            prefetchFrom(i + 1);
+        Sprite* loaded = type->getSprite(static_cast<uint32_t>(i));
         std::unique_ptr<Sprite> sprite(loaded ? newCopyOf(*loaded)
                                               : currentEngine->createSprite("Lumeth.spr", ids[i]));
         // The last layer of the list has no template after it and keeps its own colours.
         Sprite* templ = nullptr;
         std::unique_ptr<Sprite> fileTemplate;
         if (sprite && coloured && i + layerSize < ids.size()) {
-            templ = sources[i].templ;
+            templ = type->getSprite(static_cast<uint32_t>(i + layerSize));
             if (!templ) {
                 fileTemplate.reset(currentEngine->createSprite("Lumeth.spr", ids[i + layerSize]));
                 templ = fileTemplate.get();

@@ -319,6 +319,111 @@ void colourRow(uint8_t* to, const uint8_t* from, const uint8_t* templ, int width
     }
 }
 
+// Surfaces of images that lay in a store (SDL_PREALLOC), kept for the next copies of the same
+// size and layout: a surface costs four allocations, more than copying its pixels. One is kept
+// only in a plain state (no colour key, alpha, RLE encoding or lock), so nothing of its last image
+// comes along.
+class StoreSurfaces {
+public:
+    void give(SDL_Surface* s)
+    {
+        SDL_SetAlpha(s, 0, SDL_ALPHA_OPAQUE);
+        SDL_SetColorKey(s, 0, 0);
+        const uint32_t state = SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK | SDL_RLEACCEL;
+        if (m_kept.size() >= MAX_KEPT || (s->flags & state) != 0 || s->locked != 0 || s->refcount != 1 ||
+            s->format->palette) {
+            SDL_FreeSurface(s);
+            return;
+        }
+        s->pixels = nullptr;
+        m_kept.push_back(s);
+    }
+
+    // A kept surface like `like` with its pixels at `pixels`, rows `pitch` apart; null when the
+    // last one kept is not alike (it is freed then: sizes and layouts seldom change).
+    SDL_Surface* take(void* pixels, const SDL_Surface* like, int pitch)
+    {
+        if (m_kept.empty())
+            return nullptr;
+        SDL_Surface* s = m_kept.back();
+        m_kept.pop_back();
+        const SDL_PixelFormat* f = s->format;
+        const SDL_PixelFormat* g = like->format;
+        if (s->w != like->w || s->h != like->h || s->pitch != pitch || f->BitsPerPixel != g->BitsPerPixel ||
+            f->Rmask != g->Rmask || f->Gmask != g->Gmask || f->Bmask != g->Bmask || f->Amask != g->Amask ||
+            g->palette) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        s->pixels = pixels;
+        SDL_SetClipRect(s, nullptr);
+        return s;
+    }
+
+private:
+    static constexpr size_t MAX_KEPT = 8192;
+    std::vector<SDL_Surface*> m_kept;
+};
+
+// Pixel memory of stores whose images are all gone, kept for the next stores it can hold: memory
+// handed back to the system (as a large free block at the top of the heap is) and asked for again
+// costs a page fault for every 4 KB, more than the copies written into it.
+class StoreBlocks {
+public:
+    // A kept block of at least `bytes` (and not much more), its size in `size`; or null.
+    uint8_t* take(size_t bytes, size_t& size)
+    {
+        size_t best = m_kept.size();
+        for (size_t n = 0; n < m_kept.size(); ++n)
+            if (m_kept[n].size >= bytes && m_kept[n].size - bytes <= bytes / 4 &&
+                (best == m_kept.size() || m_kept[n].size < m_kept[best].size))
+                best = n;
+        if (best == m_kept.size())
+            return nullptr;
+        Block block = m_kept[best];
+        m_kept[best] = m_kept.back();
+        m_kept.pop_back();
+        m_keptBytes -= block.size;
+        size = block.size;
+        return block.memory;
+    }
+
+    void give(uint8_t* memory, size_t size)
+    {
+        if (m_keptBytes + size > MAX_KEPT_BYTES) {
+            operator delete[](memory, std::align_val_t(PIXEL_ALIGNMENT));
+            return;
+        }
+        m_kept.push_back({memory, size});
+        m_keptBytes += size;
+    }
+
+    static constexpr size_t PIXEL_ALIGNMENT = 64;
+
+private:
+    struct Block {
+        uint8_t* memory;
+        size_t size;
+    };
+    static constexpr size_t MAX_KEPT_BYTES = 32u << 20;
+    std::vector<Block> m_kept;
+    size_t m_keptBytes = 0;
+};
+
+// Both last for the whole run (never destroyed), so images freed as the program ends, after
+// static objects are gone, still have them.
+StoreSurfaces& storeSurfaces()
+{
+    static StoreSurfaces* surfaces = new StoreSurfaces();
+    return *surfaces;
+}
+
+StoreBlocks& storeBlocks()
+{
+    static StoreBlocks* blocks = new StoreBlocks();
+    return *blocks;
+}
+
 bool kindIs(const std::string& name, const char* kind)
 {
     size_t dot = name.rfind('.');
@@ -358,7 +463,18 @@ Sprite::Sprite(int width, int height, float red, float green, float blue, float 
         loadSurfaceFromFile(m_fileName, 0);
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite()
+{
+    releaseImage();
+}
+
+void Sprite::releaseImage()
+{
+    if (m_image && m_pixelMemory)
+        storeSurfaces().give(m_image.release());
+    m_image.reset();
+    m_pixelMemory.reset();
+}
 
 void Sprite::freeZoomCaches()
 {
@@ -523,8 +639,8 @@ bool Sprite::loadBlank()
 
 void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
 {
+    releaseImage();
     m_image = std::move(image);
-    m_pixelMemory.reset();
     m_fileName = name;
     m_index = index;
     m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
@@ -544,11 +660,15 @@ Sprite* Sprite::newEmpty() const
 }
 
 // Each image in a store starts on a cache line (and so on a vector boundary).
-PixelStore::PixelStore(size_t bytes)
-    : m_memory(bytes ? new (std::align_val_t(64)) uint8_t[bytes] : nullptr,
-               [](uint8_t* p) { operator delete[](p, std::align_val_t(64)); }),
-      m_size(bytes)
+PixelStore::PixelStore(size_t bytes) : m_size(bytes)
 {
+    if (bytes == 0)
+        return;
+    size_t size = bytes;
+    uint8_t* memory = storeBlocks().take(bytes, size);
+    if (!memory)
+        memory = new (std::align_val_t(StoreBlocks::PIXEL_ALIGNMENT)) uint8_t[bytes];
+    m_memory.reset(memory, [size](uint8_t* p) { storeBlocks().give(p, size); });
 }
 
 uint8_t* PixelStore::take(size_t bytes)
@@ -575,8 +695,7 @@ size_t PixelStore::bytesFor(const SDL_Surface* image)
 SurfaceHolder Sprite::startCopy(const Sprite& source, PixelStore* store)
 {
     freeZoomCaches();
-    m_image.reset();
-    m_pixelMemory.reset();
+    releaseImage();
     m_colored.reset();
     m_red = m_green = m_blue = 1.0f;
     m_fileName = source.m_fileName;
@@ -591,9 +710,11 @@ SurfaceHolder Sprite::startCopy(const Sprite& source, PixelStore* store)
     // In the store the surface holds rows it does not free (SDL_PREALLOC); RLE encoding keeps
     // such rows, so they stay valid for the image's life.
     if (uint8_t* pixels = store && bytes ? store->take(bytes) : nullptr) {
-        copy.reset(SDL_CreateRGBSurfaceFrom(pixels, from->w, from->h, f->BitsPerPixel,
-                                            PixelStore::pitchFor(from), f->Rmask, f->Gmask, f->Bmask,
-                                            f->Amask));
+        const int pitch = PixelStore::pitchFor(from);
+        copy.reset(storeSurfaces().take(pixels, from, pitch));
+        if (!copy)
+            copy.reset(SDL_CreateRGBSurfaceFrom(pixels, from->w, from->h, f->BitsPerPixel, pitch, f->Rmask,
+                                                f->Gmask, f->Bmask, f->Amask));
         if (copy)
             m_pixelMemory = store->memory();
     } else {
@@ -671,6 +792,10 @@ void Sprite::copyColouredFrom(const Sprite& source, Sprite* templateSprite, uint
         }
         const int parts[4] = {paletteIndex(head), paletteIndex(body), paletteIndex(legs), paletteIndex(feet)};
         const OutfitColouring k = outfitColouring(copy->format, templ->format, parts);
+        // The type's sprites are seldom in the nearest caches: every line of both is asked for
+        // at once, instead of each waited for in turn.
+        prefetchPixels(image);
+        prefetchPixels(templ);
         uint8_t* to = static_cast<uint8_t*>(copy->pixels);
         const uint8_t* from = static_cast<const uint8_t*>(image->pixels);
         const uint8_t* marks = static_cast<const uint8_t*>(templ->pixels);

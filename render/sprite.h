@@ -123,6 +123,8 @@ private:
     bool loadBmp(const std::string& name);
     bool loadBlank();
     void finishLoad(SurfaceHolder image, const std::string& name, int index);
+    // Drops the image; one whose pixels lay in a store leaves its surface for later copies.
+    void releaseImage();
     // Clears the image and its caches and takes the source's name, index and upload format; an
     // empty image like the source's (in the store when it has room), or null.
     SurfaceHolder startCopy(const Sprite& source, PixelStore* store);

@@ -85,9 +85,8 @@ inline void writeSurfacePixel(SDL_Surface* surface, int x, int y, uint32_t value
     }
 }
 
-// Asks for the surface's pixel rows ahead of their use (into the outer caches), so that work
-// on a run of surfaces, one after another, need not wait for each line in turn. Harmless on a
-// surface whose pixels are away (RLE-encoded) or gone.
+// Asks for every line of the surface's pixels ahead of their use. The surface is locked (or needs
+// no lock).
 inline void prefetchPixels(const SDL_Surface* surface)
 {
     if (!surface || !surface->pixels)
@@ -96,7 +95,7 @@ inline void prefetchPixels(const SDL_Surface* surface)
     const size_t row = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
     for (int y = 0; y < surface->h; ++y)
         for (size_t b = 0; b < row; b += 64)
-            __builtin_prefetch(pixels + static_cast<size_t>(y) * surface->pitch + b, 0, 2);
+            __builtin_prefetch(pixels + static_cast<size_t>(y) * surface->pitch + b);
 }
 
 #endif
