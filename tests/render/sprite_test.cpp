@@ -479,8 +479,9 @@ TEST_F(SpriteTest, OnePassColouringGivesColorizeFromTemplatesPixels)
                     }
                 }
                 // The comparison covers coloured pixels, not copies alone.
-                if (c > 0 && size.w * size.h > 100)
+                if (c > 0 && size.w * size.h > 100) {
                     ASSERT_GT(changed, size.w * size.h / 8);
+                }
             }
         }
     }
