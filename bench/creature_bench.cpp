@@ -1,16 +1,19 @@
 // Creatures entering view: 150 creatures of ten outfit types (4 directions x 3 phases x 3 addon
 // rows x 2 layers: 72 sprite ids, 36 coloured sprites each), every one in other colours, make
-// their own coloured sprites (CreatureUI::loadOutfit) on the SDL engine. Beside it, measured in
-// the same run, the floor: a plain copy of the same pixel bytes. Goal: the whole batch within
-// 20 ms, one frame at the default 50 fps.
+// their own coloured sprites (CreatureUI::loadOutfit) on the SDL engine (dummy driver). Beside it,
+// measured in the same run, batch by batch, the floor: the least work that leaves the same
+// coloured pixel bytes in memory, a plain copy of that many bytes. Goal: the batch within 4 times
+// the floor.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +34,7 @@ namespace {
 constexpr int TYPES = 10;
 constexpr int IDS_PER_TYPE = 72;
 constexpr int CREATURES = 150;
-constexpr double GOAL_MS = 20.0;
+constexpr double GOAL_RATIO = 4.0;
 
 // A colour layer with shaded runs over transparency, or a template of the four parts, white and
 // black, different for every sprite id.
@@ -143,36 +146,104 @@ void enterView(Bench& b)
         c->loadOutfit();
 }
 
-// The floor: the pixel bytes of every creature's 36 coloured sprites copied from its type's
-// loaded sprites into buffers made beforehand.
+// Milliseconds of processor time of this thread, and of the wall clock. The ratio is taken in
+// processor time: on a busy machine the wall clock also counts the time other programs held the
+// processor, which falls more often into the longer of two measurements.
+struct Times {
+    double cpu = 0;
+    double wall = 0;
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : m_last(now()) {}
+    // The time since the last lap (or the start).
+    Times lap()
+    {
+        const Times t = now();
+        const Times d = {t.cpu - m_last.cpu, t.wall - m_last.wall};
+        m_last = t;
+        return d;
+    }
+
+private:
+    static Times now()
+    {
+        timespec cpu;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, wall};
+    }
+    Times m_last;
+};
+
+// The floor: the batch's pixel bytes (every creature's 36 coloured sprites) copied into memory
+// made beforehand, the cheapest of three ways, each measured every time: the coloured bytes
+// themselves (taken from a batch made beforehand) sprite by sprite, or all in one copy; or as
+// many bytes from the very sprites the batch reads (its sources, which the caches hold, where a
+// copy of the result reads 22 MB from memory).
 struct Floor {
     std::vector<const SDL_Surface*> sources;
-    std::vector<std::vector<uint8_t>> copies;
+    std::vector<uint8_t> coloured;
+    std::vector<size_t> sizes;
+    std::vector<uint8_t> target;
+    double fromSourcesMs = 0;
+    double spriteBySpriteMs = 0;
+    double allAtOnceMs = 0;
 
-    Floor(const Bench& b)
+    // Takes the coloured bytes of the batch now loaded.
+    explicit Floor(const Bench& b)
     {
         for (const Creature* c : b.creatures) {
             ObjectType* type =
                 ObjectTypeRegistry::getInstance()->getOutfitType(static_cast<uint16_t>(c->outfit.lookType));
-            for (int i = 0; i < IDS_PER_TYPE; i += 2) {
-                const SDL_Surface* s = type->getSprite(static_cast<uint32_t>(i))->getSurface();
-                sources.push_back(s);
-                copies.emplace_back(static_cast<size_t>(s->pitch) * s->h);
+            for (size_t i = 0; i < c->m_sprites.size(); ++i) {
+                if (!c->m_sprites[i])
+                    continue;
+                SDL_Surface* s = c->m_sprites[i]->getSurface();
+                const size_t n = static_cast<size_t>(s->pitch) * s->h;
+                const uint8_t* pixels = static_cast<const uint8_t*>(s->pixels);
+                coloured.insert(coloured.end(), pixels, pixels + n);
+                sizes.push_back(n);
+                const SDL_Surface* source = type->getSprite(static_cast<uint32_t>(i))->getSurface();
+                sources.push_back(source);
+                if (static_cast<size_t>(source->pitch) * source->h != n)
+                    sizes.back() = 0;
             }
         }
+        target.resize(coloured.size());
     }
-    void run()
+    bool valid() const
     {
-        for (size_t n = 0; n < sources.size(); ++n)
-            memcpy(copies[n].data(), sources[n]->pixels, copies[n].size());
+        return sizes.size() == static_cast<size_t>(CREATURES) * IDS_PER_TYPE / 2 &&
+               std::find(sizes.begin(), sizes.end(), size_t{0}) == sizes.end();
+    }
+    // The cheapest of the three: processor and wall time in milliseconds.
+    Times run()
+    {
+        Times t[3];
+        Stopwatch watch;
+        size_t at = 0;
+        for (size_t n = 0; n < sources.size(); at += sizes[n], ++n)
+            memcpy(target.data() + at, sources[n]->pixels, sizes[n]);
         benchmark::ClobberMemory();
+        t[0] = watch.lap();
+        at = 0;
+        for (size_t n = 0; n < sizes.size(); at += sizes[n], ++n)
+            memcpy(target.data() + at, coloured.data() + at, sizes[n]);
+        benchmark::ClobberMemory();
+        t[1] = watch.lap();
+        memcpy(target.data(), coloured.data(), coloured.size());
+        benchmark::ClobberMemory();
+        t[2] = watch.lap();
+        fromSourcesMs += t[0].cpu;
+        spriteBySpriteMs += t[1].cpu;
+        allAtOnceMs += t[2].cpu;
+        return {std::min({t[0].cpu, t[1].cpu, t[2].cpu}), std::min({t[0].wall, t[1].wall, t[2].wall})};
     }
 };
-
-double ms(std::chrono::steady_clock::duration d, int64_t iterations)
-{
-    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(iterations);
-}
 
 // The batch with the types' own sprites loaded, as when creatures of types already on screen
 // come into view.
@@ -190,7 +261,6 @@ void BM_CreaturesEnterView(benchmark::State& state)
         state.ResumeTiming();
         enterView(b);
     }
-    state.counters["goal_ms"] = GOAL_MS;
     state.SetItemsProcessed(state.iterations() * CREATURES);
 }
 BENCHMARK(BM_CreaturesEnterView)->Unit(benchmark::kMillisecond);
@@ -215,6 +285,7 @@ void BM_CreaturesEnterViewTypesFirstSeen(benchmark::State& state)
 }
 BENCHMARK(BM_CreaturesEnterViewTypesFirstSeen)->Unit(benchmark::kMillisecond);
 
+// The floor alone.
 void BM_CopyOfTheSamePixelBytes(benchmark::State& state)
 {
     Bench& b = bench();
@@ -223,14 +294,23 @@ void BM_CopyOfTheSamePixelBytes(benchmark::State& state)
         return;
     }
     loadTypeSprites();
+    Creatures::getInstance()->unloadGfx();
+    enterView(b);
     Floor floor(b);
+    if (!floor.valid()) {
+        state.SkipWithError("the batch did not make its sprites");
+        return;
+    }
+    double total = 0;
     for (auto _ : state)
-        floor.run();
-    state.SetItemsProcessed(state.iterations() * CREATURES);
+        total += floor.run().cpu;
+    state.counters["floor_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(floor.coloured.size());
 }
 BENCHMARK(BM_CopyOfTheSamePixelBytes)->Unit(benchmark::kMillisecond);
 
-// Both in turn, batch by batch: the batch in milliseconds beside the goal, and over the floor.
+// Both in turn, batch by batch: the batch and the floor in milliseconds, and the ratio beside the
+// goal. The floor's three ways are shown as well.
 void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
 {
     Bench& b = bench();
@@ -239,25 +319,38 @@ void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
         return;
     }
     loadTypeSprites();
+    Creatures::getInstance()->unloadGfx();
+    enterView(b);
     Floor floor(b);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration batch{}, copy{};
+    if (!floor.valid()) {
+        state.SkipWithError("the batch did not make its sprites");
+        return;
+    }
+    Times batch, floorTimes;
     for (auto _ : state) {
         state.PauseTiming();
         Creatures::getInstance()->unloadGfx();
         state.ResumeTiming();
-        Clock::time_point t0 = Clock::now();
+        Stopwatch watch;
         enterView(b);
-        Clock::time_point t1 = Clock::now();
-        floor.run();
-        Clock::time_point t2 = Clock::now();
-        batch += t1 - t0;
-        copy += t2 - t1;
+        const Times t = watch.lap();
+        batch.cpu += t.cpu;
+        batch.wall += t.wall;
+        const Times f = floor.run();
+        floorTimes.cpu += f.cpu;
+        floorTimes.wall += f.wall;
     }
-    state.counters["batch_ms"] = ms(batch, state.iterations());
-    state.counters["copy_ms"] = ms(copy, state.iterations());
-    state.counters["goal_ms"] = GOAL_MS;
-    state.counters["ratio"] = ms(batch, state.iterations()) / ms(copy, state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batch_ms"] = batch.cpu / n;
+    state.counters["floor_ms"] = floorTimes.cpu / n;
+    state.counters["ratio"] = batch.cpu / floorTimes.cpu;
+    state.counters["goal_ratio"] = GOAL_RATIO;
+    state.counters["wall_batch_ms"] = batch.wall / n;
+    state.counters["wall_floor_ms"] = floorTimes.wall / n;
+    state.counters["wall_ratio"] = batch.wall / floorTimes.wall;
+    state.counters["floor_sources_ms"] = floor.fromSourcesMs / n;
+    state.counters["floor_sprites_ms"] = floor.spriteBySpriteMs / n;
+    state.counters["floor_whole_ms"] = floor.allAtOnceMs / n;
 }
 BENCHMARK(BM_CreaturesEnterViewOverCopy)->Unit(benchmark::kMillisecond);
 

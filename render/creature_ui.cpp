@@ -102,16 +102,12 @@ void CreatureUI::loadOutfitType()
         type->loadGfx();
 }
 
-Sprite* CreatureUI::makeOwnSprite(ObjectType* type, size_t index)
+Sprite* CreatureUI::newCopyOf(const Sprite& loaded)
 {
-    Sprite* loaded = type->getSprite(static_cast<uint32_t>(index));
-    if (!loaded)
-        return currentEngine->createSprite("Lumeth.spr", type->spriteIds[index]);
-    // A blank sprite of size 0 has no image of its own; it takes a copy of the loaded one.
-    Sprite* own = currentEngine->createBlankSprite(0, 0, 0, 0, 0, 0);
-    if (own)
-        own->copyImageFrom(*loaded);
-    return own;
+    if (Sprite* own = loaded.newEmpty())
+        return own;
+    // A blank sprite of size 0 has no image of its own; it takes the copy.
+    return currentEngine->createBlankSprite(0, 0, 0, 0, 0, 0);
 }
 
 void CreatureUI::loadOutfit()
@@ -124,32 +120,49 @@ void CreatureUI::loadOutfit()
     CreatureFacts facts = getCreatureFacts();
     const std::vector<uint16_t>& ids = type->spriteIds;
     const size_t layerSize = static_cast<size_t>(type->width) * type->height;
+    const bool coloured = type->layers >= 2 && layerSize != 0;
+    auto isTemplate = [&](size_t i) { return coloured && (i / layerSize) % 2 == 1; };
+
+    // The copies of the type's loaded sprites share one allocation for their pixels.
+    size_t bytes = 0;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (Sprite* loaded = isTemplate(i) ? nullptr : type->getSprite(static_cast<uint32_t>(i)))
+            bytes += PixelStore::bytesFor(loaded->getSurface());
+    PixelStore store(bytes);
+
+    const uint8_t head = static_cast<uint8_t>(facts.outfit.head);
+    const uint8_t body = static_cast<uint8_t>(facts.outfit.body);
+    const uint8_t legs = static_cast<uint8_t>(facts.outfit.legs);
+    const uint8_t feet = static_cast<uint8_t>(facts.outfit.feet);
     m_sprites.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (type->layers < 2 || layerSize == 0) {
-            m_sprites.emplace_back(makeOwnSprite(type, i));
-            continue;
-        }
-        if ((i / layerSize) % 2 == 1) {
+        if (isTemplate(i)) {
             // A colour-template layer: it colours the layer before it.
             m_sprites.emplace_back();
             continue;
         }
-        std::unique_ptr<Sprite> sprite(makeOwnSprite(type, i));
+        // A copy of the type's loaded sprite, or, when the type has none there, the sprite of
+        // that id read from the sprite file.
+        Sprite* loaded = type->getSprite(static_cast<uint32_t>(i));
+        std::unique_ptr<Sprite> sprite(loaded ? newCopyOf(*loaded)
+                                              : currentEngine->createSprite("Lumeth.spr", ids[i]));
         // The last layer of the list has no template after it and keeps its own colours.
-        if (sprite && i + layerSize < ids.size()) {
-            const size_t t = i + layerSize;
-            Sprite* loadedTemplate = type->getSprite(static_cast<uint32_t>(t));
-            std::unique_ptr<Sprite> fileTemplate;
-            if (!loadedTemplate) {
-                fileTemplate.reset(currentEngine->createSprite("Lumeth.spr", ids[t]));
-                loadedTemplate = fileTemplate.get();
+        Sprite* templ = nullptr;
+        std::unique_ptr<Sprite> fileTemplate;
+        if (sprite && coloured && i + layerSize < ids.size()) {
+            templ = type->getSprite(static_cast<uint32_t>(i + layerSize));
+            if (!templ) {
+                fileTemplate.reset(currentEngine->createSprite("Lumeth.spr", ids[i + layerSize]));
+                templ = fileTemplate.get();
             }
-            if (loadedTemplate)
-                sprite->colorizeFromTemplate(loadedTemplate, static_cast<uint8_t>(facts.outfit.head),
-                                             static_cast<uint8_t>(facts.outfit.body),
-                                             static_cast<uint8_t>(facts.outfit.legs),
-                                             static_cast<uint8_t>(facts.outfit.feet));
+        }
+        if (sprite && loaded) {
+            if (templ)
+                sprite->copyColouredFrom(*loaded, templ, head, body, legs, feet, &store);
+            else
+                sprite->copyImageFrom(*loaded, &store);
+        } else if (sprite && templ) {
+            sprite->colorizeFromTemplate(templ, head, body, legs, feet);
         }
         m_sprites.push_back(std::move(sprite));
     }

@@ -103,9 +103,8 @@ protected:
 private:
     bool walking() const { return m_walkProgress != 1.0f || m_stepPending; }
     void walkOffset(const CreatureFacts& facts, float& dx, float& dy, float scale) const;
-    // A new sprite of the current engine's class: a copy of the type's loaded sprite at index,
-    // or, when the type has none there, the sprite of that id read from the sprite file.
-    Sprite* makeOwnSprite(ObjectType* type, size_t index);
+    // A new sprite of the current engine's class for a copy of the type's loaded sprite.
+    static Sprite* newCopyOf(const Sprite& loaded);
 };
 
 #endif

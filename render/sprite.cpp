@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZUNT_OUTFIT_AVX2 1
+#endif
 
 #include "app/error_box.h"
 #include "app/file_utils.h"
@@ -113,20 +118,44 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
 // red, green and blue, 256 values each: computed once per colour in floating point and
 // truncated, so a table look-up gives exactly what the multiplication gives. An index beyond the
 // palette takes its last entry.
+struct PaletteProducts {
+    uint8_t products[OUTFIT_PALETTE_SIZE][3][256];
+    bool made[OUTFIT_PALETTE_SIZE];
+    // Whether every product of the colour equals c x P / 255 rounded down in integers (what the
+    // vector colouring computes); checked as the products are made.
+    bool integral[OUTFIT_PALETTE_SIZE];
+};
+
+PaletteProducts& paletteTables(int index)
+{
+    static PaletteProducts tables;
+    if (!tables.made[index]) {
+        const uint32_t p = OUTFIT_PALETTE[index];
+        const uint32_t components[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+        bool integral = true;
+        for (int component = 0; component < 3; ++component) {
+            const double factor = components[component] / 255.0;
+            for (uint32_t c = 0; c < 256; ++c) {
+                const uint8_t product = static_cast<uint8_t>(c * factor);
+                tables.products[index][component][c] = product;
+                integral = integral && product == c * components[component] / 255;
+            }
+        }
+        tables.integral[index] = integral;
+        tables.made[index] = true;
+    }
+    return tables;
+}
+
+int paletteIndex(int index)
+{
+    return std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1);
+}
+
 const uint8_t* paletteProducts(int index)
 {
-    static uint8_t products[OUTFIT_PALETTE_SIZE][3][256];
-    static bool made[OUTFIT_PALETTE_SIZE];
-    index = std::clamp(index, 0, OUTFIT_PALETTE_SIZE - 1);
-    if (!made[index]) {
-        const uint32_t p = OUTFIT_PALETTE[index];
-        const double factors[3] = {((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0};
-        for (int component = 0; component < 3; ++component)
-            for (int c = 0; c < 256; ++c)
-                products[index][component][c] = static_cast<uint8_t>(c * factors[component]);
-        made[index] = true;
-    }
-    return &products[index][0][0];
+    index = paletteIndex(index);
+    return &paletteTables(index).products[index][0][0];
 }
 
 // The outfit part a template colour marks (by which of red, green and blue are not 0): yellow
@@ -161,6 +190,238 @@ ByteLayout byteLayout(const SDL_PixelFormat* f)
     layout.a = f->Amask ? byteOf(f->Amask, f->Ashift) : -1;
     layout.valid = layout.r >= 0 && layout.g >= 0 && layout.b >= 0 && layout.a != -2;
     return layout;
+}
+
+// Outfit colouring of 32-bit pixels whose components are whole bytes, on whole pixels: the
+// pixels of colorizeFromTemplate's byte path, copied and coloured in one pass.
+struct OutfitColouring {
+    // The template's red, green and blue masks.
+    uint32_t templateMasks[3];
+    // The image's component shifts, its alpha mask (a coloured pixel becomes opaque) and the
+    // bits of a byte that is no component (kept).
+    int shifts[3];
+    uint32_t alphaMask;
+    uint32_t keptMask;
+    // Head, body, legs, feet: the palette products (paletteProducts).
+    const uint8_t* products[4];
+    // Whether the four colours' products are those of integer arithmetic (colourPixelsAvx2).
+    bool integral;
+    // Head, body, legs, feet: the palette colour at the image's component positions, 0 at its
+    // alpha and 255 in a byte that is no component, for the vector form.
+    uint32_t factors[4];
+};
+
+OutfitColouring outfitColouring(const SDL_PixelFormat* image, const SDL_PixelFormat* templ,
+                                const int parts[4])
+{
+    OutfitColouring k;
+    k.templateMasks[0] = templ->Rmask;
+    k.templateMasks[1] = templ->Gmask;
+    k.templateMasks[2] = templ->Bmask;
+    k.shifts[0] = image->Rshift;
+    k.shifts[1] = image->Gshift;
+    k.shifts[2] = image->Bshift;
+    k.alphaMask = image->Amask;
+    k.keptMask = ~(image->Rmask | image->Gmask | image->Bmask | image->Amask);
+    k.integral = true;
+    for (int part = 0; part < 4; ++part) {
+        const PaletteProducts& tables = paletteTables(parts[part]);
+        k.products[part] = &tables.products[parts[part]][0][0];
+        k.integral = k.integral && tables.integral[parts[part]];
+        const uint32_t p = OUTFIT_PALETTE[parts[part]];
+        k.factors[part] = (((p >> 16) & 0xFF) << image->Rshift) | (((p >> 8) & 0xFF) << image->Gshift) |
+                          ((p & 0xFF) << image->Bshift) | k.keptMask;
+    }
+    return k;
+}
+
+inline uint32_t colourPixel(uint32_t pixel, uint32_t templ, const OutfitColouring& k)
+{
+    const int part = templatePart((templ & k.templateMasks[0]) != 0, (templ & k.templateMasks[1]) != 0,
+                                  (templ & k.templateMasks[2]) != 0);
+    if (part < 0)
+        return pixel;
+    const uint8_t* p = k.products[part];
+    return (pixel & k.keptMask) | k.alphaMask |
+           static_cast<uint32_t>(p[(pixel >> k.shifts[0]) & 0xFF]) << k.shifts[0] |
+           static_cast<uint32_t>(p[256 + ((pixel >> k.shifts[1]) & 0xFF)]) << k.shifts[1] |
+           static_cast<uint32_t>(p[512 + ((pixel >> k.shifts[2]) & 0xFF)]) << k.shifts[2];
+}
+
+#if defined(ZUNT_OUTFIT_AVX2)
+// Eight pixels at a time, for the processors that have AVX2: each component c of a marked pixel
+// becomes c x P / 255 rounded down, computed as ((c x P + 1) x 257) >> 16 (the same for every
+// product up to 255 x 255); P is 255 in a byte that is no component (c stays) and 0 at alpha
+// (which then becomes opaque). Only for colours whose products pass the integer check, so the
+// result is the products' to the bit. Returns how many pixels it did (a multiple of 8).
+__attribute__((target("avx2"))) int colourPixelsAvx2(uint8_t* to, const uint8_t* from, const uint8_t* templ,
+                                                     int width, const OutfitColouring& k)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i by257 = _mm256_set1_epi16(257);
+    const __m256i red = _mm256_set1_epi32(static_cast<int>(k.templateMasks[0]));
+    const __m256i green = _mm256_set1_epi32(static_cast<int>(k.templateMasks[1]));
+    const __m256i blue = _mm256_set1_epi32(static_cast<int>(k.templateMasks[2]));
+    const __m256i head = _mm256_set1_epi32(static_cast<int>(k.factors[0]));
+    const __m256i body = _mm256_set1_epi32(static_cast<int>(k.factors[1]));
+    const __m256i legs = _mm256_set1_epi32(static_cast<int>(k.factors[2]));
+    const __m256i feet = _mm256_set1_epi32(static_cast<int>(k.factors[3]));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(k.alphaMask));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(templ + x * 4));
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x * 4));
+        const __m256i noRed = _mm256_cmpeq_epi32(_mm256_and_si256(t, red), zero);
+        const __m256i noGreen = _mm256_cmpeq_epi32(_mm256_and_si256(t, green), zero);
+        const __m256i noBlue = _mm256_cmpeq_epi32(_mm256_and_si256(t, blue), zero);
+        // Yellow, red, green or blue: without blue, red or green or both; with blue, neither.
+        const __m256i marked = _mm256_xor_si256(_mm256_and_si256(noRed, noGreen), noBlue);
+        if (_mm256_testz_si256(marked, marked)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x * 4), p);
+            continue;
+        }
+        // Among the marked: blue is feet; else no red is legs, no green body, both head.
+        __m256i factor = _mm256_blendv_epi8(head, body, noGreen);
+        factor = _mm256_blendv_epi8(factor, legs, noRed);
+        factor = _mm256_blendv_epi8(feet, factor, noBlue);
+        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(factor, zero));
+        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(factor, zero));
+        low = _mm256_mulhi_epu16(_mm256_add_epi16(low, one), by257);
+        high = _mm256_mulhi_epu16(_mm256_add_epi16(high, one), by257);
+        const __m256i coloured = _mm256_or_si256(_mm256_packus_epi16(low, high), alpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x * 4), _mm256_blendv_epi8(p, coloured, marked));
+    }
+    return x;
+}
+
+bool haveAvx2()
+{
+    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return have;
+}
+#endif
+
+// One row of `width` 4-byte pixels: to = from coloured by templ.
+void colourRow(uint8_t* to, const uint8_t* from, const uint8_t* templ, int width, const OutfitColouring& k)
+{
+    int x = 0;
+#if defined(ZUNT_OUTFIT_AVX2)
+    if (k.integral && haveAvx2())
+        x = colourPixelsAvx2(to, from, templ, width, k);
+#endif
+    for (; x < width; ++x) {
+        uint32_t pixel, t;
+        memcpy(&pixel, from + x * 4, 4);
+        memcpy(&t, templ + x * 4, 4);
+        pixel = colourPixel(pixel, t, k);
+        memcpy(to + x * 4, &pixel, 4);
+    }
+}
+
+// Surfaces of images that lay in a store (SDL_PREALLOC), kept for the next copies of the same
+// size and layout: a surface costs four allocations, more than copying its pixels. One is kept
+// only in a plain state (no colour key, alpha, RLE encoding or lock), so nothing of its last image
+// comes along.
+class StoreSurfaces {
+public:
+    void give(SDL_Surface* s)
+    {
+        SDL_SetAlpha(s, 0, SDL_ALPHA_OPAQUE);
+        SDL_SetColorKey(s, 0, 0);
+        const uint32_t state = SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK | SDL_RLEACCEL;
+        if (m_kept.size() >= MAX_KEPT || (s->flags & state) != 0 || s->locked != 0 || s->refcount != 1 ||
+            s->format->palette) {
+            SDL_FreeSurface(s);
+            return;
+        }
+        s->pixels = nullptr;
+        m_kept.push_back(s);
+    }
+
+    // A kept surface like `like` with its pixels at `pixels`, rows `pitch` apart; null when the
+    // last one kept is not alike (it is freed then: sizes and layouts seldom change).
+    SDL_Surface* take(void* pixels, const SDL_Surface* like, int pitch)
+    {
+        if (m_kept.empty())
+            return nullptr;
+        SDL_Surface* s = m_kept.back();
+        m_kept.pop_back();
+        const SDL_PixelFormat* f = s->format;
+        const SDL_PixelFormat* g = like->format;
+        if (s->w != like->w || s->h != like->h || s->pitch != pitch || f->BitsPerPixel != g->BitsPerPixel ||
+            f->Rmask != g->Rmask || f->Gmask != g->Gmask || f->Bmask != g->Bmask || f->Amask != g->Amask ||
+            g->palette) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        s->pixels = pixels;
+        SDL_SetClipRect(s, nullptr);
+        return s;
+    }
+
+private:
+    static constexpr size_t MAX_KEPT = 8192;
+    std::vector<SDL_Surface*> m_kept;
+};
+
+// Pixel memory of stores whose images are all gone, kept for the next stores it can hold: memory
+// handed back to the system (as a large free block at the top of the heap is) and asked for again
+// costs a page fault for every 4 KB, more than the copies written into it.
+class StoreBlocks {
+public:
+    // A kept block of at least `bytes` (and not much more), its size in `size`; or null.
+    uint8_t* take(size_t bytes, size_t& size)
+    {
+        size_t best = m_kept.size();
+        for (size_t n = 0; n < m_kept.size(); ++n)
+            if (m_kept[n].size >= bytes && m_kept[n].size - bytes <= bytes / 4 &&
+                (best == m_kept.size() || m_kept[n].size < m_kept[best].size))
+                best = n;
+        if (best == m_kept.size())
+            return nullptr;
+        Block block = m_kept[best];
+        m_kept[best] = m_kept.back();
+        m_kept.pop_back();
+        m_keptBytes -= block.size;
+        size = block.size;
+        return block.memory;
+    }
+
+    void give(uint8_t* memory, size_t size)
+    {
+        if (m_keptBytes + size > MAX_KEPT_BYTES) {
+            operator delete[](memory, std::align_val_t(PIXEL_ALIGNMENT));
+            return;
+        }
+        m_kept.push_back({memory, size});
+        m_keptBytes += size;
+    }
+
+    static constexpr size_t PIXEL_ALIGNMENT = 64;
+
+private:
+    struct Block {
+        uint8_t* memory;
+        size_t size;
+    };
+    static constexpr size_t MAX_KEPT_BYTES = 32u << 20;
+    std::vector<Block> m_kept;
+    size_t m_keptBytes = 0;
+};
+
+// Both last for the whole run (never destroyed), so images freed as the program ends, after
+// static objects are gone, still have them.
+StoreSurfaces& storeSurfaces()
+{
+    static StoreSurfaces* surfaces = new StoreSurfaces();
+    return *surfaces;
+}
+
+StoreBlocks& storeBlocks()
+{
+    static StoreBlocks* blocks = new StoreBlocks();
+    return *blocks;
 }
 
 bool kindIs(const std::string& name, const char* kind)
@@ -202,7 +463,18 @@ Sprite::Sprite(int width, int height, float red, float green, float blue, float 
         loadSurfaceFromFile(m_fileName, 0);
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite()
+{
+    releaseImage();
+}
+
+void Sprite::releaseImage()
+{
+    if (m_image && m_pixelMemory)
+        storeSurfaces().give(m_image.release());
+    m_image.reset();
+    m_pixelMemory.reset();
+}
 
 void Sprite::freeZoomCaches()
 {
@@ -367,6 +639,7 @@ bool Sprite::loadBlank()
 
 void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
 {
+    releaseImage();
     m_image = std::move(image);
     m_fileName = name;
     m_index = index;
@@ -381,40 +654,164 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
         m_image = std::move(converted);
 }
 
-void Sprite::copyImageFrom(const Sprite& source)
+Sprite* Sprite::newEmpty() const
+{
+    return nullptr;
+}
+
+// Each image in a store starts on a cache line (and so on a vector boundary).
+PixelStore::PixelStore(size_t bytes) : m_size(bytes)
+{
+    if (bytes == 0)
+        return;
+    size_t size = bytes;
+    uint8_t* memory = storeBlocks().take(bytes, size);
+    if (!memory)
+        memory = new (std::align_val_t(StoreBlocks::PIXEL_ALIGNMENT)) uint8_t[bytes];
+    m_memory.reset(memory, [size](uint8_t* p) { storeBlocks().give(p, size); });
+}
+
+uint8_t* PixelStore::take(size_t bytes)
+{
+    if (!m_memory || bytes > m_size - m_used)
+        return nullptr;
+    uint8_t* room = m_memory.get() + m_used;
+    m_used += bytes;
+    return room;
+}
+
+int PixelStore::pitchFor(const SDL_Surface* surface)
+{
+    return (surface->w * surface->format->BytesPerPixel + 3) & ~3;
+}
+
+size_t PixelStore::bytesFor(const SDL_Surface* image)
+{
+    if (!image || image->w <= 0 || image->h <= 0)
+        return 0;
+    return (static_cast<size_t>(pitchFor(image)) * image->h + 63) & ~static_cast<size_t>(63);
+}
+
+SurfaceHolder Sprite::startCopy(const Sprite& source, PixelStore* store)
 {
     freeZoomCaches();
-    m_image.reset();
+    releaseImage();
     m_colored.reset();
     m_red = m_green = m_blue = 1.0f;
     m_fileName = source.m_fileName;
     m_index = source.m_index;
     m_pixelFormat = source.m_pixelFormat;
-    SDL_Surface* from = source.m_image.get();
+    const SDL_Surface* from = source.m_image.get();
     if (!from)
-        return;
+        return nullptr;
     const SDL_PixelFormat* f = from->format;
-    SurfaceHolder copy(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask,
-                                            f->Gmask, f->Bmask, f->Amask));
-    if (!copy)
-        return;
-    if (f->palette && copy->format->palette)
-        SDL_SetPalette(copy.get(), SDL_LOGPAL, f->palette->colors, 0, f->palette->ncolors);
-    {
-        SurfaceLock fromLock(from);
-        if (!fromLock)
-            return;
-        const size_t row = static_cast<size_t>(from->w) * f->BytesPerPixel;
-        for (int y = 0; y < from->h; ++y)
-            memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch,
-                   static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+    SurfaceHolder copy;
+    const size_t bytes = PixelStore::bytesFor(from);
+    // In the store the surface holds rows it does not free (SDL_PREALLOC); RLE encoding keeps
+    // such rows, so they stay valid for the image's life.
+    if (uint8_t* pixels = store && bytes ? store->take(bytes) : nullptr) {
+        const int pitch = PixelStore::pitchFor(from);
+        copy.reset(storeSurfaces().take(pixels, from, pitch));
+        if (!copy)
+            copy.reset(SDL_CreateRGBSurfaceFrom(pixels, from->w, from->h, f->BitsPerPixel, pitch, f->Rmask,
+                                                f->Gmask, f->Bmask, f->Amask));
+        if (copy)
+            m_pixelMemory = store->memory();
+    } else {
+        copy.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, from->w, from->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                        f->Bmask, f->Amask));
     }
+    if (copy && f->palette && copy->format->palette)
+        SDL_SetPalette(copy.get(), SDL_LOGPAL, f->palette->colors, 0, f->palette->ncolors);
+    return copy;
+}
+
+void Sprite::finishCopy(SurfaceHolder copy, const SDL_Surface* from)
+{
     // The same blits as the source: its colour key, its alpha and whether it may be RLE-encoded.
+    const SDL_PixelFormat* f = from->format;
     const uint32_t rle = (from->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
     if (from->flags & SDL_SRCCOLORKEY)
         SDL_SetColorKey(copy.get(), SDL_SRCCOLORKEY | rle, f->colorkey);
     SDL_SetAlpha(copy.get(), (from->flags & SDL_SRCALPHA) | rle, f->alpha);
     m_image = std::move(copy);
+}
+
+void Sprite::copyImageFrom(const Sprite& source, PixelStore* store)
+{
+    SurfaceHolder copy = startCopy(source, store);
+    SDL_Surface* from = source.m_image.get();
+    if (!copy)
+        return;
+    {
+        SurfaceLock fromLock(from);
+        if (!fromLock) {
+            m_pixelMemory.reset();
+            return;
+        }
+        const size_t row = static_cast<size_t>(from->w) * from->format->BytesPerPixel;
+        if (static_cast<size_t>(copy->pitch) == row && from->pitch == copy->pitch) {
+            memcpy(copy->pixels, from->pixels, row * from->h);
+            finishCopy(std::move(copy), from);
+            return;
+        }
+        for (int y = 0; y < from->h; ++y) {
+            uint8_t* to = static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(y) * copy->pitch;
+            memcpy(to, static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch, row);
+            // The padding of a row in a store, so no byte of the image is left unwritten.
+            memset(to + row, 0, static_cast<size_t>(copy->pitch) - row);
+        }
+    }
+    finishCopy(std::move(copy), from);
+}
+
+void Sprite::copyColouredFrom(const Sprite& source, Sprite* templateSprite, uint8_t head, uint8_t body,
+                              uint8_t legs, uint8_t feet, PixelStore* store)
+{
+    SDL_Surface* image = source.m_image.get();
+    SDL_Surface* templ = templateSprite ? templateSprite->m_image.get() : nullptr;
+    const bool onePass = image && templ && &source != this && templateSprite != this &&
+                         templ->w >= image->w && templ->h >= image->h && byteLayout(image->format).valid &&
+                         byteLayout(templ->format).valid;
+    if (!onePass) {
+        copyImageFrom(source, store);
+        colorizeFromTemplate(templateSprite, head, body, legs, feet);
+        return;
+    }
+
+    SurfaceHolder copy = startCopy(source, store);
+    if (!copy)
+        return;
+    {
+        // Locks nest, so a sprite may be its own template.
+        SurfaceLock imageLock(image);
+        SurfaceLock templateLock(templ);
+        if (!imageLock || !templateLock) {
+            m_pixelMemory.reset();
+            return;
+        }
+        const int parts[4] = {paletteIndex(head), paletteIndex(body), paletteIndex(legs), paletteIndex(feet)};
+        const OutfitColouring k = outfitColouring(copy->format, templ->format, parts);
+        // The type's sprites are seldom in the nearest caches: every line of both is asked for
+        // at once, instead of each waited for in turn.
+        prefetchPixels(image);
+        prefetchPixels(templ);
+        uint8_t* to = static_cast<uint8_t*>(copy->pixels);
+        const uint8_t* from = static_cast<const uint8_t*>(image->pixels);
+        const uint8_t* marks = static_cast<const uint8_t*>(templ->pixels);
+        // Rows without padding, the same in all three, are one run of pixels.
+        const int rowBytes = image->w * 4;
+        if (copy->pitch == rowBytes && image->pitch == rowBytes && templ->pitch == rowBytes) {
+            colourRow(to, from, marks, image->w * image->h, k);
+        } else {
+            for (int y = 0; y < image->h; ++y)
+                colourRow(to + static_cast<size_t>(y) * copy->pitch,
+                          from + static_cast<size_t>(y) * image->pitch,
+                          marks + static_cast<size_t>(y) * templ->pitch, image->w, k);
+        }
+    }
+    finishCopy(std::move(copy), image);
+    rebuildTexture();
 }
 
 float Sprite::getWidth() const

@@ -10,6 +10,8 @@
 
 #include "render/surface.h"
 
+class PixelStore;
+
 // A drawable image: a 32x32 sprite of a ".spr" file, a picture of a ".pic" file, a Windows
 // bitmap (".bmp") or a blank image in one colour (".blank" description). The engines derive
 // their own drawing classes (SpriteSDL, SpriteGL); outside the engines sprites come from
@@ -61,7 +63,19 @@ public:
     // caches start afresh, and the tinted copy is made by the first setColor that needs it (so a
     // creature's many copies, which are not tinted, cost one surface each). A source without image
     // leaves none.
-    void copyImageFrom(const Sprite& source);
+    // With a store, the copy's pixels are taken from it while it has room.
+    void copyImageFrom(const Sprite& source, PixelStore* store = nullptr);
+
+    // A copy of the source's image coloured from the template: the pixels, blit flags, name and
+    // index that copyImageFrom followed by colorizeFromTemplate give, then rebuildTexture. Where
+    // both images are 32 bits a pixel with whole-byte components (the display format), the
+    // copy is coloured as it is made, in one pass; elsewhere the two steps run as they are.
+    void copyColouredFrom(const Sprite& source, Sprite* templateSprite, uint8_t head, uint8_t body,
+                          uint8_t legs, uint8_t feet, PixelStore* store = nullptr);
+
+    // A new sprite of this sprite's own class without an image, to hold a copy; null when the
+    // class makes none (the caller then asks the engine for a blank one).
+    virtual Sprite* newEmpty() const;
 
     SDL_Cursor* createCursor(int x, int y, int w, int h, int hotX, int hotY);
     void setAsWindowIcon();
@@ -74,11 +88,17 @@ public:
     static uint64_t zoomBuildCount();
 
 protected:
+    // No image, factors 1: the start of a copy (newEmpty).
+    Sprite() = default;
+
     std::string m_fileName;
     int m_index = 0;
     float m_red = 1.0f;
     float m_green = 1.0f;
     float m_blue = 1.0f;
+    // The memory the image's pixels lie in when a store gave them (see PixelStore); declared
+    // before the image, so the image goes first.
+    std::shared_ptr<uint8_t[]> m_pixelMemory;
     SurfaceHolder m_image;
     // The zoom cache in use (one of m_zoomCaches), or null.
     SDL_Surface* m_zoomed = nullptr;
@@ -103,6 +123,34 @@ private:
     bool loadBmp(const std::string& name);
     bool loadBlank();
     void finishLoad(SurfaceHolder image, const std::string& name, int index);
+    // Drops the image; one whose pixels lay in a store leaves its surface for later copies.
+    void releaseImage();
+    // Clears the image and its caches and takes the source's name, index and upload format; an
+    // empty image like the source's (in the store when it has room), or null.
+    SurfaceHolder startCopy(const Sprite& source, PixelStore* store);
+    // Makes the copy the image, with the source's colour key, alpha and RLE permission.
+    void finishCopy(SurfaceHolder copy, const SDL_Surface* from);
+};
+
+// Pixel memory that several images share: a creature's copies of its type's sprites take their
+// pixels from one allocation instead of one each. An image placed in a store keeps the store's
+// memory for as long as it lives.
+class PixelStore {
+public:
+    explicit PixelStore(size_t bytes);
+    // Room for that many bytes, or null when the store has too little left.
+    uint8_t* take(size_t bytes);
+    const std::shared_ptr<uint8_t[]>& memory() const { return m_memory; }
+
+    // Row length in bytes of a copy of the surface in a store: whole pixels, a multiple of 4.
+    static int pitchFor(const SDL_Surface* surface);
+    // The bytes a copy of the image takes in a store (whole cache lines); 0 without an image.
+    static size_t bytesFor(const SDL_Surface* image);
+
+private:
+    std::shared_ptr<uint8_t[]> m_memory;
+    size_t m_size = 0;
+    size_t m_used = 0;
 };
 
 // Decodes one pixel-run block at the file's position into the 32x32 cell at (x0, y0) of the

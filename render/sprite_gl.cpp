@@ -34,6 +34,11 @@ SpriteGL::SpriteGL(int width, int height, float red, float green, float blue, fl
 {
 }
 
+Sprite* SpriteGL::newEmpty() const
+{
+    return new SpriteGL();
+}
+
 SpriteGL::~SpriteGL()
 {
     deleteTexture();

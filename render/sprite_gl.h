@@ -23,6 +23,8 @@ public:
     // Stores the factors as they are; the draw modulates the texture by them.
     void setColor(float red, float green, float blue) override;
     void rebuildTexture() override;
+    // Without texture until the image is set and drawn (or rebuildTexture).
+    Sprite* newEmpty() const override;
 
     // Uploads the zoom cache or the image into a new power-of-two texture; prints one "." a build.
     void buildTexture();
@@ -38,6 +40,9 @@ public:
 protected:
     uint32_t m_texture = NO_TEXTURE;
     uint32_t m_stamp = 0;
+
+private:
+    SpriteGL() = default;
 };
 
 #endif

@@ -34,6 +34,11 @@ SpriteSDL::SpriteSDL(int width, int height, float red, float green, float blue, 
 {
 }
 
+Sprite* SpriteSDL::newEmpty() const
+{
+    return new SpriteSDL();
+}
+
 int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, float h)
 {
     for (;;) {

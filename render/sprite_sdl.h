@@ -14,6 +14,11 @@ public:
 
     // Blits the zoom cache, the tinted copy or the image; the SDL blit result.
     int drawSurface(float dx, float dy, float sx, float sy, float w, float h);
+
+    Sprite* newEmpty() const override;
+
+private:
+    SpriteSDL() = default;
 };
 
 #endif

@@ -85,4 +85,17 @@ inline void writeSurfacePixel(SDL_Surface* surface, int x, int y, uint32_t value
     }
 }
 
+// Asks for every line of the surface's pixels ahead of their use. The surface is locked (or needs
+// no lock).
+inline void prefetchPixels(const SDL_Surface* surface)
+{
+    if (!surface || !surface->pixels)
+        return;
+    const uint8_t* pixels = static_cast<const uint8_t*>(surface->pixels);
+    const size_t row = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y)
+        for (size_t b = 0; b < row; b += 64)
+            __builtin_prefetch(pixels + static_cast<size_t>(y) * surface->pitch + b);
+}
+
 #endif

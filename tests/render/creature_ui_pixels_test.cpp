@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,100 @@ TEST_F(CreaturePixelsTest, OwnSpritesEqualColouredFileSprites)
                     << i << " scaled at " << x << "," << y;
             }
     }
+}
+
+// A creature's copies take their pixels from one allocation, one image after another, and keep
+// them when drawing has RLE-encoded the images; other creatures' copies lie elsewhere.
+TEST_F(CreaturePixelsTest, CopiesShareOneAllocationAndKeepTheirPixelsWhenDrawn)
+{
+    TestCreature& c = make(DRESSED, 132, 18, 57, 95);
+    ASSERT_EQ(c.m_sprites.size(), 72u);
+    std::vector<std::vector<uint32_t>> before;
+    const uint8_t* first = nullptr;
+    for (size_t i = 0; i < 72; i += 2) {
+        SDL_Surface* s = c.m_sprites[i]->getSurface();
+        ASSERT_NE(s, nullptr) << i;
+        const uint8_t* pixels = static_cast<const uint8_t*>(s->pixels);
+        if (!first)
+            first = pixels;
+        EXPECT_EQ(pixels, first + (i / 2) * PixelStore::bytesFor(s)) << i;
+        std::vector<uint32_t> image;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.push_back(c.m_sprites[i]->getPixel(x, y));
+        before.push_back(image);
+    }
+    SDL_Surface* screen = engine->m_screen;
+    for (size_t i = 0; i < 72; i += 2) {
+        c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+        c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+    }
+    for (size_t i = 0; i < 72; i += 2) {
+        SDL_Surface* s = c.m_sprites[i]->getSurface();
+        ASSERT_TRUE(s->flags & SDL_RLEACCEL) << i;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
+        c.m_sprites[i]->lockSurface();
+        std::vector<uint32_t> image;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                image.push_back(c.m_sprites[i]->getPixel(x, y));
+        c.m_sprites[i]->unlockSurface();
+        EXPECT_EQ(image, before[i / 2]) << i;
+        EXPECT_EQ(static_cast<const uint8_t*>(s->pixels), first + (i / 2) * PixelStore::bytesFor(s)) << i;
+    }
+
+    TestCreature other;
+    other.facts = c.facts;
+    other.loadOutfit();
+    const uint8_t* otherFirst = static_cast<const uint8_t*>(other.m_sprites[0]->getSurface()->pixels);
+    EXPECT_TRUE(otherFirst + 36 * 4096 <= first || first + 36 * 4096 <= otherFirst);
+    for (size_t i = 0; i < 72; i += 2)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(other.m_sprites[i]->getPixel(x, y), before[i / 2][static_cast<size_t>(y) * 32 + x]);
+    other.unloadGfx();
+}
+
+// Made again in other colours after its copies were drawn (and so RLE-encoded), a creature's
+// copies, on the surfaces its last ones left, show the new colours and blit as the file's
+// sprites coloured alike do.
+TEST_F(CreaturePixelsTest, OutfitMadeAgainInOtherColoursDrawsTheNewColours)
+{
+    TestCreature& c = make(DRESSED, 3, 79, 86, 114);
+    std::vector<SDL_Surface*> drawn;
+    for (size_t i = 0; i < 72; i += 2) {
+        c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+        drawn.push_back(c.m_sprites[i]->getSurface());
+    }
+    c.facts.outfit.head = 132;
+    c.facts.outfit.body = 18;
+    c.facts.outfit.legs = 0;
+    c.facts.outfit.feet = 57;
+    c.loadOutfit();
+    ASSERT_EQ(c.m_sprites.size(), 72u);
+    ObjectType* type = ObjectTypeRegistry::getInstance()->getOutfitType(DRESSED);
+    SDL_Surface* screen = engine->m_screen;
+    int again = 0;
+    for (size_t i = 0; i < 72; i += 2) {
+        SDL_Surface* s = c.m_sprites[i]->getSurface();
+        again += std::find(drawn.begin(), drawn.end(), s) != drawn.end();
+        std::unique_ptr<Sprite> expected(engine->createSprite("Lumeth.spr", type->spriteIds[i]));
+        std::unique_ptr<Sprite> templ(engine->createSprite("Lumeth.spr", type->spriteIds[i + 1]));
+        expected->colorizeFromTemplate(templ.get(), 132, 18, 0, 57);
+        SDL_Surface* want = expected->getSurface();
+        EXPECT_EQ(s->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK),
+                  want->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK))
+            << i;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
+        for (int round = 0; round < 2; ++round) {
+            expected->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
+            c.m_sprites[i]->stretchBlit(40, 0, 0, 0, 32, 32, 32, 32);
+        }
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(pixelAt(screen, 40 + x, y), pixelAt(screen, x, y)) << i << " at " << x << "," << y;
+    }
+    EXPECT_GT(again, 0);
 }
 
 }  // namespace

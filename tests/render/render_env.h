@@ -86,6 +86,8 @@ public:
         format.Aloss = 8;
         m_image.reset(SDL_ConvertSurface(m_image.get(), &format, SDL_SWSURFACE));
     }
+    // Takes the surface as its image.
+    void adoptImage(SDL_Surface* image) { m_image.reset(image); }
 };
 
 struct Rgba {

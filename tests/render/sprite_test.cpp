@@ -354,6 +354,147 @@ TEST_F(SpriteTest, OutfitColouring)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "!templatespr\n");
 }
 
+// A surface of the layout with every pixel from pixel (x, y), a raw value where the layout has
+// whole-byte components, else through SDL's mapping.
+template <typename Pixel>
+SDL_Surface* makeImage(const SDL_PixelFormat& f, int w, int h, Pixel pixel)
+{
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f.BitsPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask);
+    if (!s)
+        return nullptr;
+    SurfaceLock lock(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            writeSurfacePixel(s, x, y, pixel(s->format, x, y));
+    return s;
+}
+
+// copyColouredFrom gives, pixel for pixel, what copyImageFrom followed by colorizeFromTemplate
+// gives: every palette colour (and two bytes beyond it) on each of head, body, legs and feet,
+// over every component value, in the engine's layout and in others (32 bits in other byte
+// orders and without alpha, where it colours in one pass; 24 and 16 bits and a template in
+// another depth, where it runs the two steps), a template wider than the image (row by row) and
+// widths that are no multiple of the vector width.
+TEST_F(SpriteTest, OnePassColouringGivesColorizeFromTemplatesPixels)
+{
+    SprFile spr;
+    spr.add(SprImage::solid(0x808080));
+    ASSERT_TRUE(writeSprFile(dir.file("c.spr"), spr));
+    ProbeSprite loaded(dir.file("c.spr"), 1);
+    ASSERT_TRUE(loaded.image());
+    const SDL_PixelFormat display = *loaded.image()->format;
+    ASSERT_EQ(display.BytesPerPixel, 4);
+    ASSERT_NE(display.Amask, 0u);
+
+    auto layout = [](int bpp, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, bpp, r, g, b, a);
+        SDL_PixelFormat f = *s->format;
+        f.palette = nullptr;
+        SDL_FreeSurface(s);
+        return f;
+    };
+    struct Layouts {
+        const char* name;
+        SDL_PixelFormat image, templ;
+    } layouts[] = {
+        {"display", display, display},
+        {"loader's byte order", layout(32, SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK), display},
+        {"no alpha", layout(32, 0x0000FF00, 0x00FF0000, 0xFF000000, 0), display},
+        {"24 bits", layout(24, 0xFF0000, 0x00FF00, 0x0000FF, 0), layout(24, 0xFF0000, 0x00FF00, 0x0000FF, 0)},
+        {"16 bits", layout(16, 0xF800, 0x07E0, 0x001F, 0), layout(16, 0xF800, 0x07E0, 0x001F, 0)},
+        {"template in 24 bits", display, layout(24, 0xFF0000, 0x00FF00, 0x0000FF, 0)},
+    };
+    // Template colours: the four parts pure and faint, and colours that mark none.
+    const uint32_t marks[] = {0xFFFF00, 0xFF0000, 0x00FF00, 0x0000FF, 0x010100, 0x800000, 0x000100,
+                              0x000001, 0x7F3F00, 0x000000, 0xFFFFFF, 0x00FFFF, 0xFF00FF, 0x010101};
+    const int markCount = static_cast<int>(sizeof marks / sizeof marks[0]);
+    struct Size {
+        int w, h, templW, templH;
+    } sizes[] = {
+        // One row per template colour, over all 256 values of each component; then rows of mixed
+        // colours.
+        {256, 2 * markCount, 256, 2 * markCount},
+        {37, 5, 40, 6},
+        {3, 2, 3, 2},
+    };
+    for (const Layouts& l : layouts) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(testing::Message() << l.name << " " << size.w << "x" << size.h);
+            const bool whole = l.image.BytesPerPixel == 4;
+            auto own = [&](const SDL_PixelFormat* f, int x, int y) -> uint32_t {
+                const uint32_t r = static_cast<uint32_t>(x + y) & 0xFF;
+                const uint32_t g = static_cast<uint32_t>(x * 7 + y * 3 + 1) & 0xFF;
+                const uint32_t b = static_cast<uint32_t>(x * 13 + y * 5 + 2) & 0xFF;
+                const uint32_t a = (x + y) % 3 == 0 ? 0 : (x % 2 ? 255 : 128);
+                if (!whole)
+                    return SDL_MapRGBA(f, r, g, b, a);
+                // A byte that is no component keeps what it holds.
+                const uint32_t spare = ~(f->Rmask | f->Gmask | f->Bmask | f->Amask) &
+                                       (static_cast<uint32_t>(x * 29 + y) * 0x01010101u);
+                return r << f->Rshift | g << f->Gshift | b << f->Bshift | (f->Amask ? a << f->Ashift : 0) |
+                       spare;
+            };
+            auto templ = [&](const SDL_PixelFormat* f, int x, int y) -> uint32_t {
+                const uint32_t c = marks[y < markCount ? y : (x / 3 + y) % markCount];
+                const int a = (x * 5 + y) % 7 == 0 ? 0 : 255;
+                return SDL_MapRGBA(f, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, static_cast<Uint8>(a));
+            };
+            ProbeSprite source(0, 0, 0, 0, 0, 0);
+            ProbeSprite templateSprite(0, 0, 0, 0, 0, 0);
+            source.adoptImage(makeImage(l.image, size.w, size.h, own));
+            templateSprite.adoptImage(makeImage(l.templ, size.templW, size.templH, templ));
+            ASSERT_TRUE(source.image() && templateSprite.image());
+            SDL_SetColorKey(source.image(), SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+            for (int c = 0; c < OUTFIT_PALETTE_SIZE + 2; ++c) {
+                const int head = c < OUTFIT_PALETTE_SIZE ? c : c == OUTFIT_PALETTE_SIZE ? 200 : 255;
+                const uint8_t parts[4] = {static_cast<uint8_t>(head),
+                                          static_cast<uint8_t>((c + 1) % OUTFIT_PALETTE_SIZE),
+                                          static_cast<uint8_t>((c + 2) % OUTFIT_PALETTE_SIZE),
+                                          static_cast<uint8_t>((c + 3) % OUTFIT_PALETTE_SIZE)};
+                ProbeSprite want(0, 0, 0, 0, 0, 0);
+                want.copyImageFrom(source);
+                want.colorizeFromTemplate(&templateSprite, parts[0], parts[1], parts[2], parts[3]);
+                PixelStore store(PixelStore::bytesFor(source.image()) + 64);
+                ProbeSprite got(0, 0, 0, 0, 0, 0);
+                got.copyColouredFrom(source, &templateSprite, parts[0], parts[1], parts[2], parts[3], &store);
+                SDL_Surface* w = want.image();
+                SDL_Surface* g = got.image();
+                ASSERT_TRUE(w && g);
+                ASSERT_EQ(g->w, w->w);
+                ASSERT_EQ(g->h, w->h);
+                ASSERT_EQ(g->format->BitsPerPixel, w->format->BitsPerPixel);
+                ASSERT_EQ(g->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK),
+                          w->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCELOK));
+                ASSERT_EQ(got.getFileName(), source.getFileName());
+                // The copy's pixels lie in the store.
+                ASSERT_EQ(g->pixels, static_cast<void*>(store.memory().get()));
+                int changed = 0;
+                for (int y = 0; y < w->h; ++y) {
+                    for (int x = 0; x < w->w; ++x) {
+                        ASSERT_EQ(got.getPixel(x, y), want.getPixel(x, y))
+                            << "colours " << int(parts[0]) << " " << int(parts[1]) << " " << int(parts[2])
+                            << " " << int(parts[3]) << " at " << x << "," << y;
+                        changed += want.getPixel(x, y) != source.getPixel(x, y);
+                    }
+                }
+                // The comparison covers coloured pixels, not copies alone.
+                if (c > 0 && size.w * size.h > 100) {
+                    ASSERT_GT(changed, size.w * size.h / 8);
+                }
+            }
+        }
+    }
+
+    // Without a template the copy is made and "!templatespr" printed, as colorizeFromTemplate does.
+    ProbeSprite copy(0, 0, 0, 0, 0, 0);
+    testing::internal::CaptureStdout();
+    copy.copyColouredFrom(loaded, nullptr, 1, 2, 3, 4);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "!templatespr\n");
+    ASSERT_TRUE(copy.image());
+    EXPECT_EQ(copy.getPixel(5, 5), loaded.getPixel(5, 5));
+}
+
 TEST_F(SpriteTest, TintedCopy)
 {
     SprImage image = SprImage::solid(0xC86432);
