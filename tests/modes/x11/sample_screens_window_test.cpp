@@ -43,6 +43,8 @@ enum : uint16_t { GRASS = 100, BAG = 101, COINS = 102, POTION = 103, FIGURE = 58
 // Health percents, so that each name has a colour of its own: (0, 188, 0), (80, 161, 80),
 // (161, 161, 0).
 const uint8_t PLAYER_HEALTH = 100, GYPSY_HEALTH = 80, RAT_HEALTH = 50;
+// Three of the player's status icons.
+const uint16_t STATUS_ICONS = 0x0002 | 0x0010 | 0x4000;
 
 struct Fonts {
     explicit Fonts(const std::string& sheets)
@@ -60,8 +62,9 @@ std::string u16(unsigned v)
     return hex;
 }
 
-// The game at the map round (100, 100, 7), grass everywhere: Cleo in the middle, the rat east of
-// her, Gypsy north-west; the stats, the skills, the bag in slot 3 and open as container 0.
+// The game at the map round (100, 100, 7), grass everywhere: Cleo in the middle, the rat (with a
+// skull) east of her, Gypsy (with a party shield) north-west; the stats, the skills, the bag in
+// slot 3 and open as container 0.
 std::string gameStart(int version)
 {
     GameMessageWriter m(version);
@@ -81,11 +84,13 @@ std::string gameStart(int version)
             if (column == 10 && row == 6) {
                 c.health = RAT_HEALTH;
                 c.outfit.body = 114;
+                c.skull = 3;
                 t.newCreature(0, RAT, "Rat", c);
             }
             if (column == 6 && row == 4) {
                 c.health = GYPSY_HEALTH;
                 c.outfit.body = 88;
+                c.shield = 1;
                 t.newCreature(0, GYPSY, "Gypsy", c);
             }
             tiles[GameMessageWriter::areaIndex(0, column, row, 18, 14)] = t.bytes();
@@ -100,6 +105,7 @@ std::string gameStart(int version)
     m.playerStats(stats);
     m.playerSkills({10, 12, 15, 11, 20, 18, 30}, {50, 20, 70, 10, 90, 40, 5});
     m.u8(0x78).u8(3).item(BAG);
+    m.u8(0xA2).u16(STATUS_ICONS);
     m.containerOpen(0, BAG, "Bag", 8, 0, 3).countedItem(COINS, 37).item(POTION).item(BAG);
     return toHex(m.bytes());
 }
@@ -276,6 +282,22 @@ void expectBars(const Image& image, int width)
         EXPECT_EQ(full, static_cast<int>(bar.filled) - 1) << bar.what;
         EXPECT_EQ(empty, 88 - static_cast<int>(bar.filled)) << bar.what;
     }
+}
+
+// The status bar at (8, 152) of the inventory panel (the third of the column, 115 + 34 px down):
+// the player's three icons 10 px apart from x 2, each a framed square of its own colour (the
+// sample sheet's faces of bits 0x0002, 0x0010 and 0x4000).
+void expectStatusIcons(const Image& image, int width)
+{
+    const int barX = width - 176 + 2 + 8, barY = 2 + 115 + 34 + 152;
+    const Rgba faces[] = {{220, 110, 20, 255}, {120, 120, 120, 255}, {150, 200, 40, 255}};
+    for (int k = 0; k < 3; ++k) {
+        const Rgba p = pixel(image, barX + 2 + 10 * k + 1, barY + 2 + 1);
+        EXPECT_TRUE(near(p, faces[k].r, faces[k].g, faces[k].b, 0))
+            << k << ": " << int(p.r) << ", " << int(p.g) << ", " << int(p.b);
+    }
+    // After them the bar's own ground.
+    EXPECT_TRUE(near(pixel(image, barX + 2 + 30 + 4, barY + 6), 30, 27, 24, 0));
 }
 
 // A name over the map in its health colour: the columns that hold its ink, split where a column
@@ -457,6 +479,7 @@ public:
         EXPECT_TRUE(shows(world, wordOf("Default", f.game))) << "the console's tab";
         EXPECT_TRUE(shows(world, wordOf("Soul:", f.mini)));
         expectBars(world, width);
+        expectStatusIcons(world, width);
         expectNameLetters(world, "Rat", RAT_HEALTH, 161, 161, 0, mapWidth);
         expectNameLetters(world, "Cleo", PLAYER_HEALTH, 0, 188, 0, mapWidth);
         // The input line, 12 px high with its top 17 px above the screen's foot, holds the typed
