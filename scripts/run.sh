@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the client and starts it. With no arguments and no game
-# data files in data/, it first writes the bundled sample data there.
+# data files in data/, it first writes the bundled sample data there, in the data-file layout of
+# the protocol stored in data/zunt.cfg; at every start the sample's data file follows that
+# protocol again (a data file that is not the sample's is left alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -13,6 +15,7 @@ if [ ! -f "$data/Lumeth.dat" ] || [ ! -f "$data/Lumeth.spr" ] || [ ! -f "$data/L
   echo "No game data files in $data: writing the sample data there."
   "$build/zunt_sample_data" "$data"
 fi
+"$build/zunt_sample_data" --follow "$data"
 cp "$build/zunt" "$data/zunt"
 cd "$data"
 exec ./zunt "$@"

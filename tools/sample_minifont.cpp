@@ -1,5 +1,8 @@
 #include "tools/sample_minifont.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const int CELL = 8;
@@ -228,6 +231,131 @@ void drawRows(PicImage& sheet, int code, int top, int left, const char* rows, ui
     }
 }
 
+// The rows of a glyph.
+std::vector<std::string> rowsOf(const char* rows)
+{
+    std::vector<std::string> out(1);
+    for (const char* p = rows; *p; ++p) {
+        if (*p == ' ')
+            out.emplace_back();
+        else
+            out.back() += *p;
+    }
+    return out;
+}
+
+// Draws rows into a cell of a sheet of cells w x h, from row `top` and column `left`.
+void drawCellRows(PicImage& sheet, int cellW, int cellH, int code, int top, int left,
+                  const std::vector<std::string>& rows, uint32_t ink)
+{
+    const int x0 = ((code - 32) % 32) * cellW + left;
+    const int y0 = ((code - 32) / 32) * cellH + top;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#' && top + static_cast<int>(y) < cellH)
+                sheet.set(x0 + static_cast<int>(x), y0 + static_cast<int>(y), ink);
+}
+
+// The aafont's form of a glyph of the table: capitals, digits and ascenders seven rows high from
+// row 0 (two rows of the table's five drawn twice), small letters five rows from row 2 (one row
+// twice), descenders one row, row 7; marks and punctuation as in the table, one row lower to the
+// new baseline, or at the top when they stand there. A few letters have forms of their own.
+struct AaGlyph {
+    int top;
+    std::vector<std::string> rows;
+};
+
+// clang-format off
+const MiniGlyph AA_OWN_FORMS[] = {
+    {'e', 2, ".#. #.# ### #.. .##"},
+    {'s', 2, ".## #.. .#. ..# ##."},
+    {'x', 2, "#.# #.# .#. #.# #.#"},
+    {'z', 2, "### ..# .#. #.. ###"},
+    {'g', 2, ".## #.# #.# .## ..# ##."},
+    {'y', 2, "#.# #.# #.# .## ..# ##."},
+    {'i', 0, "# . # # # # #"},
+    {':', 3, "# . . #"},
+    {';', 3, ".# .. .. .# #."},
+    {0xDF, 0, ".#. #.# #.# ##. #.# ##. #.."},
+};
+// clang-format on
+
+// The two rows (of five) a tall glyph draws twice; the second and the fourth unless the shape
+// asks for others.
+void doubledRows(int code, int& first, int& second)
+{
+    first = 1;
+    second = 3;
+    switch (code) {
+    case 'b':
+    case 'd':
+    case 'h':
+    case 'l':
+    case 't':
+    case 0xB1:
+        first = 0;
+        second = 2;
+        break;
+    case 'k':
+    case 'W':
+    case '!':
+        first = 0;
+        second = 1;
+        break;
+    case 'N':
+    case 'J':
+    case 'Q':
+    case 'V': second = 2; break;
+    case 'R':
+    case 'P': second = 4; break;
+    case 'M':
+        first = 3;
+        second = 4;
+        break;
+    case '1':
+    case 0xA1:
+    case 0xBF:
+        first = 2;
+        second = 3;
+        break;
+    default: break;
+    }
+}
+
+AaGlyph aaGlyphOf(const MiniGlyph& g)
+{
+    for (const MiniGlyph& own : AA_OWN_FORMS)
+        if (own.code == g.code)
+            return {own.top, rowsOf(own.rows)};
+    std::vector<std::string> rows = rowsOf(g.rows);
+    auto twice = [&](int at) { rows.insert(rows.begin() + at, rows[static_cast<size_t>(at)]); };
+    if (g.top == 1 && rows.size() == 5) {
+        int first, second;
+        doubledRows(g.code, first, second);
+        twice(second);
+        twice(first);
+        return {0, rows};
+    }
+    if (g.top == 1 && rows.size() == 6) {
+        twice(2);
+        return {0, rows};
+    }
+    if (g.top == 2 && rows.size() == 4) {
+        twice(g.code == 'r' ? 2 : 1);
+        return {2, rows};
+    }
+    if (g.top == 2 && rows.size() == 6) {
+        rows.erase(rows.begin() + 4);
+        twice(1);
+        return {2, rows};
+    }
+    if (g.top == 0)
+        return {0, rows};
+    if (g.top <= 1 && rows.size() <= 3)
+        return {0, rows};
+    return {g.top + 1, rows};
+}
+
 }  // namespace
 
 PicImage miniFontSheet(uint32_t ink)
@@ -249,6 +377,44 @@ PicImage miniFontSheet(uint32_t ink)
             drawRows(sheet, a.code, 0, 0, form.small, ink);
         else
             drawRows(sheet, a.code, 0, 0, width >= 4 ? form.capital4 : form.capital3, ink);
+    }
+    return sheet;
+}
+
+PicImage aaFontSheet(uint32_t ink)
+{
+    const int CELL_W = 8, CELL_H = 16;
+    PicImage sheet(8, 4);  // 256 x 128 pixels: seven rows of 32 cells of 8 x 16
+    // A glyph one column wide stands in the second column, every other one from the first.
+    auto leftOf = [](const std::vector<std::string>& rows) {
+        size_t widest = 0;
+        for (const std::string& row : rows)
+            widest = row.size() > widest ? row.size() : widest;
+        return widest == 1 ? 1 : 0;
+    };
+    for (const MiniGlyph& g : GLYPHS) {
+        const AaGlyph a = aaGlyphOf(g);
+        drawCellRows(sheet, CELL_W, CELL_H, g.code, a.top, leftOf(a.rows), a.rows, ink);
+    }
+    // An accent over a small letter in rows 0 and 1; over a capital, drawn then five rows high from
+    // row 2, in row 0; a cedilla in row 7.
+    for (const Accented& a : ACCENTED) {
+        const MiniGlyph* base = glyphOf(a.base);
+        if (!base)
+            continue;
+        const bool capital = a.base >= 'A' && a.base <= 'Z';
+        const AccentForm& form = ACCENTS[a.accent];
+        AaGlyph letter = capital && a.accent != CEDILLA ? AaGlyph{2, rowsOf(base->rows)} : aaGlyphOf(*base);
+        const int left = leftOf(letter.rows);
+        drawCellRows(sheet, CELL_W, CELL_H, a.code, letter.top, left, letter.rows, ink);
+        std::vector<std::string> accent;
+        if (a.accent == CEDILLA)
+            accent = {rowsOf(capital ? form.capital4 : form.small)[0]};
+        else if (!capital)
+            accent = rowsOf(form.small);
+        else
+            accent = rowsOf(widthOf(base->rows) >= 4 ? form.capital4 : form.capital3);
+        drawCellRows(sheet, CELL_W, CELL_H, a.code, a.accent == CEDILLA ? 7 : 0, left, accent, ink);
     }
     return sheet;
 }

@@ -14,4 +14,11 @@
 
 PicImage miniFontSheet(uint32_t ink);
 
+// The sample's "aafont", from the same table: 8 x 16 cells, each glyph from the cell's first
+// column (one column wide: the second), since that font's spacing of 1 keeps letters apart; as
+// narrow as the minifont, but taller in its eight rows, so a line fits the 8-px labels and reads
+// apart from the minifont: capitals, digits and ascenders in rows 0 to 6, small letters in rows 2
+// to 6, descenders in row 7; an accented capital five rows high from row 2 under its accent.
+PicImage aaFontSheet(uint32_t ink);
+
 #endif

@@ -715,8 +715,10 @@ TEST_F(GameInput, ContainerSlots)
     EXPECT_EQ(firstTitles["Box"] - firstTitles["Bag"], 40 + 21) << "capacity 4";
     EXPECT_EQ(firstTitles["Empty"] - firstTitles["Box"], 76 + 21) << "capacity 5";
     EXPECT_EQ(firstTitles["Odd"] - firstTitles["Empty"], 4 + 21) << "capacity 0";
-    // The right press drew no drag of the console's edge.
-    EXPECT_TRUE(changed(beforeEdge, afterEdge).empty());
+    // The right press drew no drag of the console's edge. It takes the focus from the input line
+    // (12 px high, its top 17 px above the screen's foot), so that line's caret may go.
+    const Box edge = changed(beforeEdge, afterEdge, 20, 760 - 17, 20 + 656 - 176 - 27, 760 - 5);
+    EXPECT_TRUE(edge.empty()) << edge.left << ", " << edge.top << " to " << edge.right << ", " << edge.bottom;
     EXPECT_NE(readFile(run.dir.file("zunt.cfg")).find("consoleh=\"200\""), std::string::npos)
         << readFile(run.dir.file("zunt.cfg"));
     // The slot's menu, flipped left of the pointer at the screen's right edge.

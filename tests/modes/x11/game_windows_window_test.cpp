@@ -194,11 +194,12 @@ protected:
         pause(1500);
         return true;
     }
-    // The word's middle lies on the screen's vertical centre line.
+    // The title's middle lies on the window's: a window is centred by its body's width and its
+    // frame adds the skin's 4-px left edge, so 4 px right of the screen's vertical centre line.
     static void expectCentred(ClientRun& run, const std::string& text, ZUNTFont& font, int x)
     {
-        const int middle = x + widthOf(text, font) / 2;
-        EXPECT_NEAR(middle, run.window.width / 2, 3) << text;
+        const float middle = x + zuntfont_size(text.c_str(), &font, 10) / 2;
+        EXPECT_NEAR(middle, run.window.width / 2 + 4, 1) << text;
     }
 };
 
