@@ -30,7 +30,7 @@ protected:
     InventoryPanel& make()
     {
         drop();
-        panel.reset(new InventoryPanel());
+        panel.reset(new InventoryPanel(world.get(), GM_Gameworld::onOptionsClick));
         world->m_desktop.AddChild(&panel->m_panel);
         panel->m_panel.SetPosition(2, 157);
         return *panel;

@@ -45,7 +45,7 @@ protected:
         bag->addItem(Item::createItem(RUNE, 1));
         bag->addItem(Item::createItem(CONTAINER, 0));
         bag->addItem(Item::createItem(COINS, 1));
-        window.reset(new winContainer_t(bag, 0));
+        window.reset(new winContainer_t(world.get(), bag, 0));
         world->m_desktop.AddChild(&window->m_window);
         window->m_window.SetPosition(600, 100);
         mapItem.reset(Item::createItem(RUNE, 1));
@@ -424,7 +424,7 @@ TEST_F(ItemPanelTest, ASlotThatGoesClosesItsPopupAndMakesItsEntriesInert)
     other->capacity = 4;
     other->itemId = CONTAINER;
     other->addItem(Item::createItem(COINS, 3));
-    std::unique_ptr<winContainer_t> second(new winContainer_t(other, 1));
+    std::unique_ptr<winContainer_t> second(new winContainer_t(world.get(), other, 1));
     world->m_desktop.AddChild(&second->m_window);
     second->m_window.SetPosition(600, 300);
 

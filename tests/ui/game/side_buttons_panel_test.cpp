@@ -25,7 +25,7 @@ protected:
     SideButtonsPanel& make()
     {
         drop();
-        panel.reset(new SideButtonsPanel());
+        panel.reset(new SideButtonsPanel(world.get()));
         column.reset(new zuntStackPanel());
         world->m_desktop.AddChild(panel.get());
         panel->SetPosition(2, 400);
