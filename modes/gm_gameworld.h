@@ -29,13 +29,6 @@
 #include "world/minimap.h"
 #include "world/types/position.h"
 
-class Console;
-class Item;
-class Popup;
-class ProtocolGame;
-class Thing;
-struct PopupItem;
-
 // The item of the latest object hotkey, so that its type can be asked and a use-with gets an item;
 // owned, null until the first one. It outlives the game world.
 extern Item* hotkeyItem;

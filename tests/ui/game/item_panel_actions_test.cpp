@@ -39,13 +39,7 @@ protected:
         currentEngine = engine.get();
         ASSERT_TRUE(loadSlotTypes());
         clearWorldModelForNewGame();
-        bag = ContainerRegistry::getInstance()->newContainer(0);
-        bag->capacity = 8;
-        bag->itemId = CONTAINER;
-        bag->addItem(Item::createItem(COINS, 37));
-        bag->addItem(Item::createItem(RUNE, 1));
-        bag->addItem(Item::createItem(CONTAINER, 0));
-        bag->addItem(Item::createItem(COINS, 1));
+        bag = openBag();
         for (int i = 0; i < 8; ++i)
             slots.emplace_back(new ItemPanel(&world, bag, i, slotPos(0, i), static_cast<uint8_t>(i)));
         options.classiccontrol = false;

@@ -35,14 +35,7 @@ protected:
         SlotWorldTest::SetUp();
         if (HasFatalFailure())
             return;
-        bag = ContainerRegistry::getInstance()->newContainer(0);
-        bag->name = "bag";
-        bag->capacity = 8;
-        bag->itemId = CONTAINER;
-        bag->addItem(Item::createItem(COINS, 37));
-        bag->addItem(Item::createItem(RUNE, 1));
-        bag->addItem(Item::createItem(CONTAINER, 0));
-        bag->addItem(Item::createItem(COINS, 1));
+        bag = openBag();
         window.reset(new winContainer_t(world.get(), bag, 0));
         world->m_desktop.AddChild(&window->m_window);
         window->m_window.SetPosition(600, 100);
