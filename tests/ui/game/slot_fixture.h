@@ -126,6 +126,21 @@ inline Position slotPos(int c, int i)
     return Position(0xFFFF, 0x40u | uint32_t(c), uint32_t(i));
 }
 
+// Container 0, "bag", of the registry: eight places, 37 coins, a rune, a container, one coin, then
+// four empty.
+inline Container* openBag()
+{
+    Container* bag = ContainerRegistry::getInstance()->newContainer(0);
+    bag->name = "bag";
+    bag->capacity = 8;
+    bag->itemId = CONTAINER;
+    bag->addItem(Item::createItem(COINS, 37));
+    bag->addItem(Item::createItem(RUNE, 1));
+    bag->addItem(Item::createItem(CONTAINER, 0));
+    bag->addItem(Item::createItem(COINS, 1));
+    return bag;
+}
+
 // The centre of a widget on the screen.
 inline tovelPoint centre(tovelContainer* w)
 {
