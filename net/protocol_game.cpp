@@ -5,6 +5,7 @@
 #include "app/logger.h"
 #include "net/connection.h"
 #include "net/protocol_events.h"
+#include "net/protocol_game_tables.h"
 #include "net/protocol_settings.h"
 
 static const char HEX_DIGITS[] = "0123456789abcdef";
@@ -280,15 +281,39 @@ void ProtocolGame::onLoginSent() {}
 
 SpeakClass ProtocolGame::translateSpeakClassToInternal(uint8_t wire)
 {
-    return wire;
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    if (numbering == nullptr)
+        return wire;
+    SpeakClass cls = 1;
+    if (!protocol_tables::wireToInternal(numbering->speak, wire, cls))
+        fputs(numbering->unknownWireSpeak, stdout);
+    return cls;
 }
 
 uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
 {
-    return static_cast<uint8_t>(cls);
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    if (numbering == nullptr)
+        return static_cast<uint8_t>(cls);
+    uint8_t wire = 1;
+    if (!protocol_tables::internalToWire(numbering->speak, cls, wire)) {
+        if (numbering->unknownInternalSpeak != nullptr) {
+            fputs(numbering->unknownInternalSpeak, stdout);
+        } else {
+            m_errorText = "speakclass translatefrominternal failed.";
+            protocolErrorReport(false);
+        }
+    }
+    return wire;
 }
 
 TextMessageClass ProtocolGame::translateTextClassToInternal(uint8_t wire)
 {
-    return wire;
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    if (numbering == nullptr)
+        return wire;
+    TextMessageClass cls = 22;
+    if (!protocol_tables::wireToInternal(numbering->text, wire, cls))
+        fputs(numbering->unknownWireText, stdout);
+    return cls;
 }

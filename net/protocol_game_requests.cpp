@@ -457,12 +457,8 @@ void ProtocolGame::sendOpcodeF1(uint16_t value)
 
 void ProtocolGame::sendSharedExperience(bool enable, uint8_t value)
 {
-    (void)enable;
-    (void)value;
-}
-
-void ProtocolGame::sendSharedExperienceRequest(bool enable, uint8_t value)
-{
+    if (!m_version.sharedExperience)
+        return;
     m_outgoing.reset();
     m_outgoing.addU8(0xA8);
     m_outgoing.addU8(enable ? 1 : 0);
@@ -472,6 +468,8 @@ void ProtocolGame::sendSharedExperienceRequest(bool enable, uint8_t value)
 
 void ProtocolGame::sendOpcode9E()
 {
+    if (!m_version.opcode9E)
+        return;
     m_outgoing.reset();
     m_outgoing.addU8(0x9E);
     sendOutgoing();
@@ -479,18 +477,12 @@ void ProtocolGame::sendOpcode9E()
 
 void ProtocolGame::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2)
 {
-    sendShopBuyRequest(itemId, subtype, amount, isVersion830OrLater(), flag1, flag2);
-}
-
-void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags,
-                                      bool flag1, bool flag2)
-{
     m_outgoing.reset();
     m_outgoing.addU8(0x7A);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(subtype);
     m_outgoing.addU8(amount);
-    if (withFlags) {
+    if (m_version.shopBuyFlags) {
         m_outgoing.addU8(flag1 ? 1 : 0);
         m_outgoing.addU8(flag2 ? 1 : 0);
     }

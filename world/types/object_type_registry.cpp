@@ -1,5 +1,4 @@
 #include "world/types/object_type_registry.h"
-#include "world/types/data_file_signature.h"
 
 #include <libintl.h>
 
@@ -8,10 +7,9 @@
 
 #include "app/error_box.h"
 #include "app/file_utils.h"
-#include "app/options.h"
 #include "app/protocol_versions.h"
+#include "world/types/client_version.h"
 #include "world/types/data_file_reader.h"
-#include "world/types/data_file_signature.h"
 
 namespace {
 
@@ -316,10 +314,7 @@ bool ObjectTypeRegistry::loadDataFile(const std::string& path)
         printf(gettext("LOADING DATA FILE %s BUT ALREADY LOADED\n"), path.c_str());
         return false;
     }
-    int version = options.protocol;
-    if (version == 0)
-        version = detectClientVersion();
-    return loadDataFile(path, version);
+    return loadDataFile(path, ClientVersion::chosen());
 }
 
 bool ObjectTypeRegistry::loadDataFile(const std::string& path, int version)
