@@ -9,6 +9,7 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/globals.h"
+#include "app/key_codes.h"
 #include "app/logger.h"
 #include "app/options.h"
 #include "app/protocol_versions.h"
@@ -31,10 +32,6 @@ namespace {
 const char* const CLIENT_VERSION = "0.3.2";
 const int TOOLKIT_API_REVISION = 108;
 
-const int KEY_COPY = 3;
-const int KEY_PASTE = 22;
-const int KEY_CUT = 24;
-const int KEY_ENTER = 13;
 // The platform code sent in every login packet.
 const uint16_t LOGIN_OS = 2;
 
@@ -195,7 +192,7 @@ void GM_MainMenu::mouseEvent(const SDL_Event& event)
 
 void GM_MainMenu::keyPress(int key)
 {
-    if (key == 0)
+    if (key == KEY_NO_CHARACTER)
         return;
 
     tovelTextbox* textbox = focusedTextbox();

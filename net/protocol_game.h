@@ -132,9 +132,10 @@ public:
     // At most 255 steps are sent; the count byte covers exactly the steps written.
     virtual void sendAutoWalk(const std::vector<uint8_t>& directions);
     virtual void sendOpcode69();
-    // Directions 0..7; any other sends an empty message, which the connection refuses.
+    // One of the eight step directions (Direction); any other value sends an empty message,
+    // which the connection refuses.
     virtual void sendMove(int direction);
-    // Directions 0..3; any other sends an empty message.
+    // One of the four facing directions; any other value sends an empty message.
     virtual void sendTurn(int direction);
     virtual void sendMoveThing(const Position& from, uint16_t itemId, uint8_t stackPos, const Position& to,
                                uint8_t count);

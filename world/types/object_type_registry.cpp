@@ -13,6 +13,8 @@
 
 namespace {
 
+// The byte that ends a record's attribute flags, in every layout.
+const uint8_t FLAGS_END = 0xFF;
 const size_t INITIAL_ITEMS = 8192;
 const size_t INITIAL_OUTFITS = 256;
 const size_t INITIAL_EFFECTS = 32;
@@ -34,11 +36,11 @@ bool readFlags740(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
@@ -93,11 +95,11 @@ bool readFlags755(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
@@ -157,11 +159,11 @@ bool readFlags780(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
