@@ -283,12 +283,10 @@ void ProtocolGame::onLoginSent() {}
 SpeakClass ProtocolGame::translateSpeakClassToInternal(uint8_t wire)
 {
     const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
-    if (numbering == nullptr)
-        return wire;
-    SpeakClass cls = 1;
-    if (!protocol_tables::wireToInternal(numbering->speak, wire, cls))
-        fputs(numbering->unknownWireSpeak, stdout);
-    return cls;
+    return numbering ? protocol_tables::translateToInternal(numbering->speak, wire,
+                                                            protocol_tables::UNKNOWN_SPEAK_CLASS,
+                                                            numbering->unknownWireSpeak)
+                     : wire;
 }
 
 uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
@@ -296,7 +294,7 @@ uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
     const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
     if (numbering == nullptr)
         return static_cast<uint8_t>(cls);
-    uint8_t wire = 1;
+    uint8_t wire = protocol_tables::UNKNOWN_SPEAK_CLASS;
     if (!protocol_tables::internalToWire(numbering->speak, cls, wire)) {
         if (numbering->unknownInternalSpeak != nullptr) {
             fputs(numbering->unknownInternalSpeak, stdout);
@@ -311,10 +309,8 @@ uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
 TextMessageClass ProtocolGame::translateTextClassToInternal(uint8_t wire)
 {
     const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
-    if (numbering == nullptr)
-        return wire;
-    TextMessageClass cls = 22;
-    if (!protocol_tables::wireToInternal(numbering->text, wire, cls))
-        fputs(numbering->unknownWireText, stdout);
-    return cls;
+    return numbering ? protocol_tables::translateToInternal(numbering->text, wire,
+                                                            protocol_tables::UNKNOWN_TEXT_CLASS,
+                                                            numbering->unknownWireText)
+                     : wire;
 }

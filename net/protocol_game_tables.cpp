@@ -1,5 +1,7 @@
 #include "net/protocol_game_tables.h"
 
+#include <cstdio>
+
 namespace protocol_tables {
 
 namespace {
@@ -84,6 +86,14 @@ bool internalToWire(const ClassTable& table, int internal, uint8_t& out)
         }
     }
     return false;
+}
+
+int translateToInternal(const ClassTable& table, uint8_t wire, int unknown, const char* unknownText)
+{
+    int internal = unknown;
+    if (!wireToInternal(table, wire, internal))
+        fputs(unknownText, stdout);
+    return internal;
 }
 
 }  // namespace protocol_tables

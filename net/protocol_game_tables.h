@@ -27,6 +27,10 @@ extern const ClassTable SPEAK_CLASSES_840;
 extern const ClassTable TEXT_CLASSES_820;
 extern const ClassTable TEXT_CLASSES_840;
 
+// What a value missing from a table becomes: class 1 for speech (both ways), 22 for a text message.
+const int UNKNOWN_SPEAK_CLASS = 1;
+const int UNKNOWN_TEXT_CLASS = 22;
+
 // A renumbering: its tables and what a value missing from them leaves on standard output.
 struct Renumbering {
     const ClassTable& speak;
@@ -43,6 +47,10 @@ const Renumbering* renumberingOf(ClassNumbering numbering);
 // False when the value is not in the table; out is then left alone.
 bool wireToInternal(const ClassTable& table, uint8_t wire, int& out);
 bool internalToWire(const ClassTable& table, int internal, uint8_t& out);
+
+// The internal value of a wire value; one missing from the table gives `unknown` and prints
+// `unknownText` on standard output.
+int translateToInternal(const ClassTable& table, uint8_t wire, int unknown, const char* unknownText);
 
 }  // namespace protocol_tables
 
