@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "app/options.h"
+#include "app/protocol_versions.h"
 #include "modes/interface/game_mode.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
@@ -29,7 +30,7 @@
 #include "world/player_globals.h"
 #include "world/thing.h"
 #include "world/tile.h"
-#include "world/types/data_file_signature.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -123,11 +124,6 @@ uint32_t dataId(const PopupItem* item)
 MapUI* dataView(const PopupItem* item)
 {
     return static_cast<MapUI*>(item->m_data);
-}
-
-int clientVersion()
-{
-    return options.protocol != 0 ? options.protocol : detectClientVersion();
 }
 
 bool isPartyLeaderShield(uint32_t shield)
@@ -812,7 +808,7 @@ void MapUI::fillPopup(Popup* popup, void* view, void* point)
         }
         if (isPlayer && creature->shield != 0) {
             popup->addItem(gettext("Leave Party"), onPopupLeaveParty, nullptr);
-            if (isPartyLeaderShield(creature->shield) && clientVersion() > 780) {
+            if (isPartyLeaderShield(creature->shield) && offersSharedExperience(ClientVersion::chosen())) {
                 const bool enable = creature->shield == 4;
                 popup->addItem(gettext(enable ? "Enable Shared Experience" : "Disable Shared Experience"),
                                onPopupSharedExperience, idData(enable ? 1 : 0));

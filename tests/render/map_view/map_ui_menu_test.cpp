@@ -35,6 +35,7 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/client_version.h"
 
 using namespace map_test;
 using testsupport::toHex;
@@ -668,7 +669,7 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
     script.quiet(0.2).close();
     testsupport::ScriptedServer server;
     ASSERT_TRUE(server.start(script));
-    settings->m_clientVersion = 854;
+    ClientVersion::setInForce(854);
     settings->m_port = server.port();
     options.protocol = 854;
     ProtocolGame* protocol = openGameConnection("1", "pw", "Name", false);

@@ -37,6 +37,7 @@
 #include "world/container_registry.h"
 #include "world/item.h"
 #include "world/player_globals.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -183,7 +184,7 @@ protected:
         scriptGameLogin(script, 760, "");
         script.waitClose(60);
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = 760;
+        ClientVersion::setInForce(760);
         settings->m_port = server.port();
         ProtocolGame* protocol = openGameConnection("1", "pw", "Name", false);
         ASSERT_NE(protocol, nullptr);
