@@ -279,7 +279,8 @@ void runFrame(Frame frame)
 }
 
 // One playback from a new game world: frames until the record has played out. What is made
-// before and taken down after is not timed.
+// before (the game world the main menu would make at the record's enter-game message, whose own
+// handler then runs as in a new game) and taken down after is not timed.
 Playback playBack(const Bench& b, Frame frame)
 {
     Playback p;
