@@ -122,7 +122,9 @@ void startUp(int argc, char* argv[])
 
     logPrintf(0, LOG_INFO, "Initializing windowing...\n");
     installQuitSignalHandlers();
-    // SDL sets its parachute (the screen mode given back on a crash) only where no handler is.
+    // SDL sets its parachute (the screen mode given back on a crash) only where no handler is;
+    // while it starts, the log's lines so far are out already.
+    flushLog();
     removeCrashSignalHandlers();
     const int sdlStarted = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
     installCrashSignalHandlers();
