@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -85,10 +86,15 @@ bool writeDataFiles(Bench& b)
            render_test::writeEnginePictures(b.dir + "/Lumeth.pic") && session.save(b.record);
 }
 
+// The data files, the record, the log and what the game world saved there (the minimap's files).
 void removeFolder(const Bench& b)
 {
-    for (const char* name : {"Lumeth.dat", "Lumeth.spr", "Lumeth.pic", "session.rec", "log.txt"})
-        unlink((b.dir + "/" + name).c_str());
+    if (DIR* folder = opendir(b.dir.c_str())) {
+        while (const dirent* entry = readdir(folder))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                unlink((b.dir + "/" + entry->d_name).c_str());
+        closedir(folder);
+    }
     rmdir(b.dir.c_str());
 }
 
