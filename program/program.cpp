@@ -22,6 +22,7 @@
 #include "platform/library.h"
 #include "platform/socket.h"
 #include "program/command_line.h"
+#include "program/crash_signals.h"
 #include "program/data_files.h"
 #include "program/main_loop.h"
 #include "program/quit_signals.h"
@@ -123,7 +124,13 @@ void startUp(int argc, char* argv[])
 
     logPrintf(0, LOG_INFO, "Initializing windowing...\n");
     installQuitSignalHandlers();
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+    // SDL sets its parachute (the screen mode given back on a crash) only where no handler is;
+    // while it starts, the log's lines so far are out already.
+    flushLog();
+    removeCrashSignalHandlers();
+    const int sdlStarted = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    installCrashSignalHandlers();
+    if (sdlStarted < 0) {
         std::string text = std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n";
         logPrintf(0, LOG_ERROR, "%s", text.c_str());
         fatal(text, "ZUNT Fatal Error");
@@ -217,9 +224,11 @@ void shutDown()
 
 int zunt_main(int argc, char* argv[])
 {
-    // The log is standard output: line by line also into a file or a pipe, so that a kill or a
-    // crash loses no line already logged and a reader of the file follows it as it grows.
-    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    // The log is standard output, written out once a frame also into a file or a pipe: a
+    // reader of the file follows it frame by frame, a kill loses at most the frame it stopped,
+    // and a crash nothing.
+    setUpLogOutput();
+    installCrashSignalHandlers();
 
     uint16_t obtained = 0;
     if (platform::socketStartup(WINSOCK_VERSION, obtained) != 0) {
@@ -238,6 +247,8 @@ int zunt_main(int argc, char* argv[])
     startUp(argc, argv);
 
     logPrintf(0, LOG_INFO, "Running\n");
+    // The start-up's lines are out before the first frame.
+    flushLog();
     programRunning = true;
     runMainLoop();
 

@@ -15,6 +15,7 @@
 #include "program/quit_signals.h"
 #include "render/default_cursor.h"
 #include "tests/support/recording_engine.h"
+#include "tests/support/stdout_pipe.h"
 
 namespace {
 
@@ -291,6 +292,29 @@ TEST_F(MainLoop, EventsAfterAModeSwitchGoToTheNewMode)
         "engine: flip",
     };
     EXPECT_EQ(m_log, expected);
+}
+
+// Standard output is written out at the end of every frame: what the frame printed, up to its
+// drawing, is out when the iteration returns, in the order printed.
+TEST_F(MainLoop, AFrameWritesOutWhatItPrintedAtItsEnd)
+{
+    class PrintingMode : public GameMode {
+    public:
+        void renderScene() override { fputs("drawn;", stdout); }
+    };
+    class PrintingConnection : public Connection {
+    public:
+        PrintingConnection() : Connection("localhost", 7171, nullptr, nullptr) {}
+        void executeNetwork() override { printf("net;"); }
+    };
+    PrintingMode mode;
+    currentGameMode = &mode;
+    currentConnection = new PrintingConnection();
+    testsupport::StdoutPipe out;
+    runMainLoopIteration();
+    EXPECT_EQ(out.written(), "net;drawn;");
+    runMainLoopIteration();
+    EXPECT_EQ(out.written(), "net;drawn;net;drawn;");
 }
 
 TEST_F(MainLoop, WithoutAConnectionNoNetworkStep)
