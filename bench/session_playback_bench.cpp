@@ -16,9 +16,11 @@
 #include "modes/interface/game_mode.h"
 #include "net/connection_replay.h"
 #include "net/network_message.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/scoped_game_mode.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
@@ -44,6 +46,8 @@ uint32_t benchClock()
 Bench& bench()
 {
     static Bench b = [] {
+        // As at the program's start-up: what the world model reports reaches the game mode.
+        ProtocolEvents::installWorldNotifications();
         Bench b;
         char dir[] = "/tmp/zunt-playback-bench-XXXXXX";
         if (!mkdtemp(dir)) {
@@ -113,8 +117,7 @@ public:
 bool playBack(const Bench& b)
 {
     EndOfRecordMode mode;
-    GameMode* previous = currentGameMode;
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     ConnectionReplay replay(b.path, makeGameProtocol(850, "", "", "", false));
     currentConnection = &replay;
     replay.executeNetwork();
@@ -123,7 +126,6 @@ bool playBack(const Bench& b)
     g_now += 0x80000000u;
     replay.executeNetwork();
     currentConnection = nullptr;
-    currentGameMode = previous;
     return mode.ended;
 }
 

@@ -18,7 +18,7 @@ uint8_t ProtocolGame82::translateSpeakClassFromInternal(SpeakClass cls)
     uint8_t wire = 1;
     if (!protocol_tables::internalToWire(protocol_tables::SPEAK_CLASSES_820, cls, wire)) {
         m_errorText = "speakclass translatefrominternal failed.";
-        protocolErrorReport(false);
+        protocolErrorReport(*this, false);
     }
     return wire;
 }

@@ -42,7 +42,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         uint8_t opcode = 0;
         if (!message.getU8(opcode)) {
             m_errorText = "Error reading U8: name.";
-            protocolErrorReport(true);
+            protocolErrorReport(*this, true);
             return false;
         }
         addRecentPacket(opcode);
@@ -56,7 +56,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         if (!handled) {
             logPrintf(0, LOG_INFO, "Did not handle 0x%02x in first step, retrying\n", opcode);
             m_errorText = "Unknown opcode.";
-            protocolErrorReport(true);
+            protocolErrorReport(*this, true);
             return false;
         }
     }

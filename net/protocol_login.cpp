@@ -102,7 +102,7 @@ void ProtocolLogin::onConnect()
 bool ProtocolLogin::fail(const char* text)
 {
     m_errorText = text;
-    protocolErrorReport(true);
+    protocolErrorReport(*this, true);
     return false;
 }
 
