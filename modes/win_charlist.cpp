@@ -7,15 +7,11 @@
 
 #include "app/options.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 
 namespace {
 
-void place(tovelContainer& widget, float x, float y, float width, float height)
-{
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
-}
+using windowLayout::place;
 
 void label(tovelPanel& panel, const char* caption, float y)
 {
