@@ -15,6 +15,7 @@
 #include "program/quit_signals.h"
 #include "render/default_cursor.h"
 #include "tests/support/recording_engine.h"
+#include "tests/support/scoped_game_mode.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ protected:
 TEST_F(MainLoop, OneIterationDispatchesEveryEventThenRunsNetworkAndDraws)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     currentConnection = new LoopConnection(&m_log);
 
     push(motion(10, 20));
@@ -236,7 +237,7 @@ TEST_F(MainLoop, AConnectionDroppedInItsOwnStepIsDeletedAfterTheStep)
         Log* m_log;
     };
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     currentConnection = new EndingConnection(&m_log);
     runMainLoopIteration();
     EXPECT_EQ(currentConnection, nullptr);
@@ -247,7 +248,7 @@ TEST_F(MainLoop, AConnectionDroppedInItsOwnStepIsDeletedAfterTheStep)
 TEST_F(MainLoop, FrameClockMeasuresFromThePreviousTick)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     frameTick = 0;
     runMainLoopIteration();
     // The first frame measures from 0, i.e. from SDL's start.
@@ -264,7 +265,7 @@ TEST_F(MainLoop, FrameClockMeasuresFromThePreviousTick)
 TEST_F(MainLoop, LoopEndsAfterTheIterationThatClearedTheFlag)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     programRunning = true;
     push(plain(SDL_QUIT));
     const int framesBefore = frameCount;
@@ -296,7 +297,7 @@ TEST_F(MainLoop, EventsAfterAModeSwitchGoToTheNewMode)
 TEST_F(MainLoop, WithoutAConnectionNoNetworkStep)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     runMainLoopIteration();
     EXPECT_EQ(m_log, (Log{"mode: renderScene", "engine: flip"}));
 }
@@ -386,7 +387,7 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
     ASSERT_NE(SDL_SetVideoMode(656, 520, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode currentMode(&mode);
     maxFps = 0;
 
     runMainLoopIteration();
@@ -410,7 +411,6 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
         EXPECT_FALSE(takeQuitSignal());
     }
 
-    currentGameMode = nullptr;
     SDL_Quit();
 }
 
