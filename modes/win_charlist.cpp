@@ -15,10 +15,7 @@ using windowLayout::place;
 
 void label(tovelPanel& panel, const char* caption, float y)
 {
-    place(panel, 14, y, 200, 12);
-    panel.SetCaption(gettext(caption));
-    panel.SetFont("aafont", 10);
-    panel.SetBackgroundEnabled(false);
+    windowLayout::label(panel, gettext(caption), 14, y, 200, 12, "aafont", 10);
 }
 
 void button(tovelButton& b, const char* caption, float x)

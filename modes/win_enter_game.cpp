@@ -18,10 +18,7 @@ using windowLayout::place;
 
 void label(tovelPanel& panel, const char* caption, float x, float y, float width, float height)
 {
-    place(panel, x, y, width, height);
-    panel.SetCaption(gettext(caption));
-    panel.SetFont("aafont", 10);
-    panel.SetBackgroundEnabled(false);
+    windowLayout::label(panel, gettext(caption), x, y, width, height, "aafont", 10);
 }
 
 void button(tovelButton& b, const char* caption, float x, float y, float width)
