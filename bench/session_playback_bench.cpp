@@ -618,6 +618,8 @@ int main(int argc, char** argv)
 {
     // The program's own buffering, set before anything is written to standard output.
     setUpLogOutput();
+    // As at the program's start-up: what the world model reports reaches the game mode.
+    ProtocolEvents::installWorldNotifications();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

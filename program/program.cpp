@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "modes/gm_main_menu.h"
 #include "net/connection_replay.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
 #include "platform/library.h"
@@ -31,11 +32,8 @@
 #include "render/engine_gl.h"
 #include "render/engine_sdl.h"
 #include "toolkit/widgets/skin.h"
-#include "world/container_registry.h"
-#include "world/creatures.h"
-#include "world/inventory.h"
-#include "world/map.h"
 #include "world/types/object_type_registry.h"
+#include "world/world_model.h"
 
 namespace {
 
@@ -103,6 +101,8 @@ void holdToFullScreenModes()
 
 void startUp(int argc, char* argv[])
 {
+    // From here on, what the world model itself reports reaches the current game mode.
+    ProtocolEvents::installWorldNotifications();
     zunt_fopen_init(argc > 0 ? argv[0] : nullptr);
 
     options.load();
@@ -182,21 +182,7 @@ void shutDown()
     dropCurrentConnection();
     deleteDroppedConnections();
 
-    logPrintf(0, LOG_INFO, "Destroying map...\n");
-    Map::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
-    Creatures::getInstance()->clear();
-    Creatures::destroyInstance();
-
-    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
-    Inventory::getInstance()->clear();
-    // Open containers and trade offers hold items of the types unloaded next.
-    ContainerRegistry::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Unloading data...\n");
-    ObjectTypeRegistry::getInstance()->unloadDataFile();
-    ObjectTypeRegistry::destroyInstance();
+    endWorldModel(WORLD_TEARDOWN, logWorldTeardown);
 
     logPrintf(0, LOG_INFO, "Unloading skin...\n");
     skin.unload();
