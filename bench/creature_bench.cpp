@@ -2,8 +2,8 @@
 // rows x 2 layers: 72 sprite ids, 36 coloured sprites each), every one in other colours, make
 // their own coloured sprites (CreatureUI::loadOutfit) on the SDL engine (dummy driver). Beside it,
 // measured in the same run, batch by batch, the floor: the least work that leaves the same
-// coloured pixel bytes in memory, a plain copy of that many bytes. Goal: the batch within 4 times
-// the floor.
+// coloured pixel bytes in memory, a copy of that many bytes (plain or streamed past the caches).
+// Goal: the batch within 4 times the floor.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
@@ -12,10 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/globals.h"
 #include "app/options.h"
@@ -179,17 +184,42 @@ private:
     Times m_last;
 };
 
-// The floor: the batch's pixel bytes (every creature's 36 coloured sprites) copied into memory
-// made beforehand, the cheapest of three ways, each measured every time: the coloured bytes
+// Copies n bytes (a multiple of 16) to a 16-byte boundary, past the caches where the processor
+// has streaming stores (as the batch writes its copies); a fence follows the last of a run.
+void streamBytes(uint8_t* to, const uint8_t* from, size_t n)
+{
+#if defined(__SSE2__)
+    for (size_t i = 0; i < n; i += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+    memcpy(to, from, n);
+#endif
+}
+
+void streamFence()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// The floor: the batch's pixel bytes (every creature's 36 coloured sprites) written into memory
+// made beforehand, the cheapest of four ways, each measured every time: the coloured bytes
 // themselves (taken from a batch made beforehand) sprite by sprite, or all in one copy; or as
 // many bytes from the very sprites the batch reads (its sources, which the caches hold, where a
-// copy of the result reads 22 MB from memory).
+// copy of the result reads 22 MB from memory), copied or streamed past the caches.
 struct Floor {
     std::vector<const SDL_Surface*> sources;
     std::vector<uint8_t> coloured;
     std::vector<size_t> sizes;
-    std::vector<uint8_t> target;
+    // On a cache line, as the batch's pixel stores are.
+    struct AlignedFree {
+        void operator()(uint8_t* p) const { operator delete[](p, std::align_val_t(64)); }
+    };
+    std::unique_ptr<uint8_t[], AlignedFree> target;
     double fromSourcesMs = 0;
+    double streamedMs = 0;
     double spriteBySpriteMs = 0;
     double allAtOnceMs = 0;
 
@@ -209,39 +239,49 @@ struct Floor {
                 sizes.push_back(n);
                 const SDL_Surface* source = type->getSprite(static_cast<uint32_t>(i))->getSurface();
                 sources.push_back(source);
-                if (static_cast<size_t>(source->pitch) * source->h != n)
+                if (static_cast<size_t>(source->pitch) * source->h != n || n % 16 != 0)
                     sizes.back() = 0;
             }
         }
-        target.resize(coloured.size());
+        target.reset(new (std::align_val_t(64)) uint8_t[coloured.size()]);
+        // Written once, so no copy below is the first to touch its pages.
+        memset(target.get(), 0, coloured.size());
     }
     bool valid() const
     {
         return sizes.size() == static_cast<size_t>(CREATURES) * IDS_PER_TYPE / 2 &&
                std::find(sizes.begin(), sizes.end(), size_t{0}) == sizes.end();
     }
-    // The cheapest of the three: processor and wall time in milliseconds.
+    // The cheapest of the four: processor and wall time in milliseconds.
     Times run()
     {
-        Times t[3];
+        Times t[4];
         Stopwatch watch;
         size_t at = 0;
         for (size_t n = 0; n < sources.size(); at += sizes[n], ++n)
-            memcpy(target.data() + at, sources[n]->pixels, sizes[n]);
+            memcpy(target.get() + at, sources[n]->pixels, sizes[n]);
         benchmark::ClobberMemory();
         t[0] = watch.lap();
         at = 0;
-        for (size_t n = 0; n < sizes.size(); at += sizes[n], ++n)
-            memcpy(target.data() + at, coloured.data() + at, sizes[n]);
+        for (size_t n = 0; n < sources.size(); at += sizes[n], ++n)
+            streamBytes(target.get() + at, static_cast<const uint8_t*>(sources[n]->pixels), sizes[n]);
+        streamFence();
         benchmark::ClobberMemory();
         t[1] = watch.lap();
-        memcpy(target.data(), coloured.data(), coloured.size());
+        at = 0;
+        for (size_t n = 0; n < sizes.size(); at += sizes[n], ++n)
+            memcpy(target.get() + at, coloured.data() + at, sizes[n]);
         benchmark::ClobberMemory();
         t[2] = watch.lap();
+        memcpy(target.get(), coloured.data(), coloured.size());
+        benchmark::ClobberMemory();
+        t[3] = watch.lap();
         fromSourcesMs += t[0].cpu;
-        spriteBySpriteMs += t[1].cpu;
-        allAtOnceMs += t[2].cpu;
-        return {std::min({t[0].cpu, t[1].cpu, t[2].cpu}), std::min({t[0].wall, t[1].wall, t[2].wall})};
+        streamedMs += t[1].cpu;
+        spriteBySpriteMs += t[2].cpu;
+        allAtOnceMs += t[3].cpu;
+        return {std::min({t[0].cpu, t[1].cpu, t[2].cpu, t[3].cpu}),
+                std::min({t[0].wall, t[1].wall, t[2].wall, t[3].wall})};
     }
 };
 
@@ -310,7 +350,7 @@ void BM_CopyOfTheSamePixelBytes(benchmark::State& state)
 BENCHMARK(BM_CopyOfTheSamePixelBytes)->Unit(benchmark::kMillisecond);
 
 // Both in turn, batch by batch: the batch and the floor in milliseconds, and the ratio beside the
-// goal. The floor's three ways are shown as well.
+// goal. The floor's four ways are shown as well.
 void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
 {
     Bench& b = bench();
@@ -328,7 +368,13 @@ void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
     }
     Times batch, floorTimes;
     for (auto _ : state) {
+        // The timed batch follows an untimed one that used the same memory, as each of the
+        // floor's ways follows another that wrote the same target from the same sources: both
+        // are measured with their memory recently used, not one of them after the other has
+        // pushed its memory out of the caches.
         state.PauseTiming();
+        Creatures::getInstance()->unloadGfx();
+        enterView(b);
         Creatures::getInstance()->unloadGfx();
         state.ResumeTiming();
         Stopwatch watch;
@@ -349,6 +395,7 @@ void BM_CreaturesEnterViewOverCopy(benchmark::State& state)
     state.counters["wall_floor_ms"] = floorTimes.wall / n;
     state.counters["wall_ratio"] = batch.wall / floorTimes.wall;
     state.counters["floor_sources_ms"] = floor.fromSourcesMs / n;
+    state.counters["floor_streamed_ms"] = floor.streamedMs / n;
     state.counters["floor_sprites_ms"] = floor.spriteBySpriteMs / n;
     state.counters["floor_whole_ms"] = floor.allAtOnceMs / n;
 }

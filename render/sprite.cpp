@@ -7,6 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZUNT_OUTFIT_AVX2 1
@@ -206,9 +215,18 @@ struct OutfitColouring {
     const uint8_t* products[4];
     // Whether the four colours' products are those of integer arithmetic (colourPixelsAvx2).
     bool integral;
-    // Head, body, legs, feet: the palette colour at the image's component positions, 0 at its
-    // alpha and 255 in a byte that is no component, for the vector form.
-    uint32_t factors[4];
+    // For the vector form, by the code 4 x red + 2 x green + blue of a template pixel (1 where
+    // the component is not 0, as templatePart reads it): the factor of every byte, the palette
+    // colour at the image's component positions, 0 at its alpha and 255 in a byte that is no
+    // component (255 in all four where the code marks no part: the pixel stays), and the bits
+    // then set (the alpha of a coloured pixel). codeWeights holds each code's weight at the
+    // template's component bytes.
+    // (Sixteen factors, the upper eight a copy of the lower, fill a 512-bit table.)
+    uint32_t codeFactors[16];
+    uint32_t codeAlpha[8];
+    uint32_t codeWeights;
+    // Whether the vector forms may stream the pixels past the caches (into a store).
+    bool stream;
 };
 
 OutfitColouring outfitColouring(const SDL_PixelFormat* image, const SDL_PixelFormat* templ,
@@ -224,14 +242,22 @@ OutfitColouring outfitColouring(const SDL_PixelFormat* image, const SDL_PixelFor
     k.alphaMask = image->Amask;
     k.keptMask = ~(image->Rmask | image->Gmask | image->Bmask | image->Amask);
     k.integral = true;
+    uint32_t factors[4];
     for (int part = 0; part < 4; ++part) {
         const PaletteProducts& tables = paletteTables(parts[part]);
         k.products[part] = &tables.products[parts[part]][0][0];
         k.integral = k.integral && tables.integral[parts[part]];
         const uint32_t p = OUTFIT_PALETTE[parts[part]];
-        k.factors[part] = (((p >> 16) & 0xFF) << image->Rshift) | (((p >> 8) & 0xFF) << image->Gshift) |
-                          ((p & 0xFF) << image->Bshift) | k.keptMask;
+        factors[part] = (((p >> 16) & 0xFF) << image->Rshift) | (((p >> 8) & 0xFF) << image->Gshift) |
+                        ((p & 0xFF) << image->Bshift) | k.keptMask;
     }
+    for (int code = 0; code < 8; ++code) {
+        const int part = templatePart(code & 4, code & 2, code & 1);
+        k.codeFactors[code] = k.codeFactors[code + 8] = part < 0 ? 0xFFFFFFFFu : factors[part];
+        k.codeAlpha[code] = part < 0 ? 0 : k.alphaMask;
+    }
+    k.codeWeights = 4u << templ->Rshift | 2u << templ->Gshift | 1u << templ->Bshift;
+    k.stream = false;
     return k;
 }
 
@@ -249,56 +275,111 @@ inline uint32_t colourPixel(uint32_t pixel, uint32_t templ, const OutfitColourin
 }
 
 #if defined(ZUNT_OUTFIT_AVX2)
-// Eight pixels at a time, for the processors that have AVX2: each component c of a marked pixel
-// becomes c x P / 255 rounded down, computed as ((c x P + 1) x 257) >> 16 (the same for every
-// product up to 255 x 255); P is 255 in a byte that is no component (c stays) and 0 at alpha
-// (which then becomes opaque). Only for colours whose products pass the integer check, so the
-// result is the products' to the bit. Returns how many pixels it did (a multiple of 8).
+// Eight pixels at a time, for the processors that have AVX2: each byte c of a pixel becomes
+// c x F / 255 rounded down, computed as ((c x F + 1) x 257) >> 16 (the same for every product up
+// to 255 x 255), with F the byte's factor for the pixel's template code (codeFactors; 255 gives
+// c again), and then the code's alpha bits are set. Only for colours whose products pass the
+// integer check, so the result is the products' to the bit. With k.stream, where `to` lies on a
+// vector boundary, the pixels are streamed past the caches (the store they lie in fences them):
+// a batch of copies is written once now and read much later, and would otherwise push out what
+// the next copies need. Returns how many pixels it did (a multiple of 8).
+__attribute__((target("avx2"))) inline void storePixels(uint8_t* at, __m256i pixels, bool stream)
+{
+    if (stream)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(at), pixels);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+}
+
 __attribute__((target("avx2"))) int colourPixelsAvx2(uint8_t* to, const uint8_t* from, const uint8_t* templ,
                                                      int width, const OutfitColouring& k)
 {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i allOnes = _mm256_set1_epi32(-1);
+    const __m256i oneByte = _mm256_set1_epi8(1);
     const __m256i one = _mm256_set1_epi16(1);
     const __m256i by257 = _mm256_set1_epi16(257);
-    const __m256i red = _mm256_set1_epi32(static_cast<int>(k.templateMasks[0]));
-    const __m256i green = _mm256_set1_epi32(static_cast<int>(k.templateMasks[1]));
-    const __m256i blue = _mm256_set1_epi32(static_cast<int>(k.templateMasks[2]));
-    const __m256i head = _mm256_set1_epi32(static_cast<int>(k.factors[0]));
-    const __m256i body = _mm256_set1_epi32(static_cast<int>(k.factors[1]));
-    const __m256i legs = _mm256_set1_epi32(static_cast<int>(k.factors[2]));
-    const __m256i feet = _mm256_set1_epi32(static_cast<int>(k.factors[3]));
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(k.alphaMask));
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(k.codeWeights));
+    const __m256i factors = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.codeFactors));
+    const __m256i alphas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.codeAlpha));
+    const bool stream = k.stream && (reinterpret_cast<uintptr_t>(to) & 31) == 0;
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(templ + x * 4));
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x * 4));
-        const __m256i noRed = _mm256_cmpeq_epi32(_mm256_and_si256(t, red), zero);
-        const __m256i noGreen = _mm256_cmpeq_epi32(_mm256_and_si256(t, green), zero);
-        const __m256i noBlue = _mm256_cmpeq_epi32(_mm256_and_si256(t, blue), zero);
-        // Yellow, red, green or blue: without blue, red or green or both; with blue, neither.
-        const __m256i marked = _mm256_xor_si256(_mm256_and_si256(noRed, noGreen), noBlue);
-        if (_mm256_testz_si256(marked, marked)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x * 4), p);
+        // Each template byte 1 where not 0, weighted and summed per pixel: the code.
+        const __m256i code =
+            _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_min_epu8(t, oneByte), weights), one);
+        const __m256i factor = _mm256_permutevar8x32_epi32(factors, code);
+        if (_mm256_testc_si256(factor, allOnes)) {
+            // All eight stay as they are.
+            storePixels(to + x * 4, p, stream);
             continue;
         }
-        // Among the marked: blue is feet; else no red is legs, no green body, both head.
-        __m256i factor = _mm256_blendv_epi8(head, body, noGreen);
-        factor = _mm256_blendv_epi8(factor, legs, noRed);
-        factor = _mm256_blendv_epi8(feet, factor, noBlue);
         __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(factor, zero));
         __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(factor, zero));
         low = _mm256_mulhi_epu16(_mm256_add_epi16(low, one), by257);
         high = _mm256_mulhi_epu16(_mm256_add_epi16(high, one), by257);
-        const __m256i coloured = _mm256_or_si256(_mm256_packus_epi16(low, high), alpha);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x * 4), _mm256_blendv_epi8(p, coloured, marked));
+        storePixels(
+            to + x * 4,
+            _mm256_or_si256(_mm256_packus_epi16(low, high), _mm256_permutevar8x32_epi32(alphas, code)),
+            stream);
     }
     return x;
 }
 
-bool haveAvx2()
+// Sixteen pixels at a time, for the processors that have AVX-512 (foundation and byte/word
+// instructions): what colourPixelsAvx2 does, with the alpha bits set where the factor marks a
+// part. Returns how many pixels it did (a multiple of 16).
+__attribute__((target("avx512f,avx512bw"))) int colourPixelsAvx512(uint8_t* to, const uint8_t* from,
+                                                                   const uint8_t* templ, int width,
+                                                                   const OutfitColouring& k)
 {
-    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return have;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i allOnes = _mm512_set1_epi32(-1);
+    const __m512i oneByte = _mm512_set1_epi8(1);
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i by257 = _mm512_set1_epi16(257);
+    const __m512i weights = _mm512_set1_epi32(static_cast<int>(k.codeWeights));
+    const __m512i factors = _mm512_loadu_si512(k.codeFactors);
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(k.alphaMask));
+    const bool stream = k.stream && (reinterpret_cast<uintptr_t>(to) & 63) == 0;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512i t = _mm512_loadu_si512(templ + x * 4);
+        __m512i p = _mm512_loadu_si512(from + x * 4);
+        const __m512i code =
+            _mm512_madd_epi16(_mm512_maddubs_epi16(_mm512_min_epu8(t, oneByte), weights), one);
+        const __m512i factor = _mm512_maskz_permutexvar_epi32(0xFFFF, code, factors);
+        const __mmask16 marked = _mm512_cmpneq_epi32_mask(factor, allOnes);
+        if (marked != 0) {
+            __m512i low =
+                _mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), _mm512_unpacklo_epi8(factor, zero));
+            __m512i high =
+                _mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), _mm512_unpackhi_epi8(factor, zero));
+            low = _mm512_mulhi_epu16(_mm512_add_epi16(low, one), by257);
+            high = _mm512_mulhi_epu16(_mm512_add_epi16(high, one), by257);
+            p = _mm512_packus_epi16(low, high);
+            p = _mm512_mask_or_epi32(p, marked, p, alpha);
+        }
+        if (stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(to + x * 4), p);
+        else
+            _mm512_storeu_si512(to + x * 4, p);
+    }
+    return x;
+}
+
+// The widest vectors the processor has and the system keeps, at most the widest allowed.
+int g_colouringVectorBits = 512;
+
+int colouringVectorBits()
+{
+    static const int have =
+        (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 512
+                               : __builtin_cpu_supports("avx2")                                        ? 256
+                                                                                                       : 0);
+    return std::min(have, g_colouringVectorBits);
 }
 #endif
 
@@ -307,8 +388,11 @@ void colourRow(uint8_t* to, const uint8_t* from, const uint8_t* templ, int width
 {
     int x = 0;
 #if defined(ZUNT_OUTFIT_AVX2)
-    if (k.integral && haveAvx2())
-        x = colourPixelsAvx2(to, from, templ, width, k);
+    const int bits = k.integral ? colouringVectorBits() : 0;
+    if (bits >= 512)
+        x = colourPixelsAvx512(to, from, templ, width, k);
+    if (bits >= 256)
+        x += colourPixelsAvx2(to + x * 4, from + x * 4, templ + x * 4, width - x, k);
 #endif
     for (; x < width; ++x) {
         uint32_t pixel, t;
@@ -347,6 +431,16 @@ public:
             return nullptr;
         SDL_Surface* s = m_kept.back();
         m_kept.pop_back();
+        // A batch of copies takes many in turn, and after its pixels they are seldom in the
+        // nearest caches: the next but one is asked for now, and the format and blit map of the
+        // next (asked for at the last take) too, so each has arrived by its own take.
+        const size_t left = m_kept.size();
+        if (left >= 2)
+            __builtin_prefetch(m_kept[left - 2]);
+        if (left >= 1) {
+            __builtin_prefetch(m_kept[left - 1]->format);
+            __builtin_prefetch(m_kept[left - 1]->map);
+        }
         const SDL_PixelFormat* f = s->format;
         const SDL_PixelFormat* g = like->format;
         if (s->w != like->w || s->h != like->h || s->pitch != pitch || f->BitsPerPixel != g->BitsPerPixel ||
@@ -410,6 +504,53 @@ private:
     size_t m_keptBytes = 0;
 };
 
+// Sprite objects freed, by size, kept for the next sprites of that size: a creature makes and
+// drops dozens at a time, which cost the general heap more in sorting its free blocks than a
+// list of blocks of one size does. Kept blocks are out of bounds to the address checker.
+class SpriteBlocks {
+public:
+    void* take(size_t size)
+    {
+        for (Kept& kept : m_kept) {
+            if (kept.size != size || kept.blocks.empty())
+                continue;
+            void* block = kept.blocks.back();
+            kept.blocks.pop_back();
+            ASAN_UNPOISON_MEMORY_REGION(block, size);
+            // The next is written soon, by the next sprite of a batch.
+            if (!kept.blocks.empty())
+                __builtin_prefetch(kept.blocks.back(), 1);
+            return block;
+        }
+        return ::operator new(size);
+    }
+
+    void give(void* block, size_t size)
+    {
+        Kept* kept = nullptr;
+        for (Kept& k : m_kept)
+            if (k.size == size || (k.size == 0 && !kept))
+                kept = &k;
+        if (!kept || kept->blocks.size() >= MAX_KEPT) {
+            ::operator delete(block);
+            return;
+        }
+        kept->size = size;
+        kept->blocks.push_back(block);
+        ASAN_POISON_MEMORY_REGION(block, size);
+    }
+
+private:
+    // Sizes of the few sprite classes; blocks of each.
+    static constexpr size_t SIZES = 4;
+    static constexpr size_t MAX_KEPT = 8192;
+    struct Kept {
+        size_t size = 0;
+        std::vector<void*> blocks;
+    };
+    Kept m_kept[SIZES];
+};
+
 // Both last for the whole run (never destroyed), so images freed as the program ends, after
 // static objects are gone, still have them.
 StoreSurfaces& storeSurfaces()
@@ -421,6 +562,12 @@ StoreSurfaces& storeSurfaces()
 StoreBlocks& storeBlocks()
 {
     static StoreBlocks* blocks = new StoreBlocks();
+    return *blocks;
+}
+
+SpriteBlocks& spriteBlocks()
+{
+    static SpriteBlocks* blocks = new SpriteBlocks();
     return *blocks;
 }
 
@@ -444,6 +591,26 @@ int readSprData(FILE* file, SDL_Surface* surface, int x0, int y0)
 uint64_t Sprite::zoomBuildCount()
 {
     return g_zoomBuilds;
+}
+
+void Sprite::limitColouringVectors(int bits)
+{
+#if defined(ZUNT_OUTFIT_AVX2)
+    g_colouringVectorBits = bits;
+#else
+    (void)bits;
+#endif
+}
+
+void* Sprite::operator new(size_t size)
+{
+    return spriteBlocks().take(size);
+}
+
+void Sprite::operator delete(void* memory, size_t size)
+{
+    if (memory)
+        spriteBlocks().give(memory, size);
 }
 
 Sprite::Sprite(const std::string& fileName, int index) : m_fileName(fileName), m_index(index)
@@ -671,6 +838,14 @@ PixelStore::PixelStore(size_t bytes) : m_size(bytes)
     m_memory.reset(memory, [size](uint8_t* p) { storeBlocks().give(p, size); });
 }
 
+PixelStore::~PixelStore()
+{
+#if defined(ZUNT_OUTFIT_AVX2)
+    if (m_used != 0)
+        _mm_sfence();
+#endif
+}
+
 uint8_t* PixelStore::take(size_t bytes)
 {
     if (!m_memory || bytes > m_size - m_used)
@@ -791,7 +966,8 @@ void Sprite::copyColouredFrom(const Sprite& source, Sprite* templateSprite, uint
             return;
         }
         const int parts[4] = {paletteIndex(head), paletteIndex(body), paletteIndex(legs), paletteIndex(feet)};
-        const OutfitColouring k = outfitColouring(copy->format, templ->format, parts);
+        OutfitColouring k = outfitColouring(copy->format, templ->format, parts);
+        k.stream = m_pixelMemory != nullptr;
         // The type's sprites are seldom in the nearest caches: every line of both is asked for
         // at once, instead of each waited for in turn.
         prefetchPixels(image);

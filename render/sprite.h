@@ -27,6 +27,11 @@ public:
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
+    // Sprites are made and dropped by the dozen (a creature's copies): freed blocks are kept for
+    // the next sprites of the same size.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
     // Size of the zoom cache when there is one, else of the image; 0 without an image.
     virtual float getWidth() const;
     virtual float getHeight() const;
@@ -86,6 +91,9 @@ public:
 
     // Scaled copies made so far by all sprites (benchmarks and tests watch it).
     static uint64_t zoomBuildCount();
+    // The widest vectors copyColouredFrom colours with: 512, 256 or 0 bits (plain code); at most
+    // what the processor has, which is the default. Tests run each width.
+    static void limitColouringVectors(int bits);
 
 protected:
     // No image, factors 1: the start of a copy (newEmpty).
@@ -134,10 +142,15 @@ private:
 
 // Pixel memory that several images share: a creature's copies of its type's sprites take their
 // pixels from one allocation instead of one each. An image placed in a store keeps the store's
-// memory for as long as it lives.
+// memory for as long as it lives. Copies may be written past the caches, in an order other
+// processors see late: the store fences them when it goes, before they can be handed to another
+// thread (the thread that wrote them sees them at once).
 class PixelStore {
 public:
     explicit PixelStore(size_t bytes);
+    ~PixelStore();
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
     // Room for that many bytes, or null when the store has too little left.
     uint8_t* take(size_t bytes);
     const std::shared_ptr<uint8_t[]>& memory() const { return m_memory; }

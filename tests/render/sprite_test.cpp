@@ -375,8 +375,21 @@ SDL_Surface* makeImage(const SDL_PixelFormat& f, int w, int h, Pixel pixel)
 // over every component value, in the engine's layout and in others (32 bits in other byte
 // orders and without alpha, where it colours in one pass; 24 and 16 bits and a template in
 // another depth, where it runs the two steps), a template wider than the image (row by row) and
-// widths that are no multiple of the vector width.
-TEST_F(SpriteTest, OnePassColouringGivesColorizeFromTemplatesPixels)
+// widths that are no multiple of the vector widths; with each vector width the processor has
+// (512 and 256 bits, and plain code).
+class OnePassColouring : public SpriteTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        SpriteTest::SetUp();
+        Sprite::limitColouringVectors(GetParam());
+    }
+    void TearDown() override { Sprite::limitColouringVectors(512); }
+};
+
+INSTANTIATE_TEST_SUITE_P(VectorBits, OnePassColouring, ::testing::Values(512, 256, 0));
+
+TEST_P(OnePassColouring, GivesColorizeFromTemplatesPixels)
 {
     SprFile spr;
     spr.add(SprImage::solid(0x808080));
@@ -416,6 +429,8 @@ TEST_F(SpriteTest, OnePassColouringGivesColorizeFromTemplatesPixels)
         // colours.
         {256, 2 * markCount, 256, 2 * markCount},
         {37, 5, 40, 6},
+        // 32 + 8 + 5: each width in turn.
+        {45, 3, 48, 4},
         {3, 2, 3, 2},
     };
     for (const Layouts& l : layouts) {
