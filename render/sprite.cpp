@@ -15,6 +15,7 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/logger.h"
+#include "render/kept_sprite_file.h"
 #include "render/outfit_palette.h"
 #include "world/types/data_file_reader.h"
 
@@ -513,15 +514,16 @@ bool Sprite::loadBmp(const std::string& name)
 
 bool Sprite::loadSpr(const std::string& name, int index)
 {
-    FileHolder file = openDataFile(name, "Sprite");
-    if (!file)
+    const int kept = keptSpriteFile(name);
+    FileHolder file = kept < 0 ? openDataFile(name, "Sprite") : nullptr;
+    if (kept < 0 && !file)
         return false;
     if (index < 1) {
         if (index < 0)
             logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
-    DataFileReader in(file.get());
+    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept);
     in.u32();
     int count = in.u16();
     if (index > count) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "render/outfit_palette.h"
 #include "render/sprite.h"
@@ -103,6 +106,52 @@ TEST_F(SpriteTest, SpriteIdsOneToCountAllLoad)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.id;
         EXPECT_FALSE(s.hasImage()) << c.id;
     }
+}
+
+// The sprite file stays open from one load to the next: what a load reads is the file its name
+// leads to now, whether it was written again in place, replaced under its name, or the name is
+// relative and the working folder changed.
+TEST_F(SpriteTest, SpriteFileIsReadAsItsNameLeadsNow)
+{
+    TempDir other;
+    const std::string path = dir.file("k.spr");
+    auto write = [](const std::string& to, uint32_t colour) {
+        SprFile spr;
+        spr.add(SprImage::solid(colour));
+        return writeSprFile(to, spr);
+    };
+    auto colourOf = [](const std::string& name) {
+        ProbeSprite s(name, 1);
+        return s.hasImage() ? pixelAt(s.image(), 3, 3) : Rgba{0, 0, 0, 0};
+    };
+    ASSERT_TRUE(write(path, 0x102030));
+    EXPECT_EQ(colourOf(path), rgbOf(0x102030));
+    // Written again in place: the same file, other bytes.
+    ASSERT_TRUE(write(path, 0x405060));
+    EXPECT_EQ(colourOf(path), rgbOf(0x405060));
+    // Replaced: another file under the name.
+    ASSERT_TRUE(write(path + ".new", 0x708090));
+    ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(colourOf(path), rgbOf(0x708090));
+    // Gone: nothing is read from the file kept open.
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(colourOf(path).a, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[E] [Sprite::loadSurfaceFromFile] Sprite file " + path + " not found\n");
+
+    // A relative name, from two working folders.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_TRUE(write(dir.file("r.spr"), 0x0A0B0C));
+    ASSERT_TRUE(write(other.file("r.spr"), 0xC0B0A0));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const Rgba first = colourOf("r.spr");
+    ASSERT_EQ(chdir(other.path().c_str()), 0);
+    const Rgba second = colourOf("r.spr");
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(first, rgbOf(0x0A0B0C));
+    EXPECT_EQ(second, rgbOf(0xC0B0A0));
 }
 
 TEST_F(SpriteTest, OffsetZeroIsFullyTransparent)

@@ -1,6 +1,9 @@
 #include "world/types/data_file_reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 DataFileReader::DataFileReader(FILE* file) : m_file(file)
 {
@@ -24,11 +27,44 @@ DataFileReader::DataFileReader(FILE* file) : m_file(file)
     m_size = static_cast<long>(st.st_size);
 }
 
+DataFileReader::DataFileReader(int fd) : m_fd(fd)
+{
+    struct stat st;
+    if (m_fd < 0 || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_failed = true;
+        return;
+    }
+    m_size = static_cast<long>(st.st_size);
+}
+
+namespace {
+
+// Exactly n bytes from the offset on, or false.
+bool preadAll(int fd, void* buffer, size_t n, long offset)
+{
+    uint8_t* at = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        const ssize_t got = pread(fd, at, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<long>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DataFileReader::read(void* buffer, size_t n)
 {
     if (m_failed)
         return false;
-    if (n > static_cast<size_t>(m_size - m_position) || fread(buffer, 1, n, m_file) != n) {
+    const bool got = n <= static_cast<size_t>(m_size - m_position) &&
+                     (m_file ? fread(buffer, 1, n, m_file) == n : preadAll(m_fd, buffer, n, m_position));
+    if (!got) {
         m_failed = true;
         return false;
     }
@@ -63,7 +99,7 @@ bool DataFileReader::seek(long position)
 {
     if (m_failed)
         return false;
-    if (position < 0 || position > m_size || fseek(m_file, position, SEEK_SET) != 0) {
+    if (position < 0 || position > m_size || (m_file && fseek(m_file, position, SEEK_SET) != 0)) {
         m_failed = true;
         return false;
     }

@@ -10,6 +10,10 @@
 class DataFileReader {
 public:
     explicit DataFileReader(FILE* file);
+    // Over a descriptor of a plain file, from its start, read with pread at the reader's own
+    // position: the descriptor's offset stays, and nothing is buffered, so a descriptor kept
+    // open reads the file as it stands now.
+    explicit DataFileReader(int fd);
 
     uint8_t u8();
     uint16_t u16();
@@ -24,7 +28,8 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    FILE* m_file;
+    FILE* m_file = nullptr;
+    int m_fd = -1;
     long m_size = 0;
     long m_position = 0;
     bool m_failed = false;
