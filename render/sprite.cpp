@@ -48,9 +48,26 @@ SurfaceHolder makeSurface(int width, int height, uint32_t flags)
                                               SPRITE_BMASK, SPRITE_AMASK));
 }
 
+// The sprite files' colour key: pixels of this colour are transparent.
+constexpr uint8_t KEY_RED = 255, KEY_GREEN = 0, KEY_BLUE = 255;
+
+// The masks of the display's alpha format as the last conversion to it gave them (at first the
+// usual ARGB). A sprite is decoded in them, so its conversion is a plain copy; with others the
+// conversion gives the same pixels, only slower.
+struct DisplayAlphaMasks {
+    uint32_t r = 0x00FF0000, g = 0x0000FF00, b = 0x000000FF, a = 0xFF000000;
+};
+
+DisplayAlphaMasks& displayAlphaMasks()
+{
+    static DisplayAlphaMasks masks;
+    return masks;
+}
+
 // Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
-// first, so a short file fails at once; runs past the cell's 1024 pixels are not written.
-int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
+// first, so a short file fails at once; runs past the cell's 1024 pixels are not written. With
+// clearKey a pixel of the key colour is written clear (0) instead.
+int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
 {
     uint16_t size = in.u16();
     if (in.failed()) {
@@ -72,6 +89,9 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
         return -1;
     const SDL_PixelFormat* f = surface->format;
     const bool fourBytes = f->BytesPerPixel == 4;
+    // A cell wholly on a 32-bit surface takes its pixels without a check or a call each.
+    const bool direct =
+        fourBytes && surface->pixels && x0 >= 0 && y0 >= 0 && x0 + 32 <= surface->w && y0 + 32 <= surface->h;
     int pos = 0;
     uint16_t pixel = 0;
     bool coloured = false;
@@ -88,6 +108,29 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                 printf("Error [readSprData] Sprite data is truncated\n");
                 return -1;
             }
+            if (direct) {
+                // Pixels past the cell's 1024 are not written.
+                const int inCell = std::max(0, std::min(count, CELL_PIXELS - static_cast<int>(pixel)));
+                uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
+                const int pitch = surface->pitch;
+                const uint8_t rLoss = f->Rloss, gLoss = f->Gloss, bLoss = f->Bloss;
+                const uint8_t rShift = f->Rshift, gShift = f->Gshift, bShift = f->Bshift;
+                const uint32_t aMask = f->Amask;
+                for (int i = 0; i < inCell; ++i) {
+                    const int n = pixel + i;
+                    const uint8_t* c = block + pos + 3 * i;
+                    const bool key = clearKey && c[0] == KEY_RED && c[1] == KEY_GREEN && c[2] == KEY_BLUE;
+                    const uint32_t value = key ? 0
+                                               : (static_cast<uint32_t>(c[0] >> rLoss) << rShift) |
+                                                     (static_cast<uint32_t>(c[1] >> gLoss) << gShift) |
+                                                     (static_cast<uint32_t>(c[2] >> bLoss) << bShift) | aMask;
+                    memcpy(pixels + (y0 + n / 32) * pitch + (x0 + n % 32) * 4, &value, 4);
+                }
+                pos += 3 * count;
+                pixel = static_cast<uint16_t>(pixel + count);
+                coloured = !coloured;
+                continue;
+            }
             for (int i = 0; i < count; ++i, pos += 3) {
                 int n = pixel + i;
                 if (n >= CELL_PIXELS)
@@ -100,6 +143,10 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                     continue;
                 }
                 const uint8_t* c = block + pos;
+                if (clearKey && c[0] == KEY_RED && c[1] == KEY_GREEN && c[2] == KEY_BLUE) {
+                    writeSurfacePixel(surface, x, y, 0);
+                    continue;
+                }
                 // SDL_MapRGB of a 32-bit format, opaque alpha included, without the call.
                 uint32_t value = fourBytes
                                      ? (static_cast<uint32_t>(c[0] >> f->Rloss) << f->Rshift) |
@@ -539,17 +586,24 @@ bool Sprite::loadSpr(const std::string& name, int index)
         return false;
     }
 
-    SurfaceHolder surface = makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA);
+    // With a display the image is made in its alpha format, the transparent pixels clear, and the
+    // conversion to it is a copy; without one the image keeps the key colour for its colour key.
+    const bool display = SDL_GetVideoSurface() != nullptr;
+    const DisplayAlphaMasks& masks = displayAlphaMasks();
+    SurfaceHolder surface(display ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks.r,
+                                                         masks.g, masks.b, masks.a)
+                                  : makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA).release());
     if (!surface) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
     }
     {
         SurfaceLock lock(surface.get());
-        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+        SDL_FillRect(surface.get(), nullptr,
+                     display ? 0 : SDL_MapRGBA(surface->format, KEY_RED, KEY_GREEN, KEY_BLUE, 255));
         if (offset != 0) {
             bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
-                      readSprBlock(in, surface.get(), 0, 0) == 0;
+                      readSprBlock(in, surface.get(), 0, 0, display) == 0;
             if (!ok) {
                 logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
                 return false;
@@ -557,7 +611,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
         }
     }
     m_pixelFormat = GL_RGBA;
-    finishLoad(std::move(surface), name, index);
+    finishLoad(std::move(surface), name, index, display);
     return true;
 }
 
@@ -639,7 +693,7 @@ bool Sprite::loadBlank()
     return true;
 }
 
-void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
+void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index, bool keyCleared)
 {
     releaseImage();
     m_image = std::move(image);
@@ -648,12 +702,22 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
     m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
     if (m_colored)
         SDL_FillRect(m_colored.get(), nullptr, 0);
-    SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
+    // A keyed image converts its key colour to clear pixels; a cleared one needs no key, only
+    // the same permission to be RLE encoded that the key gives the conversion.
+    if (keyCleared)
+        SDL_SetAlpha(m_image.get(), SDL_SRCALPHA | SDL_RLEACCEL, m_image->format->alpha);
+    else
+        SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                        SDL_MapRGB(m_image->format, KEY_RED, KEY_GREEN, KEY_BLUE));
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
     SurfaceHolder converted(SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
-    if (converted)
-        m_image = std::move(converted);
+    if (!converted)
+        return;
+    const SDL_PixelFormat* f = converted->format;
+    if (f->BytesPerPixel == 4)
+        displayAlphaMasks() = DisplayAlphaMasks{f->Rmask, f->Gmask, f->Bmask, f->Amask};
+    m_image = std::move(converted);
 }
 
 Sprite* Sprite::newEmpty() const

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 DataFileReader::DataFileReader(FILE* file) : m_file(file)
 {
@@ -58,12 +60,35 @@ bool preadAll(int fd, void* buffer, size_t n, long offset)
 
 }  // namespace
 
+bool DataFileReader::fillWindow(size_t n)
+{
+    // As much of the file as the window holds, at least the n bytes asked for.
+    const size_t rest = static_cast<size_t>(m_size - m_position);
+    const size_t want = std::min(WINDOW_SIZE, rest);
+    m_windowStart = m_position;
+    m_windowSize = 0;
+    if (want < n || !preadAll(m_fd, m_window, want, m_position))
+        return false;
+    m_windowSize = want;
+    return true;
+}
+
 bool DataFileReader::read(void* buffer, size_t n)
 {
     if (m_failed)
         return false;
-    const bool got = n <= static_cast<size_t>(m_size - m_position) &&
-                     (m_file ? fread(buffer, 1, n, m_file) == n : preadAll(m_fd, buffer, n, m_position));
+    bool got = n <= static_cast<size_t>(m_size - m_position);
+    if (got && m_file) {
+        got = fread(buffer, 1, n, m_file) == n;
+    } else if (got && n > WINDOW_SIZE) {
+        got = preadAll(m_fd, buffer, n, m_position);
+    } else if (got) {
+        const bool inWindow = m_position >= m_windowStart &&
+                              static_cast<size_t>(m_position - m_windowStart) + n <= m_windowSize;
+        got = inWindow || fillWindow(n);
+        if (got)
+            memcpy(buffer, m_window + (m_position - m_windowStart), n);
+    }
     if (!got) {
         m_failed = true;
         return false;
