@@ -22,12 +22,13 @@ KeptFile& kept()
 
 }  // namespace
 
-int keptSpriteFile(const std::string& name)
+int keptSpriteFile(const std::string& name, long& size)
 {
     KeptFile& k = kept();
     struct stat named;
     if (stat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
         return -1;
+    size = static_cast<long>(named.st_size);
     if (k.fd >= 0 && k.name == name && k.device == named.st_dev && k.inode == named.st_ino)
         return k.fd;
     if (k.fd >= 0)
@@ -44,5 +45,6 @@ int keptSpriteFile(const std::string& name)
     k.name = name;
     k.device = opened.st_dev;
     k.inode = opened.st_ino;
+    size = static_cast<long>(opened.st_size);
     return k.fd;
 }

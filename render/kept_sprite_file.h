@@ -10,7 +10,7 @@
 // A descriptor of the plain file the name leads to from the working folder, kept while the name
 // still leads to that very file (and opened again once it leads to another); -1 when it leads to
 // no readable plain file there, for the caller to look the name up as before. Read it with
-// pread: its offset is shared by every caller.
-int keptSpriteFile(const std::string& name);
+// pread: its offset is shared by every caller. size is the file's size now.
+int keptSpriteFile(const std::string& name, long& size);
 
 #endif

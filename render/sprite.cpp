@@ -111,20 +111,24 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool 
             if (direct) {
                 // Pixels past the cell's 1024 are not written.
                 const int inCell = std::max(0, std::min(count, CELL_PIXELS - static_cast<int>(pixel)));
-                uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
                 const int pitch = surface->pitch;
                 const uint8_t rLoss = f->Rloss, gLoss = f->Gloss, bLoss = f->Bloss;
                 const uint8_t rShift = f->Rshift, gShift = f->Gshift, bShift = f->Bshift;
                 const uint32_t aMask = f->Amask;
-                for (int i = 0; i < inCell; ++i) {
-                    const int n = pixel + i;
-                    const uint8_t* c = block + pos + 3 * i;
+                uint8_t* row = static_cast<uint8_t*>(surface->pixels) + (y0 + pixel / 32) * pitch + x0 * 4;
+                int column = pixel % 32;
+                const uint8_t* c = block + pos;
+                for (int i = 0; i < inCell; ++i, c += 3) {
                     const bool key = clearKey && c[0] == KEY_RED && c[1] == KEY_GREEN && c[2] == KEY_BLUE;
                     const uint32_t value = key ? 0
                                                : (static_cast<uint32_t>(c[0] >> rLoss) << rShift) |
                                                      (static_cast<uint32_t>(c[1] >> gLoss) << gShift) |
                                                      (static_cast<uint32_t>(c[2] >> bLoss) << bShift) | aMask;
-                    memcpy(pixels + (y0 + n / 32) * pitch + (x0 + n % 32) * 4, &value, 4);
+                    memcpy(row + column * 4, &value, 4);
+                    if (++column == 32) {
+                        column = 0;
+                        row += pitch;
+                    }
                 }
                 pos += 3 * count;
                 pixel = static_cast<uint16_t>(pixel + count);
@@ -561,7 +565,8 @@ bool Sprite::loadBmp(const std::string& name)
 
 bool Sprite::loadSpr(const std::string& name, int index)
 {
-    const int kept = keptSpriteFile(name);
+    long keptSize = 0;
+    const int kept = keptSpriteFile(name, keptSize);
     FileHolder file = kept < 0 ? openDataFile(name, "Sprite") : nullptr;
     if (kept < 0 && !file)
         return false;
@@ -570,7 +575,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
             logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
-    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept);
+    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
     in.u32();
     int count = in.u16();
     if (index > count) {

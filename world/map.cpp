@@ -123,6 +123,10 @@ Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
         return nullptr;
     uint16_t number = m_freeTiles.back();
     m_freeTiles.pop_back();
+    // The next tile given out is likely asked for soon, by the same description: its old things
+    // are on their way by the time it is cleared.
+    if (!m_freeTiles.empty())
+        (*m_tiles)[m_freeTiles.back()].prefetchThings();
     m_index.emplace(key, number);
     insertSlot(key, number);
     Tile& tile = (*m_tiles)[number];

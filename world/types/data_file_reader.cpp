@@ -29,14 +29,12 @@ DataFileReader::DataFileReader(FILE* file) : m_file(file)
     m_size = static_cast<long>(st.st_size);
 }
 
-DataFileReader::DataFileReader(int fd) : m_fd(fd)
+DataFileReader::DataFileReader(int fd, long size) : m_fd(fd), m_size(size)
 {
-    struct stat st;
-    if (m_fd < 0 || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (m_fd < 0 || m_size < 0) {
+        m_size = 0;
         m_failed = true;
-        return;
     }
-    m_size = static_cast<long>(st.st_size);
 }
 
 namespace {

@@ -10,10 +10,10 @@
 class DataFileReader {
 public:
     explicit DataFileReader(FILE* file);
-    // Over a descriptor of a plain file, from its start, read with pread at the reader's own
-    // position: the descriptor's offset stays, and nothing outlives the reader, so a descriptor
-    // kept open reads the file as it stands when the reader is made.
-    explicit DataFileReader(int fd);
+    // Over the first size bytes of a descriptor of a plain file (its size, as the caller found
+    // it), read with pread at the reader's own position: the descriptor's offset stays, and
+    // nothing outlives the reader, so a descriptor kept open reads the file as it stands.
+    DataFileReader(int fd, long size);
 
     uint8_t u8();
     uint16_t u16();
