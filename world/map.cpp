@@ -91,6 +91,12 @@ Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
     return findTile(positionKey(x, y, z));
 }
 
+void Map::prefetchTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    if (const Tile* tile = findTile(positionKey(x, y, z)))
+        tile->prefetchThings();
+}
+
 int Map::reclaimTiles()
 {
     int removed = 0;
