@@ -51,17 +51,32 @@ SurfaceHolder makeSurface(int width, int height, uint32_t flags)
 // The sprite files' colour key: pixels of this colour are transparent.
 constexpr uint8_t KEY_RED = 255, KEY_GREEN = 0, KEY_BLUE = 255;
 
-// The masks of the display's alpha format as the last conversion to it gave them (at first the
-// usual ARGB). A sprite is decoded in them, so its conversion is a plain copy; with others the
-// conversion gives the same pixels, only slower.
-struct DisplayAlphaMasks {
+// What SDL_DisplayFormatAlpha made of a cleared sprite last, and on which display: its result
+// depends on nothing but the display's pixel layout and whether the display lies in video
+// memory. A sprite is decoded in these masks (at first the usual ARGB), so its conversion is a
+// copy; with others the conversion gives the same pixels, only slower. On the same display a
+// sprite so decoded is already what the conversion would make, and is not converted.
+struct DisplayAlphaFormat {
+    bool known = false;
+    // The display's bytes per pixel, masks and video-memory flag.
+    uint32_t display[6] = {};
     uint32_t r = 0x00FF0000, g = 0x0000FF00, b = 0x000000FF, a = 0xFF000000;
+    uint32_t flags = 0;
+    uint8_t alpha = 0;
 };
 
-DisplayAlphaMasks& displayAlphaMasks()
+DisplayAlphaFormat& displayAlphaFormat()
 {
-    static DisplayAlphaMasks masks;
-    return masks;
+    static DisplayAlphaFormat format;
+    return format;
+}
+
+bool sameDisplay(const DisplayAlphaFormat& known, const SDL_Surface* video)
+{
+    const SDL_PixelFormat* f = video->format;
+    const uint32_t display[6] = {f->BytesPerPixel, f->Rmask, f->Gmask,
+                                 f->Bmask,         f->Amask, video->flags & SDL_HWSURFACE};
+    return std::equal(display, display + 6, known.display);
 }
 
 // Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
@@ -594,7 +609,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
     // With a display the image is made in its alpha format, the transparent pixels clear, and the
     // conversion to it is a copy; without one the image keeps the key colour for its colour key.
     const bool display = SDL_GetVideoSurface() != nullptr;
-    const DisplayAlphaMasks& masks = displayAlphaMasks();
+    const DisplayAlphaFormat& masks = displayAlphaFormat();
     SurfaceHolder surface(display ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks.r,
                                                          masks.g, masks.b, masks.a)
                                   : makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA).release());
@@ -707,21 +722,39 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index,
     m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
     if (m_colored)
         SDL_FillRect(m_colored.get(), nullptr, 0);
-    // A keyed image converts its key colour to clear pixels; a cleared one needs no key, only
-    // the same permission to be RLE encoded that the key gives the conversion.
-    if (keyCleared)
-        SDL_SetAlpha(m_image.get(), SDL_SRCALPHA | SDL_RLEACCEL, m_image->format->alpha);
-    else
-        SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
-                        SDL_MapRGB(m_image->format, KEY_RED, KEY_GREEN, KEY_BLUE));
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
-    SurfaceHolder converted(SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
+    SDL_Surface* video = SDL_GetVideoSurface();
+    // A keyed image converts its key colour to clear pixels; a cleared one needs no key, only
+    // the same permission to be RLE encoded that the key gives the conversion.
+    if (!keyCleared) {
+        SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                        SDL_MapRGB(m_image->format, KEY_RED, KEY_GREEN, KEY_BLUE));
+    } else {
+        DisplayAlphaFormat& known = displayAlphaFormat();
+        const SDL_PixelFormat* f = m_image->format;
+        const bool asConverted = video && known.known && sameDisplay(known, video) && f->Rmask == known.r &&
+                                 f->Gmask == known.g && f->Bmask == known.b && f->Amask == known.a;
+        SDL_SetAlpha(m_image.get(), SDL_SRCALPHA | SDL_RLEACCEL, asConverted ? known.alpha : f->alpha);
+        if (asConverted && m_image->flags == known.flags)
+            return;
+    }
+    SurfaceHolder converted(video ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
     if (!converted)
         return;
     const SDL_PixelFormat* f = converted->format;
-    if (f->BytesPerPixel == 4)
-        displayAlphaMasks() = DisplayAlphaMasks{f->Rmask, f->Gmask, f->Bmask, f->Amask};
+    if (keyCleared && f->BytesPerPixel == 4) {
+        const SDL_PixelFormat* v = video->format;
+        displayAlphaFormat() = DisplayAlphaFormat{
+            true,
+            {v->BytesPerPixel, v->Rmask, v->Gmask, v->Bmask, v->Amask, video->flags & SDL_HWSURFACE},
+            f->Rmask,
+            f->Gmask,
+            f->Bmask,
+            f->Amask,
+            converted->flags,
+            f->alpha};
+    }
     m_image = std::move(converted);
 }
 
