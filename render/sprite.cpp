@@ -133,14 +133,24 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool 
                 uint8_t* row = static_cast<uint8_t*>(surface->pixels) + (y0 + pixel / 32) * pitch + x0 * 4;
                 int column = pixel % 32;
                 const uint8_t* c = block + pos;
-                for (int i = 0; i < inCell; ++i, c += 3) {
-                    const bool key = clearKey && c[0] == KEY_RED && c[1] == KEY_GREEN && c[2] == KEY_BLUE;
-                    const uint32_t value = key ? 0
-                                               : (static_cast<uint32_t>(c[0] >> rLoss) << rShift) |
-                                                     (static_cast<uint32_t>(c[1] >> gLoss) << gShift) |
-                                                     (static_cast<uint32_t>(c[2] >> bLoss) << bShift) | aMask;
-                    memcpy(row + column * 4, &value, 4);
-                    if (++column == 32) {
+                // Row by row: within a row the pixels lie side by side.
+                for (int left = inCell; left > 0;) {
+                    const int run = std::min(left, 32 - column);
+                    uint8_t* __restrict out = row + column * 4;
+                    const uint8_t* __restrict in = c;
+                    for (int i = 0; i < run; ++i) {
+                        const uint8_t red = in[3 * i], green = in[3 * i + 1], blue = in[3 * i + 2];
+                        const bool key = clearKey && red == KEY_RED && green == KEY_GREEN && blue == KEY_BLUE;
+                        const uint32_t value = (static_cast<uint32_t>(red >> rLoss) << rShift) |
+                                               (static_cast<uint32_t>(green >> gLoss) << gShift) |
+                                               (static_cast<uint32_t>(blue >> bLoss) << bShift) | aMask;
+                        const uint32_t written = key ? 0 : value;
+                        memcpy(out + 4 * i, &written, 4);
+                    }
+                    c += 3 * run;
+                    left -= run;
+                    column += run;
+                    if (column == 32) {
                         column = 0;
                         row += pitch;
                     }
