@@ -35,8 +35,9 @@ void logText(signed char level, signed char type, const char* buffer)
 {
     if (level > logVerbosity)
         return;
+    // The program prints from one thread: the stream's lock is left out of its busiest lines.
     if (level < 0)
-        fputs("<*!*> ", stdout);
+        fputs_unlocked("<*!*> ", stdout);
     switch (type) {
     case LOG_WARNING:
         platform::setConsoleColour(platform::ConsoleColour::Yellow);
@@ -48,7 +49,7 @@ void logText(signed char level, signed char type, const char* buffer)
         printf("[E] %s", buffer);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
-    default: fputs(buffer, stdout); break;
+    default: fputs_unlocked(buffer, stdout); break;
     }
 }
 

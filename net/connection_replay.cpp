@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/globals.h"
 #include "app/logger.h"
@@ -17,6 +18,20 @@ double effectiveSpeed()
     if (!(speed >= 0.0) || std::isinf(speed))
         return 1.0;
     return speed;
+}
+
+// "MsgSize: %d\n", written for every record without a format.
+void logRecordSize(uint16_t length)
+{
+    char line[] = "MsgSize: 00000\n";
+    char* end = line + sizeof line - 2;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + length % 10);
+        length = static_cast<uint16_t>(length / 10);
+    } while (length != 0);
+    memmove(line + 9, at, static_cast<size_t>(end - at) + 2);
+    fputs_unlocked(line, stdout);
 }
 
 }  // namespace
@@ -156,7 +171,7 @@ void ConnectionReplay::stepPlayback()
                 closeWithError(ERROR_RECV_UNEXPECTED);
                 return;
             }
-            printf("MsgSize: %d\n", length);
+            logRecordSize(length);
             if (length > MAX_FRAME_LENGTH) {
                 closeWithError(ERROR_MESSAGE_TOO_BIG);
                 return;

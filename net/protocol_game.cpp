@@ -188,11 +188,12 @@ void ProtocolGame::sendRsaLogin(NetworkMessage* challenge)
 
 bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message)
 {
-    // Both lines go out for every opcode: written in one piece, the opcode put in its place.
+    // Both lines go out for every opcode: written in one piece, the opcode put in its place
+    // (without the stream's lock, as the logger writes: the program prints from one thread).
     const size_t end = m_dispatchTrace.size();
     m_dispatchTrace[end - 3] = HEX_DIGITS[opcode >> 4];
     m_dispatchTrace[end - 2] = HEX_DIGITS[opcode & 15];
-    fwrite(m_dispatchTrace.data(), 1, end, stdout);
+    fwrite_unlocked(m_dispatchTrace.data(), 1, end, stdout);
     if (opcode == SERVER_CHALLENGE) {
         sendLogin(&message);
         return true;

@@ -320,6 +320,12 @@ bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, in
         }
         const int i = p / height;
         const int j = p % height;
+        // The next position is most often described too: a tile described before holds things
+        // of long ago, so their memory is asked for while this one is read.
+        if (p + 1 < count)
+            Map::getInstance()->prefetchTile(static_cast<uint32_t>(x + (p + 1) / height + offset),
+                                             static_cast<uint32_t>(y + (p + 1) % height + offset),
+                                             static_cast<uint32_t>(z));
         if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
             puts("Failed to set tile descr");
             return false;

@@ -24,6 +24,7 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/logger.h"
+#include "render/kept_sprite_file.h"
 #include "render/outfit_palette.h"
 #include "world/types/data_file_reader.h"
 
@@ -56,9 +57,41 @@ SurfaceHolder makeSurface(int width, int height, uint32_t flags)
                                               SPRITE_BMASK, SPRITE_AMASK));
 }
 
+// The sprite files' colour key: pixels of this colour are transparent.
+constexpr uint8_t KEY_RED = 255, KEY_GREEN = 0, KEY_BLUE = 255;
+
+// What SDL_DisplayFormatAlpha made of a cleared sprite last, and on which display: its result
+// depends on nothing but the display's pixel layout and whether the display lies in video
+// memory. A sprite is decoded in these masks (at first the usual ARGB), so its conversion is a
+// copy; with others the conversion gives the same pixels, only slower. On the same display a
+// sprite so decoded is already what the conversion would make, and is not converted.
+struct DisplayAlphaFormat {
+    bool known = false;
+    // The display's bytes per pixel, masks and video-memory flag.
+    uint32_t display[6] = {};
+    uint32_t r = 0x00FF0000, g = 0x0000FF00, b = 0x000000FF, a = 0xFF000000;
+    uint32_t flags = 0;
+    uint8_t alpha = 0;
+};
+
+DisplayAlphaFormat& displayAlphaFormat()
+{
+    static DisplayAlphaFormat format;
+    return format;
+}
+
+bool sameDisplay(const DisplayAlphaFormat& known, const SDL_Surface* video)
+{
+    const SDL_PixelFormat* f = video->format;
+    const uint32_t display[6] = {f->BytesPerPixel, f->Rmask, f->Gmask,
+                                 f->Bmask,         f->Amask, video->flags & SDL_HWSURFACE};
+    return std::equal(display, display + 6, known.display);
+}
+
 // Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
-// first, so a short file fails at once; runs past the cell's 1024 pixels are not written.
-int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
+// first, so a short file fails at once; runs past the cell's 1024 pixels are not written. With
+// clearKey a pixel of the key colour is written clear (0) instead.
+int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
 {
     uint16_t size = in.u16();
     if (in.failed()) {
@@ -80,6 +113,9 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
         return -1;
     const SDL_PixelFormat* f = surface->format;
     const bool fourBytes = f->BytesPerPixel == 4;
+    // A cell wholly on a 32-bit surface takes its pixels without a check or a call each.
+    const bool direct =
+        fourBytes && surface->pixels && x0 >= 0 && y0 >= 0 && x0 + 32 <= surface->w && y0 + 32 <= surface->h;
     int pos = 0;
     uint16_t pixel = 0;
     bool coloured = false;
@@ -96,6 +132,43 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                 printf("Error [readSprData] Sprite data is truncated\n");
                 return -1;
             }
+            if (direct) {
+                // Pixels past the cell's 1024 are not written.
+                const int inCell = std::max(0, std::min(count, CELL_PIXELS - static_cast<int>(pixel)));
+                const int pitch = surface->pitch;
+                const uint8_t rLoss = f->Rloss, gLoss = f->Gloss, bLoss = f->Bloss;
+                const uint8_t rShift = f->Rshift, gShift = f->Gshift, bShift = f->Bshift;
+                const uint32_t aMask = f->Amask;
+                uint8_t* row = static_cast<uint8_t*>(surface->pixels) + (y0 + pixel / 32) * pitch + x0 * 4;
+                int column = pixel % 32;
+                const uint8_t* c = block + pos;
+                // Row by row: within a row the pixels lie side by side.
+                for (int left = inCell; left > 0;) {
+                    const int run = std::min(left, 32 - column);
+                    uint8_t* __restrict out = row + column * 4;
+                    const uint8_t* __restrict in = c;
+                    for (int i = 0; i < run; ++i) {
+                        const uint8_t red = in[3 * i], green = in[3 * i + 1], blue = in[3 * i + 2];
+                        const bool key = clearKey && red == KEY_RED && green == KEY_GREEN && blue == KEY_BLUE;
+                        const uint32_t value = (static_cast<uint32_t>(red >> rLoss) << rShift) |
+                                               (static_cast<uint32_t>(green >> gLoss) << gShift) |
+                                               (static_cast<uint32_t>(blue >> bLoss) << bShift) | aMask;
+                        const uint32_t written = key ? 0 : value;
+                        memcpy(out + 4 * i, &written, 4);
+                    }
+                    c += 3 * run;
+                    left -= run;
+                    column += run;
+                    if (column == 32) {
+                        column = 0;
+                        row += pitch;
+                    }
+                }
+                pos += 3 * count;
+                pixel = static_cast<uint16_t>(pixel + count);
+                coloured = !coloured;
+                continue;
+            }
             for (int i = 0; i < count; ++i, pos += 3) {
                 int n = pixel + i;
                 if (n >= CELL_PIXELS)
@@ -108,6 +181,10 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0)
                     continue;
                 }
                 const uint8_t* c = block + pos;
+                if (clearKey && c[0] == KEY_RED && c[1] == KEY_GREEN && c[2] == KEY_BLUE) {
+                    writeSurfacePixel(surface, x, y, 0);
+                    continue;
+                }
                 // SDL_MapRGB of a 32-bit format, opaque alpha included, without the call.
                 uint32_t value = fourBytes
                                      ? (static_cast<uint32_t>(c[0] >> f->Rloss) << f->Rshift) |
@@ -680,15 +757,17 @@ bool Sprite::loadBmp(const std::string& name)
 
 bool Sprite::loadSpr(const std::string& name, int index)
 {
-    FileHolder file = openDataFile(name, "Sprite");
-    if (!file)
+    long keptSize = 0;
+    const int kept = keptSpriteFile(name, keptSize);
+    FileHolder file = kept < 0 ? openDataFile(name, "Sprite") : nullptr;
+    if (kept < 0 && !file)
         return false;
     if (index < 1) {
         if (index < 0)
             logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
-    DataFileReader in(file.get());
+    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
     in.u32();
     int count = in.u16();
     if (index > count) {
@@ -704,17 +783,24 @@ bool Sprite::loadSpr(const std::string& name, int index)
         return false;
     }
 
-    SurfaceHolder surface = makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA);
+    // With a display the image is made in its alpha format, the transparent pixels clear, and the
+    // conversion to it is a copy; without one the image keeps the key colour for its colour key.
+    const bool display = SDL_GetVideoSurface() != nullptr;
+    const DisplayAlphaFormat& masks = displayAlphaFormat();
+    SurfaceHolder surface(display ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks.r,
+                                                         masks.g, masks.b, masks.a)
+                                  : makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA).release());
     if (!surface) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
     }
     {
         SurfaceLock lock(surface.get());
-        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+        SDL_FillRect(surface.get(), nullptr,
+                     display ? 0 : SDL_MapRGBA(surface->format, KEY_RED, KEY_GREEN, KEY_BLUE, 255));
         if (offset != 0) {
             bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
-                      readSprBlock(in, surface.get(), 0, 0) == 0;
+                      readSprBlock(in, surface.get(), 0, 0, display) == 0;
             if (!ok) {
                 logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
                 return false;
@@ -722,7 +808,7 @@ bool Sprite::loadSpr(const std::string& name, int index)
         }
     }
     m_pixelFormat = GL_RGBA;
-    finishLoad(std::move(surface), name, index);
+    finishLoad(std::move(surface), name, index, display);
     return true;
 }
 
@@ -804,7 +890,7 @@ bool Sprite::loadBlank()
     return true;
 }
 
-void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
+void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index, bool keyCleared)
 {
     releaseImage();
     m_image = std::move(image);
@@ -813,12 +899,40 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
     m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
     if (m_colored)
         SDL_FillRect(m_colored.get(), nullptr, 0);
-    SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
-    SurfaceHolder converted(SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
-    if (converted)
-        m_image = std::move(converted);
+    SDL_Surface* video = SDL_GetVideoSurface();
+    // A keyed image converts its key colour to clear pixels; a cleared one needs no key, only
+    // the same permission to be RLE encoded that the key gives the conversion.
+    if (!keyCleared) {
+        SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                        SDL_MapRGB(m_image->format, KEY_RED, KEY_GREEN, KEY_BLUE));
+    } else {
+        DisplayAlphaFormat& known = displayAlphaFormat();
+        const SDL_PixelFormat* f = m_image->format;
+        const bool asConverted = video && known.known && sameDisplay(known, video) && f->Rmask == known.r &&
+                                 f->Gmask == known.g && f->Bmask == known.b && f->Amask == known.a;
+        SDL_SetAlpha(m_image.get(), SDL_SRCALPHA | SDL_RLEACCEL, asConverted ? known.alpha : f->alpha);
+        if (asConverted && m_image->flags == known.flags)
+            return;
+    }
+    SurfaceHolder converted(video ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
+    if (!converted)
+        return;
+    const SDL_PixelFormat* f = converted->format;
+    if (keyCleared && f->BytesPerPixel == 4) {
+        const SDL_PixelFormat* v = video->format;
+        displayAlphaFormat() = DisplayAlphaFormat{
+            true,
+            {v->BytesPerPixel, v->Rmask, v->Gmask, v->Bmask, v->Amask, video->flags & SDL_HWSURFACE},
+            f->Rmask,
+            f->Gmask,
+            f->Bmask,
+            f->Amask,
+            converted->flags,
+            f->alpha};
+    }
+    m_image = std::move(converted);
 }
 
 Sprite* Sprite::newEmpty() const

@@ -130,7 +130,9 @@ private:
     bool loadPic(const std::string& name, int index);
     bool loadBmp(const std::string& name);
     bool loadBlank();
-    void finishLoad(SurfaceHolder image, const std::string& name, int index);
+    // keyCleared: the image's transparent pixels are clear already, where others carry the
+    // sprite files' key colour.
+    void finishLoad(SurfaceHolder image, const std::string& name, int index, bool keyCleared = false);
     // Drops the image; one whose pixels lay in a store leaves its surface for later copies.
     void releaseImage();
     // Clears the image and its caches and takes the source's name, index and upload format; an

@@ -17,7 +17,7 @@ Map* Map::getInstance()
     return &instance;
 }
 
-Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_lookupCache(LOOKUP_CACHE_SIZE, 0)
+Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_slots(SLOT_COUNT, EMPTY_SLOT)
 {
     refillFreeTiles();
 }
@@ -38,36 +38,63 @@ void Map::refillFreeTiles()
         m_freeTiles.push_back(static_cast<uint16_t>(i));
 }
 
-namespace {
-
-size_t lookupSlot(uint64_t key, size_t size)
+size_t Map::slotOf(uint64_t key)
 {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (size - 1);
+    // The high bits of a multiplicative hash: neighbouring positions spread over the table.
+    static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
 }
 
-}  // namespace
-
-Tile* Map::findTile(uint32_t x, uint32_t y, uint32_t z)
+Tile* Map::findTile(uint64_t key)
 {
-    const uint64_t key = positionKey(x, y, z);
-    uint16_t& cached = m_lookupCache[lookupSlot(key, m_lookupCache.size())];
-    const bool named = x != 0 || y != 0 || z != 0;
-    if (cached != 0 && named) {
-        Tile& tile = (*m_tiles)[cached - 1];
-        if (tile.getX() == x && tile.getY() == y && tile.getZ() == z)
-            return &tile;
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
+        const uint64_t entry = m_slots[slot];
+        if (entry == EMPTY_SLOT)
+            return nullptr;
+        if (entry >> 16 == key)
+            return &(*m_tiles)[entry & 0xFFFF];
     }
-    std::map<uint64_t, uint16_t>::const_iterator it = m_index.find(key);
-    if (it == m_index.end())
-        return nullptr;
-    if (named)
-        cached = static_cast<uint16_t>(it->second + 1);
-    return &(*m_tiles)[it->second];
+}
+
+void Map::insertSlot(uint64_t key, uint16_t number)
+{
+    size_t slot = slotOf(key);
+    while (m_slots[slot] != EMPTY_SLOT)
+        slot = (slot + 1) & (SLOT_COUNT - 1);
+    m_slots[slot] = (key << 16) | number;
+}
+
+void Map::eraseSlot(uint64_t key)
+{
+    size_t slot = slotOf(key);
+    while (m_slots[slot] != EMPTY_SLOT && m_slots[slot] >> 16 != key)
+        slot = (slot + 1) & (SLOT_COUNT - 1);
+    if (m_slots[slot] == EMPTY_SLOT)
+        return;
+    // Every later entry of the run that may not stand between its home slot and the freed one
+    // moves into it, so each entry stays reachable from its home slot.
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & (SLOT_COUNT - 1); m_slots[next] != EMPTY_SLOT;
+         next = (next + 1) & (SLOT_COUNT - 1)) {
+        const size_t home = slotOf(m_slots[next] >> 16);
+        // The distance from home to next is less than from home to the hole: it stays.
+        if (((next - home) & (SLOT_COUNT - 1)) < ((next - hole) & (SLOT_COUNT - 1)))
+            continue;
+        m_slots[hole] = m_slots[next];
+        hole = next;
+    }
+    m_slots[hole] = EMPTY_SLOT;
 }
 
 Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
 {
-    return findTile(x, y, z);
+    return findTile(positionKey(x, y, z));
+}
+
+void Map::prefetchTile(uint32_t x, uint32_t y, uint32_t z)
+{
+    if (const Tile* tile = findTile(positionKey(x, y, z)))
+        tile->prefetchThings();
 }
 
 int Map::reclaimTiles()
@@ -86,6 +113,7 @@ int Map::reclaimTiles()
         // A tile of the pool that is not in use names no position.
         tile.setPosition(0, 0, 0);
         m_freeTiles.push_back(it->second);
+        eraseSlot(it->first);
         it = m_index.erase(it);
         ++removed;
     }
@@ -94,14 +122,19 @@ int Map::reclaimTiles()
 
 Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
 {
-    if (Tile* tile = findTile(x, y, z))
+    const uint64_t key = positionKey(x, y, z);
+    if (Tile* tile = findTile(key))
         return tile;
-    uint64_t key = positionKey(x, y, z);
     if (m_freeTiles.empty() && reclaimTiles() == 0)
         return nullptr;
     uint16_t number = m_freeTiles.back();
     m_freeTiles.pop_back();
-    m_index[key] = number;
+    // The next tile given out is likely asked for soon, by the same description: its old things
+    // are on their way by the time it is cleared.
+    if (!m_freeTiles.empty())
+        (*m_tiles)[m_freeTiles.back()].prefetchThings();
+    m_index.emplace(key, number);
+    insertSlot(key, number);
     Tile& tile = (*m_tiles)[number];
     tile.setPosition(x, y, z);
     return &tile;
@@ -135,6 +168,7 @@ void Map::clear()
         tile.setPosition(0, 0, 0);
     }
     m_index.clear();
+    m_slots.assign(SLOT_COUNT, EMPTY_SLOT);
     refillFreeTiles();
     // Missiles hold their object type; nothing of the old world may outlive the types.
     for (int z = 0; z < FLOOR_COUNT; ++z) {

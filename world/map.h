@@ -16,7 +16,8 @@
 #include "world/types/position.h"
 
 // The tiles the server has described around the player: a fixed pool of tiles found by position
-// through an ordered index, and, per floor, the rising texts, missiles and speech texts.
+// through a hash table, with an ordered index that says which tiles are taken back first, and,
+// per floor, the rising texts, missiles and speech texts.
 // One object for the process.
 class Map {
 public:
@@ -43,6 +44,9 @@ public:
     static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);
 
     Tile* getTile(uint32_t x, uint32_t y, uint32_t z);
+    // Asks for the memory of the position's tile and its things ahead of their use, when the
+    // position has a tile; a hint only, nothing changes.
+    void prefetchTile(uint32_t x, uint32_t y, uint32_t z);
     // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
     // outside the kept area, emptied of their creatures); null when every tile is needed.
     // The caller clears the tile before filling it.
@@ -76,22 +80,29 @@ private:
     Map& operator=(const Map&) = delete;
 
     void refillFreeTiles();
-    // The index's tile for the position, through the lookup cache.
-    Tile* findTile(uint32_t x, uint32_t y, uint32_t z);
+    // The tile in use for the key, or null.
+    Tile* findTile(uint64_t key);
     // Returns tiles outside the kept area to the free list; the number taken back.
     int reclaimTiles();
 
+    // The hash table of the tiles in use: open addressing with linear probing over a fixed
+    // table twice the pool's size, so it never grows and a probe run stays short. A slot holds
+    // (key << 16) | tile number; EMPTY_SLOT (a tile number no tile has) marks a free one. A
+    // removal moves the run's later entries back, so no slot is ever left marked as deleted.
+    static constexpr size_t SLOT_COUNT = 2 * TILE_COUNT;
+    static constexpr uint64_t EMPTY_SLOT = ~uint64_t(0);
+    static size_t slotOf(uint64_t key);
+    void insertSlot(uint64_t key, uint16_t number);
+    void eraseSlot(uint64_t key);
+
+    // Keys in order, for reclaimTiles: the tile number by key.
     std::map<uint64_t, uint16_t> m_index;
     std::unique_ptr<std::array<Tile, TILE_COUNT>> m_tiles;
     std::vector<uint16_t> m_freeTiles;
     std::array<AnimatedTextList, FLOOR_COUNT> m_animatedTexts;
     std::array<DistanceEffectList, FLOOR_COUNT> m_distanceEffects;
     std::array<SpeechTextList, FLOOR_COUNT> m_speechTexts;
-    // Recently found tiles by a hash of their key: tile number + 1, 0 for none. A tile in use
-    // holds the position it was entered under and a free one (0, 0, 0), so an entry is taken
-    // only when its tile names the very position asked for; (0, 0, 0) always asks the index.
-    static constexpr int LOOKUP_CACHE_SIZE = 16384;
-    std::vector<uint16_t> m_lookupCache;
+    std::vector<uint64_t> m_slots;
 };
 
 #endif

@@ -63,6 +63,7 @@ Minimap::Minimap() {}
 
 Minimap::~Minimap()
 {
+    m_lastArea = nullptr;
     for (AreaMap::iterator it = m_areas.begin(); it != m_areas.end(); ++it)
         it->second.reset();
     m_areas.clear();
@@ -87,10 +88,15 @@ uint32_t Minimap::areaKey(uint32_t x, uint32_t y, uint32_t z)
 
 MinimapArea* Minimap::getArea(uint32_t x, uint32_t y, uint32_t z)
 {
-    std::unique_ptr<MinimapArea>& area = m_areas[areaKey(x, y, z)];
+    const uint32_t key = areaKey(x, y, z);
+    if (m_lastArea && key == m_lastKey)
+        return m_lastArea;
+    std::unique_ptr<MinimapArea>& area = m_areas[key];
     if (!area)
         area.reset(new MinimapArea(x, y, z));
-    return area.get();
+    m_lastArea = area.get();
+    m_lastKey = key;
+    return m_lastArea;
 }
 
 void Minimap::setTileColor(uint32_t x, uint32_t y, uint32_t z, uint8_t colour, int speed)

@@ -44,6 +44,10 @@ public:
 private:
     float m_zoom = 1.0f;
     AreaMap m_areas;
+    // The area getArea gave last, by its key: tile updates come in runs on one area. Areas are
+    // only added while the minimap lives, so the pointer stays valid.
+    MinimapArea* m_lastArea = nullptr;
+    uint32_t m_lastKey = 0;
 };
 
 #endif

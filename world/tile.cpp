@@ -230,6 +230,14 @@ void Tile::dropCreatures()
     }
 }
 
+void Tile::prefetchThings() const
+{
+    if (m_ground)
+        __builtin_prefetch(m_ground);
+    for (const Thing* thing : m_things)
+        __builtin_prefetch(thing);
+}
+
 void Tile::addEffect(uint16_t type)
 {
     m_effects.emplace_back(new Effect(type));

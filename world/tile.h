@@ -49,6 +49,9 @@ public:
     // reported as in clear. Items and effects stay.
     void dropCreatures();
     void addEffect(uint16_t type);
+    // Asks for the memory of the ground and the stacked things ahead of a clear: a tile given
+    // out again holds the things of long ago, no longer in the cache.
+    void prefetchThings() const;
 
     // The ground's speed, 500 without a ground.
     int getSpeed() const;

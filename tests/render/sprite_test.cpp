@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "render/outfit_palette.h"
 #include "render/sprite.h"
@@ -103,6 +107,111 @@ TEST_F(SpriteTest, SpriteIdsOneToCountAllLoad)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.id;
         EXPECT_FALSE(s.hasImage()) << c.id;
     }
+}
+
+// The sprite file stays open from one load to the next: what a load reads is the file its name
+// leads to now, whether it was written again in place, replaced under its name, or the name is
+// relative and the working folder changed.
+TEST_F(SpriteTest, SpriteFileIsReadAsItsNameLeadsNow)
+{
+    TempDir other;
+    const std::string path = dir.file("k.spr");
+    auto write = [](const std::string& to, uint32_t colour) {
+        SprFile spr;
+        spr.add(SprImage::solid(colour));
+        return writeSprFile(to, spr);
+    };
+    auto colourOf = [](const std::string& name) {
+        ProbeSprite s(name, 1);
+        return s.hasImage() ? pixelAt(s.image(), 3, 3) : Rgba{0, 0, 0, 0};
+    };
+    ASSERT_TRUE(write(path, 0x102030));
+    EXPECT_EQ(colourOf(path), rgbOf(0x102030));
+    // Written again in place: the same file, other bytes.
+    ASSERT_TRUE(write(path, 0x405060));
+    EXPECT_EQ(colourOf(path), rgbOf(0x405060));
+    // Replaced: another file under the name.
+    ASSERT_TRUE(write(path + ".new", 0x708090));
+    ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(colourOf(path), rgbOf(0x708090));
+    // Gone: nothing is read from the file kept open.
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(colourOf(path).a, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[E] [Sprite::loadSurfaceFromFile] Sprite file " + path + " not found\n");
+
+    // A relative name, from two working folders.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_TRUE(write(dir.file("r.spr"), 0x0A0B0C));
+    ASSERT_TRUE(write(other.file("r.spr"), 0xC0B0A0));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const Rgba first = colourOf("r.spr");
+    ASSERT_EQ(chdir(other.path().c_str()), 0);
+    const Rgba second = colourOf("r.spr");
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(first, rgbOf(0x0A0B0C));
+    EXPECT_EQ(second, rgbOf(0xC0B0A0));
+}
+
+// A sprite of the file, on a display of each depth, is the image the keyed conversion makes: a
+// 32x32 surface in the sprite layout, filled with the key colour, the sprite's pixels written,
+// the key colour set as RLE colour key and SDL_DisplayFormatAlpha of that. Format, flags, per-
+// surface alpha, colour key and every pixel's bits are the same; pixels of the key colour in the
+// file are transparent, as the key makes them.
+TEST_F(SpriteTest, SpriteIsTheKeyedConversionsImage)
+{
+    SprImage image = patternImage();
+    image.fillRect(4, 4, 3, 2, 0xFF00FF);
+    image.fillRect(20, 0, 12, 1, 0xFE00FF);
+    SprFile spr;
+    spr.add(image);
+    ASSERT_TRUE(writeSprFile(dir.file("d.spr"), spr));
+    for (int bpp : {32, 24, 16}) {
+        startVideo(656, 520, bpp);
+        SurfaceHolder keyed(SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, SPRITE_RMASK,
+                                                 SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK));
+        ASSERT_TRUE(keyed);
+        SDL_FillRect(keyed.get(), nullptr, SDL_MapRGBA(keyed->format, 255, 0, 255, 255));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (image.at(x, y) != SPR_CLEAR) {
+                    const uint32_t p = image.at(x, y);
+                    const uint32_t v =
+                        SDL_MapRGB(keyed->format, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+                    memcpy(static_cast<uint8_t*>(keyed->pixels) + y * keyed->pitch + x * 4, &v, 4);
+                }
+        SDL_SetColorKey(keyed.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(keyed->format, 255, 0, 255));
+        SurfaceHolder want(SDL_DisplayFormatAlpha(keyed.get()));
+        ASSERT_TRUE(want);
+
+        // Twice: the first load on a display of another depth may guess its format wrong.
+        for (int pass = 0; pass < 2; ++pass) {
+            ProbeSprite s(dir.file("d.spr"), 1);
+            SDL_Surface* got = s.image();
+            ASSERT_NE(got, nullptr);
+            const SDL_PixelFormat* g = got->format;
+            const SDL_PixelFormat* w = want->format;
+            EXPECT_EQ(g->BitsPerPixel, w->BitsPerPixel) << bpp;
+            EXPECT_EQ(g->Rmask, w->Rmask) << bpp;
+            EXPECT_EQ(g->Gmask, w->Gmask) << bpp;
+            EXPECT_EQ(g->Bmask, w->Bmask) << bpp;
+            EXPECT_EQ(g->Amask, w->Amask) << bpp;
+            EXPECT_EQ(got->flags, want->flags) << bpp;
+            EXPECT_EQ(g->alpha, w->alpha) << bpp;
+            EXPECT_EQ(g->colorkey, w->colorkey) << bpp;
+            ASSERT_EQ(got->pitch, want->pitch);
+            for (int y = 0; y < 32; ++y)
+                ASSERT_EQ(memcmp(static_cast<uint8_t*>(got->pixels) + y * got->pitch,
+                                 static_cast<uint8_t*>(want->pixels) + y * want->pitch, 32 * 4),
+                          0)
+                    << bpp << " row " << y;
+        }
+        EXPECT_EQ(pixelAt(want.get(), 5, 5).a, 0);
+        EXPECT_EQ(pixelAt(want.get(), 25, 0).a, 255);
+    }
+    startVideo();
 }
 
 TEST_F(SpriteTest, OffsetZeroIsFullyTransparent)

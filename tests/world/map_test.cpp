@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -551,6 +552,40 @@ TEST_F(MapTest, FullPoolTakesBackTilesOutsideTheKeptArea)
     EXPECT_EQ(map->getFreeTileCount(), 0u);
     EXPECT_EQ(map->getTilesInUse(), static_cast<size_t>(Map::TILE_COUNT));
     EXPECT_NE(map->getTile(106, 101, 7), nullptr);
+}
+
+// A long walk over several floors fills the pool again and again: after every step each
+// position ever given a tile finds its tile while it keeps one and nothing once it was taken
+// back, and the tiles found are exactly the tiles in use.
+TEST_F(MapTest, LookupsHoldThroughManyTakeBacks)
+{
+    std::vector<Position> given;
+    uint32_t x = 5000, y = 5000;
+    for (int step = 0; step < 1200; ++step) {
+        // East, then south-east: the keys that come and go follow no single order.
+        x += 1;
+        y += step % 2;
+        place(x, y, 7);
+        for (uint32_t z = 5; z <= 7; ++z)
+            for (uint32_t row = 0; row < 14; ++row) {
+                ASSERT_NE(map->setTile(x + 9, y - 6 + row, z), nullptr) << step;
+                given.push_back(Position(x + 9, y - 6 + row, z));
+            }
+        if (step % 100 != 99)
+            continue;
+        std::set<const Tile*> found;
+        for (const Position& p : given) {
+            const Tile* tile = map->getTile(p.x, p.y, p.z);
+            if (!tile)
+                continue;
+            ASSERT_EQ(tile->getPosition(), p) << step;
+            found.insert(tile);
+        }
+        ASSERT_EQ(found.size(), map->getTilesInUse()) << step;
+        ASSERT_EQ(map->getTilesInUse() + map->getFreeTileCount(), static_cast<size_t>(Map::TILE_COUNT));
+    }
+    // The pool was taken back many times over.
+    EXPECT_GT(given.size(), static_cast<size_t>(10 * Map::TILE_COUNT));
 }
 
 TEST_F(MapTest, ReclaimedTileLetsGoOfItsCreatures)

@@ -655,6 +655,19 @@ TEST_F(MinimapSdlTest, TileUpdateShowsInTheNextFrameAtZoomTwo)
     // encoded whole at every tile update.
     SDL_Surface* image = minimap.getArea(296, 200, 7)->getSprite()->getSurface();
     EXPECT_EQ(image->flags & (SDL_RLEACCEL | SDL_RLEACCELOK), 0u);
+
+    // The same colour and speed again change nothing: the scaled copy is drawn as it is. Another
+    // speed alone is kept, and another colour shows.
+    const uint64_t builds = Sprite::zoomBuildCount();
+    minimap.setTileColor(296, 200, 7, 180, 100);
+    minimap.render(100, 100, 106, 106, centre);
+    EXPECT_EQ(Sprite::zoomBuildCount(), builds);
+    EXPECT_EQ(pixelAt(screen, 144, 152), (Rgba{255, 0, 0, 255}));
+    minimap.setTileColor(296, 200, 7, 180, 120);
+    EXPECT_EQ(minimap.getArea(296, 200, 7)->getSpeed(296, 200), 120);
+    minimap.setTileColor(296, 200, 7, 30, 120);
+    minimap.render(100, 100, 106, 106, centre);
+    EXPECT_EQ(pixelAt(screen, 144, 152), (Rgba{0, 255, 0, 255}));
 }
 
 }  // namespace

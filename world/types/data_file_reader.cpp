@@ -1,6 +1,11 @@
 #include "world/types/data_file_reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 DataFileReader::DataFileReader(FILE* file) : m_file(file)
 {
@@ -24,11 +29,65 @@ DataFileReader::DataFileReader(FILE* file) : m_file(file)
     m_size = static_cast<long>(st.st_size);
 }
 
+DataFileReader::DataFileReader(int fd, long size) : m_fd(fd), m_size(size)
+{
+    if (m_fd < 0 || m_size < 0) {
+        m_size = 0;
+        m_failed = true;
+    }
+}
+
+namespace {
+
+// Exactly n bytes from the offset on, or false.
+bool preadAll(int fd, void* buffer, size_t n, long offset)
+{
+    uint8_t* at = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        const ssize_t got = pread(fd, at, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<long>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DataFileReader::fillWindow(size_t n)
+{
+    // As much of the file as the window holds, at least the n bytes asked for.
+    const size_t rest = static_cast<size_t>(m_size - m_position);
+    const size_t want = std::min(WINDOW_SIZE, rest);
+    m_windowStart = m_position;
+    m_windowSize = 0;
+    if (want < n || !preadAll(m_fd, m_window, want, m_position))
+        return false;
+    m_windowSize = want;
+    return true;
+}
+
 bool DataFileReader::read(void* buffer, size_t n)
 {
     if (m_failed)
         return false;
-    if (n > static_cast<size_t>(m_size - m_position) || fread(buffer, 1, n, m_file) != n) {
+    bool got = n <= static_cast<size_t>(m_size - m_position);
+    if (got && m_file) {
+        got = fread(buffer, 1, n, m_file) == n;
+    } else if (got && n > WINDOW_SIZE) {
+        got = preadAll(m_fd, buffer, n, m_position);
+    } else if (got) {
+        const bool inWindow = m_position >= m_windowStart &&
+                              static_cast<size_t>(m_position - m_windowStart) + n <= m_windowSize;
+        got = inWindow || fillWindow(n);
+        if (got)
+            memcpy(buffer, m_window + (m_position - m_windowStart), n);
+    }
+    if (!got) {
         m_failed = true;
         return false;
     }
@@ -63,7 +122,7 @@ bool DataFileReader::seek(long position)
 {
     if (m_failed)
         return false;
-    if (position < 0 || position > m_size || fseek(m_file, position, SEEK_SET) != 0) {
+    if (position < 0 || position > m_size || (m_file && fseek(m_file, position, SEEK_SET) != 0)) {
         m_failed = true;
         return false;
     }

@@ -10,6 +10,10 @@
 class DataFileReader {
 public:
     explicit DataFileReader(FILE* file);
+    // Over the first size bytes of a descriptor of a plain file (its size, as the caller found
+    // it), read with pread at the reader's own position: the descriptor's offset stays, and
+    // nothing outlives the reader, so a descriptor kept open reads the file as it stands.
+    DataFileReader(int fd, long size);
 
     uint8_t u8();
     uint16_t u16();
@@ -24,7 +28,16 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    FILE* m_file;
+    // Refills the window from the position on; false when the file gives fewer bytes than n.
+    bool fillWindow(size_t n);
+
+    FILE* m_file = nullptr;
+    int m_fd = -1;
+    // A descriptor is read a window at a time: the bytes from m_windowStart on.
+    static constexpr size_t WINDOW_SIZE = 4096;
+    uint8_t m_window[WINDOW_SIZE];
+    long m_windowStart = 0;
+    size_t m_windowSize = 0;
     long m_size = 0;
     long m_position = 0;
     bool m_failed = false;
