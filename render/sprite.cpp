@@ -643,15 +643,52 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index)
     m_image = std::move(image);
     m_fileName = name;
     m_index = index;
-    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
-    if (m_colored)
-        SDL_FillRect(m_colored.get(), nullptr, 0);
     SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(m_image->format, 255, 0, 255));
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
     SurfaceHolder converted(SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
     if (converted)
         m_image = std::move(converted);
+    if (m_sheet)
+        setEncoding(m_image.get());
+    m_colored = makeTintedCopy();
+}
+
+void Sprite::setEncoding(SDL_Surface* surface) const
+{
+    if (!surface)
+        return;
+    const uint32_t rle = m_sheet ? 0 : SDL_RLEACCEL;
+    if (surface->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(surface, SDL_SRCCOLORKEY | rle, surface->format->colorkey);
+    else if ((surface->flags & SDL_SRCALPHA) && surface->format->Amask)
+        SDL_SetAlpha(surface, SDL_SRCALPHA | rle, surface->format->alpha);
+}
+
+SurfaceHolder Sprite::makeTintedCopy() const
+{
+    if (!m_image)
+        return nullptr;
+    const SDL_PixelFormat* f = m_image->format;
+    SurfaceHolder copy(f->BitsPerPixel == 32 && f->Amask && !f->palette
+                           ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, m_image->w, m_image->h, 32,
+                                                  f->Rmask, f->Gmask, f->Bmask, f->Amask)
+                           : makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA).release());
+    if (!copy)
+        return nullptr;
+    SDL_FillRect(copy.get(), nullptr, 0);
+    SDL_SetAlpha(copy.get(), SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    setEncoding(copy.get());
+    return copy;
+}
+
+void Sprite::useAsSheet()
+{
+    m_sheet = true;
+    setEncoding(m_image.get());
+    setEncoding(m_colored.get());
+    for (ZoomEntry& e : m_zoomCaches)
+        setEncoding(e.surface.get());
 }
 
 Sprite* Sprite::newEmpty() const
@@ -839,7 +876,7 @@ void Sprite::setColor(float red, float green, float blue)
         return;
     // A copy (copyImageFrom) makes its tinted copy when it is first tinted.
     if (!m_colored) {
-        m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+        m_colored = makeTintedCopy();
         if (!m_colored)
             return;
     }
@@ -1030,6 +1067,8 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
         zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF));
     if (!zoomed)
         return;
+    // A scaled copy is drawn whole (or, of a sheet, in pieces): encoded for the first.
+    setEncoding(zoomed.get());
     ++g_zoomBuilds;
     if (m_zoomCaches.size() >= MAX_ZOOM_CACHES)
         m_zoomCaches.erase(m_zoomCaches.begin());

@@ -39,6 +39,11 @@ Sprite* SpriteSDL::newEmpty() const
     return new SpriteSDL();
 }
 
+SDL_Surface* SpriteSDL::drawnSurface()
+{
+    return m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored.get() : m_image.get());
+}
+
 int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, float h)
 {
     for (;;) {
@@ -46,8 +51,7 @@ int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, floa
             return 0;
         if (!currentEngine || !currentEngine->m_screen)
             return -1;
-        SDL_Surface* source =
-            m_zoomed ? m_zoomed : (colourFactorsSet() && m_colored ? m_colored.get() : m_image.get());
+        SDL_Surface* source = drawnSurface();
         SDL_Rect src;
         src.x = toPosition(sx);
         src.y = toPosition(sy);
@@ -58,6 +62,12 @@ int SpriteSDL::drawSurface(float dx, float dy, float sx, float sy, float w, floa
         dst.y = toPosition(dy);
         dst.w = 0;
         dst.h = 0;
+        // A blit that lies wholly outside the clip rectangle (much of the map's border, cut off
+        // by the view) draws nothing: SDL is not asked.
+        const SDL_Rect& clip = currentEngine->m_screen->clip_rect;
+        if (src.w == 0 || src.h == 0 || dst.x >= clip.x + clip.w || dst.y >= clip.y + clip.h ||
+            dst.x + src.w <= clip.x || dst.y + src.h <= clip.y)
+            return 0;
         int result = SDL_BlitSurface(source, &src, currentEngine->m_screen, &dst);
         if (result != -2)
             return result;
