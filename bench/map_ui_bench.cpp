@@ -249,13 +249,14 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
         clearScreen(screen);
         floorOps = sdl_floor::withoutClippedAway(g_ops);
         const sdl_floor::FastSurfaces fast(floorOps, realCalls());
+        floorOps = fast.floorOf(floorOps);
         surfaces = fast.surfaces();
         encoded = fast.encoded();
         clearScreen(screen);
         b.view->renderScene();
         const std::vector<uint8_t> drawn = screenBytes(screen);
         clearScreen(screen);
-        sdl_floor::replay(floorOps, realCalls(), fast.substitutes());
+        sdl_floor::replay(floorOps, realCalls());
         if (!fast.ok())
             error = "a surface of the frame could not be copied for the floor";
         else if (screenBytes(screen) != drawn)
@@ -267,7 +268,7 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
                 const Clock::time_point t0 = Clock::now();
                 b.view->renderScene();
                 const Clock::time_point t1 = Clock::now();
-                sdl_floor::replay(floorOps, realCalls(), fast.substitutes());
+                sdl_floor::replay(floorOps, realCalls());
                 const Clock::time_point t2 = Clock::now();
                 frameSeconds += std::chrono::duration<double>(t1 - t0).count();
                 floorSeconds += std::chrono::duration<double>(t2 - t1).count();

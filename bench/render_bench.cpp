@@ -179,11 +179,12 @@ void BM_GlyphsBesideRawBlits(benchmark::State& state)
     e->drawText(text.c_str(), "gamefont", 0, 0, 180);
     const std::vector<uint8_t> drawn = screenBytes(screen);
     SDL_Surface* sheet = static_cast<SpriteSDL*>(font->m_currentSprite)->drawnSurface();
-    const std::vector<sdl_floor::SdlOp> ops = glyphBlits(text, *font, sheet, screen, 0, 0);
     const sdl_floor::SdlCalls calls = sdl_floor::plainSdlCalls();
-    const sdl_floor::FastSurfaces fast(ops, calls);
+    const std::vector<sdl_floor::SdlOp> blits = glyphBlits(text, *font, sheet, screen, 0, 0);
+    const sdl_floor::FastSurfaces fast(blits, calls);
+    const std::vector<sdl_floor::SdlOp> ops = fast.floorOf(blits);
     clearScreen(screen);
-    sdl_floor::replay(ops, calls, fast.substitutes());
+    sdl_floor::replay(ops, calls);
     if (!fast.ok() || screenBytes(screen) != drawn) {
         state.SkipWithError("the floor's blits do not leave the text's pixels");
         return;
@@ -194,7 +195,7 @@ void BM_GlyphsBesideRawBlits(benchmark::State& state)
         const Clock::time_point t0 = Clock::now();
         e->drawText(text.c_str(), "gamefont", 0, 0, 180);
         const Clock::time_point t1 = Clock::now();
-        sdl_floor::replay(ops, calls, fast.substitutes());
+        sdl_floor::replay(ops, calls);
         const Clock::time_point t2 = Clock::now();
         textSeconds += std::chrono::duration<double>(t1 - t0).count();
         floorSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -217,12 +218,13 @@ void BM_RawBlitTwoScales(benchmark::State& state)
     sprite.stretchBlit(100, 10, 0, 0, 32, 32, 20, 20);
     SDL_Surface* small = sprite.drawnSurface();
     const SDL_Rect whole48 = {0, 0, 48, 48}, whole20 = {0, 0, 20, 20};
-    const std::vector<sdl_floor::SdlOp> ops = {sdl_floor::blitOp(big, whole48, e->m_screen, 10, 10),
-                                               sdl_floor::blitOp(small, whole20, e->m_screen, 100, 10)};
+    const std::vector<sdl_floor::SdlOp> blits = {sdl_floor::blitOp(big, whole48, e->m_screen, 10, 10),
+                                                 sdl_floor::blitOp(small, whole20, e->m_screen, 100, 10)};
     const sdl_floor::SdlCalls calls = sdl_floor::plainSdlCalls();
-    const sdl_floor::FastSurfaces fast(ops, calls);
+    const sdl_floor::FastSurfaces fast(blits, calls);
+    const std::vector<sdl_floor::SdlOp> ops = fast.floorOf(blits);
     for (auto _ : state)
-        sdl_floor::replay(ops, calls, fast.substitutes());
+        sdl_floor::replay(ops, calls);
 }
 BENCHMARK(BM_RawBlitTwoScales);
 

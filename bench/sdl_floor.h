@@ -59,17 +59,14 @@ inline SdlOp blitOp(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, Si
     return op;
 }
 
-// Replays the calls, each blit from the substitute of its surface when there is one.
-inline void replay(const std::vector<SdlOp>& ops, const SdlCalls& calls,
-                   const std::map<SDL_Surface*, SDL_Surface*>& substitutes = {})
+// Replays the calls.
+inline void replay(const std::vector<SdlOp>& ops, const SdlCalls& calls)
 {
     for (const SdlOp& op : ops) {
         switch (op.kind) {
         case SdlOp::BLIT: {
-            auto it = substitutes.find(op.src);
             SDL_Rect s = op.srcRect, d = op.dstRect;
-            calls.blit(it != substitutes.end() ? it->second : op.src, op.hasSrcRect ? &s : nullptr, op.dst,
-                       op.hasDstRect ? &d : nullptr);
+            calls.blit(op.src, op.hasSrcRect ? &s : nullptr, op.dst, op.hasDstRect ? &d : nullptr);
             break;
         }
         case SdlOp::FILL: {
@@ -81,6 +78,18 @@ inline void replay(const std::vector<SdlOp>& ops, const SdlCalls& calls,
         case SdlOp::CLIP: calls.clip(op.dst, op.hasDstRect ? &op.dstRect : nullptr); break;
         }
     }
+}
+
+// The calls with every blit from the substitute of its surface, when it has one.
+inline std::vector<SdlOp> substituted(std::vector<SdlOp> ops, const std::map<SDL_Surface*, SDL_Surface*>& by)
+{
+    for (SdlOp& op : ops)
+        if (op.kind == SdlOp::BLIT) {
+            auto it = by.find(op.src);
+            if (it != by.end())
+                op.src = it->second;
+        }
+    return ops;
 }
 
 inline bool overlaps(const SDL_Rect& a, int x, int y, int w, int h)
@@ -178,21 +187,22 @@ public:
                 m_failed = true;
                 continue;
             }
-            // Its blits and the clip changes they follow.
+            // Its blits and the clip changes they follow, from either copy.
             std::vector<SdlOp> own;
             for (const SdlOp& op : ops)
                 if (op.kind == SdlOp::CLIP || (op.kind == SdlOp::BLIT && op.src == surface))
                     own.push_back(op);
+            const std::vector<SdlOp> fromForm[2] = {substituted(own, {{surface, forms[0].get()}}),
+                                                    substituted(own, {{surface, forms[1].get()}})};
             // Repeated to some 200 blits a round, so even a surface drawn once is timed.
             const int repeats = std::max(1, 200 / count);
             double best[2] = {1e30, 1e30};
             for (int round = 0; round < 6; ++round)
                 for (int form = 0; form < 2; ++form) {
-                    const std::map<SDL_Surface*, SDL_Surface*> substitute = {{surface, forms[form].get()}};
                     // The first round encodes and maps the copies; it is not counted.
                     const Clock::time_point t0 = Clock::now();
                     for (int r = 0; r < repeats; ++r)
-                        replay(own, calls, substitute);
+                        replay(fromForm[form], calls);
                     const double t = std::chrono::duration<double>(Clock::now() - t0).count();
                     if (round > 0)
                         best[form] = std::min(best[form], t);
@@ -204,7 +214,11 @@ public:
         }
     }
 
-    const std::map<SDL_Surface*, SDL_Surface*>& substitutes() const { return m_substitutes; }
+    // The calls with each blit from the faster copy of its surface.
+    std::vector<SdlOp> floorOf(const std::vector<SdlOp>& ops) const
+    {
+        return substituted(ops, m_substitutes);
+    }
     // False when a surface could not be copied.
     bool ok() const { return !m_failed; }
     size_t surfaces() const { return m_copies.size(); }
