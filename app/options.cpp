@@ -133,8 +133,8 @@ void Options::load()
             warnHeld(key, member, used);
         member = used;
     };
-    if (engine != 0 && engine != 1 && engine != 2)
-        replace("window", "engine", engine, 0);
+    if (engine != ENGINE_SDL && engine != ENGINE_GL && engine != ENGINE_UNUSED)
+        replace("window", "engine", engine, ENGINE_SDL);
     if (protocol != 0 && findProtocolVersion(protocol) == nullptr)
         replace("network", "protocol", protocol, 0);
     if (battlemode < 1 || battlemode > 3)

@@ -9,6 +9,10 @@
 
 class ConfigFile;
 
+// The values of option `engine`. 2 is kept when read, though no engine answers to it: start-up
+// then warns and falls back to the SDL engine.
+enum EngineChoice : int32_t { ENGINE_SDL = 0, ENGINE_GL = 1, ENGINE_UNUSED = 2 };
+
 // The persisted settings: one member per key of "zunt.cfg", named after it. Members are read
 // and written directly; load runs once at start-up, save writes the whole record each time.
 // The password never goes into the file: with saveaccount it is kept in the secret store.
@@ -31,7 +35,7 @@ public:
     std::string account;
     std::string password;
     bool saveaccount = false;
-    int32_t engine = 0;
+    int32_t engine = ENGINE_SDL;
     std::string motdtext = "No current information.";
     int32_t motdnum = 0;
     bool ui_compat = false;

@@ -3,6 +3,11 @@
 
 #include <cstddef>
 
+// How a version numbers the speak and text-message classes on the wire: as the client does
+// (7.40 to 8.11), or by the tables of 8.20, 8.30 (the 8.20 values with their own failure text)
+// or 8.40.
+enum ClassNumbering { CLASSES_AS_INTERNAL, CLASSES_820, CLASSES_830, CLASSES_840 };
+
 // What the supported protocol versions differ in, one row per version; the version classes of
 // the game protocol hold only behaviour. Kept with the options, the lowest level that asks.
 struct ProtocolVersion {
@@ -26,6 +31,10 @@ struct ProtocolVersion {
     bool capacityU32;  // the capacity is a U32 in hundredths (a U16 before)
     bool shopOfferU32;  // a shop offer carries a U32, not kept, before its prices
     bool goodsList;  // the money message carries the player's goods after the money
+    bool sharedExperience;  // the shared-experience request is sent (before, nothing goes out)
+    bool opcode9E;  // request 0x9E is sent (before, nothing goes out)
+    bool shopBuyFlags;  // a shop purchase carries its two flag bytes
+    ClassNumbering classNumbering;  // the speak and text-message classes on the wire
 };
 
 extern const ProtocolVersion PROTOCOL_VERSIONS[];
@@ -37,6 +46,10 @@ const ProtocolVersion* findProtocolVersion(int number);
 // Logins of a version above 7.60 open with the RSA block; the number is the one sent, which an
 // override may make any value.
 bool loginUsesRsa(int sentVersion);
+
+// The map view's menu offers shared experience above 7.80: a version chosen from the data
+// files (7.90, 7.92) may have no row.
+bool offersSharedExperience(int version);
 
 // The data-file layout a client version reads: 740 (7.40 to 7.54), 755 (7.55 to 7.79) or 780
 // (7.80 and later, every recognised data-file version included); 0 below 7.40.

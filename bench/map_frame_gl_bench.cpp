@@ -452,7 +452,7 @@ void setUp(Bench& b)
         return;
     }
     buildWorld();
-    b.view = new MapUI();
+    b.view = new MapUI(nullptr);
     b.ready = true;
 }
 

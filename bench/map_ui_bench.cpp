@@ -161,7 +161,7 @@ Bench& bench()
         return b;
     }
     buildWorld();
-    b.view = new MapUI();
+    b.view = new MapUI(nullptr);
     std::atexit([] {
         Bench& e = bench();
         delete e.view;

@@ -21,7 +21,6 @@
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_textbox.h"
 #include "toolkit/tovel_window.h"
-#include "toolkit/widgets/check_box.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/skin.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
@@ -42,7 +41,6 @@
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
-int lastMouseButton = 1;
 Item* hotkeyItem = nullptr;
 
 namespace {
@@ -108,7 +106,10 @@ void useArrowCursor()
 
 }  // namespace
 
-GM_Gameworld::GM_Gameworld() : m_minimapPanel(&m_minimap)
+GM_Gameworld::GM_Gameworld()
+    : m_inventory(this, onOptionsClick), m_minimapPanel(&m_minimap), m_sideButtons(this), m_shop(this),
+      m_trade(this), m_outfitWindow(this), m_consolePanel(this), m_moveObjectsWindow(onMoveObjectsOk),
+      m_exitWarningWindow(onExitWarningLogout, onExitWarningExit), m_deathWindow(onDeathOk), m_mapUI(this)
 {
     zuntStackPanelWindow::m_relayoutSidebarHook = relayoutCurrentSidebar;
     logPrintf(0, LOG_INFO, "Starting gameworld...\n");
@@ -240,6 +241,11 @@ GM_Gameworld::~GM_Gameworld()
         delete m_popup;
         m_popup = nullptr;
     }
+}
+
+ProtocolGame* GM_Gameworld::protocol()
+{
+    return m_protocol;
 }
 
 void GM_Gameworld::relayoutCurrentSidebar()
@@ -558,7 +564,7 @@ void GM_Gameworld::openContainer(int index)
 {
     Container* container = ContainerRegistry::getInstance()->getContainer(index);
     if (container) {
-        winContainer_t* window = new winContainer_t(container, index);
+        winContainer_t* window = new winContainer_t(this, container, index);
         m_lowerStack.AddChild(&window->m_window);
         m_containerWindows.push_back(window);
     }
@@ -713,6 +719,11 @@ Console* GM_Gameworld::findConsoleById(int channelId)
     return createConsole(channelId, "");
 }
 
+Console* GM_Gameworld::defaultConsole()
+{
+    return m_consoles.empty() ? nullptr : m_consoles.front();
+}
+
 void GM_Gameworld::setActiveConsole(Console* console)
 {
     if (m_activeConsole && m_activeConsole->m_tab) {
@@ -769,18 +780,20 @@ void GM_Gameworld::openPopup(PopupFiller filler, void* data, void* extra)
     m_popup->m_panel.SetPosition(x, y);
 }
 
-void GM_Gameworld::onPopupSetOutfit(PopupItem*)
+Popup* GM_Gameworld::currentPopup()
 {
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendRequestOutfit();
+    return m_popup;
 }
 
-void GM_Gameworld::onPopupCopyName(PopupItem* item)
+void GM_Gameworld::suppressNextPopup()
 {
-    const uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->m_data));
-    if (Creature* creature = Creatures::getInstance()->getCreature(id))
-        clipboard.copy(creature->name);
+    m_popupAllowed = false;
+}
+
+void GM_Gameworld::onPopupSetOutfit(PopupItem*)
+{
+    if (m_protocol)
+        m_protocol->sendRequestOutfit();
 }
 
 // ---- Drags, use-with, trade-with and the object pick ----
@@ -793,6 +806,11 @@ void GM_Gameworld::beginUseWith(Thing* item, int stackPos, const Position& pos)
     m_useWithPos = pos;
     m_useWithStackPos = stackPos;
     showCrosshair();
+}
+
+bool GM_Gameworld::isUsingWith() const
+{
+    return m_useWithItemId != 0;
 }
 
 void GM_Gameworld::finishUseWith(const Position& pos, Thing* target, int stackPos)
@@ -837,6 +855,11 @@ void GM_Gameworld::beginDrag(const Position& pos, int stackPos, uint32_t itemId,
     m_dragCount = count;
 }
 
+bool GM_Gameworld::isDragging() const
+{
+    return m_dragMoved;
+}
+
 void GM_Gameworld::dropThing(const Position& target)
 {
     const uint16_t id = static_cast<uint16_t>(m_dragItemId);
@@ -869,50 +892,14 @@ void GM_Gameworld::beginSelectObject()
     showCrosshair();
 }
 
+bool GM_Gameworld::isSelectingObject() const
+{
+    return m_selectingObject;
+}
+
 void GM_Gameworld::setHotkeyObject(Item* item)
 {
-    winHotkeyOptions_t& dialog = m_optionsWindows.winHotkeys;
-    const int i = dialog.m_selected;
-    // No record is being edited (-1) or the index is out of range: nothing is written.
-    if (item && i >= 0 && i < HotkeyEntry::COUNT) {
-        HotkeyEntry& entry = options.hotkeys[i];
-        entry.is_text = false;
-        entry.item_id = static_cast<uint16_t>(item->getId());
-        ObjectType* type = item->getType();
-        if (type && type->isFluidContainer)
-            entry.item_subtype = item->getCount();
-        if (!entry.use_on_self && !entry.use_on_target && !entry.use_with_crosshair)
-            entry.use_with_crosshair = true;
-
-        tovelPanel& row = dialog.m_entries[i];
-        std::string caption = std::string(hotkeyKeyNames[i]) + ": ";
-        if (entry.use_on_self) {
-            row.SetCaption(caption + gettext("(use object on yourself)"));
-            row.SetTextColor(0.0, 0.95, 0.4, 1.0);
-        } else if (entry.use_on_target) {
-            row.SetCaption(caption + gettext("(use object on target)"));
-            row.SetTextColor(0.1, 0.2, 0.9, 1.0);
-        } else {
-            row.SetCaption(caption + gettext("(use object with crosshairs)"));
-            row.SetTextColor(0.2, 0.2, 0.7, 1.0);
-        }
-        entry.text.clear();
-
-        dialog.txtHotkey.SetCaption("");
-        CheckBox& send = dialog.chkSendAutomatically;
-        send.m_box.SetUserData(nullptr);
-        send.m_box.SetSkin(&skin.m_textbox);
-        send.m_box.SetOnClick(nullptr);
-        send.m_label.SetTextColor(0.5, 0.5, 0.5, 1.0);
-        dialog.btnUseOnYourself.SetHeld(false);
-        dialog.btnUseOnTarget.SetHeld(false);
-        dialog.btnUseOnCrosshair.SetHeld(false);
-        dialog.btnUseOnYourself.SetHeld(entry.use_on_self);
-        dialog.btnUseOnTarget.SetHeld(entry.use_on_target);
-        dialog.btnUseOnCrosshair.SetHeld(entry.use_with_crosshair);
-        delete dialog.m_previewItem;
-        dialog.m_previewItem = Item::createItem(entry.item_id, entry.item_subtype);
-    }
+    m_optionsWindows.winHotkeys.pickObject(item);
     m_selectingObject = false;
     showArrow();
 }

@@ -13,6 +13,7 @@
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/zunt_stack_panel.h"
 #include "ui/game/console_panel.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/health_mana_panel.h"
 #include "ui/game/inventory_panel.h"
 #include "ui/game/minimap_panel.h"
@@ -28,16 +29,6 @@
 #include "world/minimap.h"
 #include "world/types/position.h"
 
-class Console;
-class Item;
-class Popup;
-class ProtocolGame;
-class Thing;
-struct PopupItem;
-
-// The button of the latest left (1) or right (3) button event the game world handled; the
-// windows' click callbacks tell a right click by it.
-extern int lastMouseButton;
 // The item of the latest object hotkey, so that its type can be asked and a use-with gets an item;
 // owned, null until the first one. It outlives the game world.
 extern Item* hotkeyItem;
@@ -46,12 +37,10 @@ extern Item* hotkeyItem;
 // windows, the console panel and the floating dialogs. It is made when the game server accepts
 // the character, lays the screen out on every resize, carries the world's events, text messages
 // and speech onto its windows, and ends on Escape, on the exit warning's buttons or when the
-// server closes the connection (a closed connection logs in again from a new main menu).
-class GM_Gameworld : public GameModeOptions {
+// server closes the connection (a closed connection logs in again from a new main menu). Its
+// windows and its map view reach it through GameWorldActions, which it hands to each of them.
+class GM_Gameworld : public GameModeOptions, public GameWorldActions {
 public:
-    // Fills a new popup: (popup, data, extra).
-    typedef void (*PopupFiller)(Popup* popup, void* data, void* extra);
-
     // Takes the game protocol of currentConnection and builds the screen.
     GM_Gameworld();
     // Ends the connection, clears the world, reloads the data file and releases the windows.
@@ -113,30 +102,39 @@ public:
     void onVipLogout(uint32_t id) override;
     void onVipState(uint32_t id, const std::string& name, bool online) override;
 
+    // Null when the current connection had no game protocol, and after the connection ended.
+    ProtocolGame* protocol() override;
+
     // Re-stacks the right column: the upper part in its frame, the side windows below it down to
     // the bottom of the screen at most, the filler under them.
-    void relayoutSidebar();
+    void relayoutSidebar() override;
 
     // Closes an open popup; swallows the request once after m_popupAllowed was cleared;
     // otherwise makes a popup, fills it and places it at the pointer inside the window.
-    void openPopup(PopupFiller filler, void* data, void* extra);
+    void openPopup(PopupFiller filler, void* data, void* extra) override;
+    Popup* currentPopup() override;
+    // Clears m_popupAllowed.
+    void suppressNextPopup() override;
     // Remembers the item as the one to use on the next target; crosshair pointer.
-    void beginUseWith(Thing* item, int stackPos, const Position& pos);
+    void beginUseWith(Thing* item, int stackPos, const Position& pos) override;
+    bool isUsingWith() const override;
     // Sends the pending use-with on the target unless its stack position is -1; ends it in every
     // case (arrow pointer).
-    void finishUseWith(const Position& pos, Thing* target, int stackPos);
+    void finishUseWith(const Position& pos, Thing* target, int stackPos) override;
     // Only while a use-with is pending: uses it on the creature and ends it.
-    void finishUseOnCreature(uint32_t creatureId);
+    void finishUseOnCreature(uint32_t creatureId) override;
     // Remembers the item as the one to offer to the next creature clicked; crosshair pointer.
-    void beginTradeWith(Thing* item, int stackPos, const Position& pos);
+    void beginTradeWith(Thing* item, int stackPos, const Position& pos) override;
     // Arms a drag from the pointer's latest position; it starts after more than 2 px of motion.
-    void beginDrag(const Position& pos, int stackPos, uint32_t itemId, uint32_t count);
+    void beginDrag(const Position& pos, int stackPos, uint32_t itemId, uint32_t count) override;
+    bool isDragging() const override;
     // Ends a drag on the target: a stack of more than one dropped without Ctrl opens "Move
     // Objects"; anything else moves at once, whole. An id without a type moves nothing.
-    void dropThing(const Position& target);
-    // Writes the picked item into the hotkey record the dialog is editing, when it edits one, and
-    // shows it there; ends the pick.
-    void setHotkeyObject(Item* item);
+    void dropThing(const Position& target) override;
+    bool isSelectingObject() const override;
+    // The hotkey dialog of the options set takes the picked item (winHotkeyOptions_t::pickObject);
+    // ends the pick.
+    void setHotkeyObject(Item* item) override;
 
     // What the point on the map (desktop coordinates) holds: looked at, used (or taken for a
     // use-with), attacked (again: the attack stops), walked to.
@@ -153,12 +151,13 @@ public:
     // it is not activated.
     Console* createConsole(int channelId, const std::string& name);
     // The first console of that name; else a new one when create is set, else the first.
-    Console* findConsole(const std::string& name, bool create);
+    Console* findConsole(const std::string& name, bool create) override;
     // The first console of that channel, made when there is none.
     Console* findConsoleById(int channelId);
-    void setActiveConsole(Console* console);
+    void setActiveConsole(Console* console) override;
     // Any console but the first: the one before it becomes active when it was, then it goes.
-    void closeConsole(Console* console);
+    void closeConsole(Console* console) override;
+    Console* defaultConsole() override;
 
     // The dialogs' buttons.
     static void onDeathOk(tovelPoint* point, tovelContainer* sender);
@@ -167,11 +166,13 @@ public:
     static void onExitWarningExit(tovelPoint* point, tovelContainer* sender);
     static void onExitWarningLogout(tovelPoint* point, tovelContainer* sender);
 
-    // "Set Outfit...": asks the server for the outfit window.
-    static void onPopupSetOutfit(PopupItem* item);
-    // "Copy Name": the name of the creature whose id is the entry's data, while it exists.
-    static void onPopupCopyName(PopupItem* item);
+    // "Set Outfit...": asks the server for the outfit window; the entry is not read.
+    void onPopupSetOutfit(PopupItem* item) override;
 
+    // Before the windows, so that it outlives them: a slot's destructor asks for the open popup.
+    // Owned; a done popup waits for the next frame.
+    Popup* m_popup = nullptr;
+    bool m_popupAllowed = true;
     tovelPanel m_sidebar;
     zuntStackPanel m_upperStack;
     zuntStackPanel m_lowerStack;
@@ -217,9 +218,6 @@ public:
     // Not owned; null when the current connection has no game protocol.
     ProtocolGame* m_protocol = nullptr;
     MapUI m_mapUI;
-    // Owned; a done popup waits for the next frame.
-    Popup* m_popup = nullptr;
-    bool m_popupAllowed = true;
     ScreenText m_bottomText;
     ScreenText m_centerText;
     // The connection's traffic, built every frame; never on the screen.

@@ -9,8 +9,10 @@
 #include "app/error_box.h"
 #include "app/file_utils.h"
 #include "app/globals.h"
+#include "app/key_codes.h"
 #include "app/logger.h"
 #include "app/options.h"
+#include "app/protocol_versions.h"
 #include "modes/gm_gameworld.h"
 #include "net/connection.h"
 #include "net/open_connection.h"
@@ -23,17 +25,13 @@
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_textbox.h"
 #include "ui/options/motd_text.h"
-#include "world/types/data_file_signature.h"
+#include "world/types/client_version.h"
 
 namespace {
 
 const char* const CLIENT_VERSION = "0.3.2";
 const int TOOLKIT_API_REVISION = 108;
 
-const int KEY_COPY = 3;
-const int KEY_PASTE = 22;
-const int KEY_CUT = 24;
-const int KEY_ENTER = 13;
 // The platform code sent in every login packet.
 const uint16_t LOGIN_OS = 2;
 
@@ -194,7 +192,7 @@ void GM_MainMenu::mouseEvent(const SDL_Event& event)
 
 void GM_MainMenu::keyPress(int key)
 {
-    if (key == 0)
+    if (key == KEY_NO_CHARACTER)
         return;
 
     tovelTextbox* textbox = focusedTextbox();
@@ -339,9 +337,7 @@ void GM_MainMenu::showMotd(int number, const std::string& text)
 
 int GM_MainMenu::checkProtocol()
 {
-    if (options.protocol != 0)
-        return options.protocol;
-    if (int version = detectClientVersion())
+    if (int version = ClientVersion::chosen())
         return version;
     std::string text = gettext("Data files in the directory either:\n"
                                "* do not belong to same protocol version, or\n"
@@ -366,7 +362,8 @@ void GM_MainMenu::onEnterGameClick(tovelPoint* point, tovelContainer* sender)
     if (version == 0)
         return;
     winEnterGame_t& login = menu->winEnterGame;
-    if (version >= 830) {
+    const ProtocolVersion* row = findProtocolVersion(version);
+    if (row != nullptr && row->accountAsText) {
         login.txtAccount.SetCharFilter(winEnterGame_t::PASSWORD_CHARACTERS);
         login.lblAccount.SetCaption(gettext("Account name:"));
     } else {
@@ -575,8 +572,8 @@ void GM_MainMenu::onCharlistOk(tovelPoint* point, tovelContainer* sender)
     window.SetVisible(false);
     endCurrentConnection("Destroying connection from main menu for entering game\n");
 
-    // Without a version setVersion recognises the data files itself; the RSA key of the login stays.
-    const int version = options.protocol != 0 ? options.protocol : detectClientVersion();
+    // When the data files are not recognised setVersion tries once more; the RSA key of the login stays.
+    const int version = ClientVersion::chosen();
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     settings->setVersion(LOGIN_OS, version);
     settings->m_host = dottedAddress(chosen.ip);

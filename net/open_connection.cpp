@@ -8,14 +8,15 @@
 #include "net/protocol_game_versions.h"
 #include "net/protocol_login.h"
 #include "net/protocol_settings.h"
+#include "world/types/client_version.h"
 
 namespace {
 
-// The row of the chosen client version; a recognised data-file version without a protocol of
-// its own (7.90, 7.92) has none and so none of the row's features.
+// The row of the version in force; a recognised data-file version without a protocol of its
+// own (7.90, 7.92) has none and so none of the row's features.
 const ProtocolVersion* chosenVersion()
 {
-    return findProtocolVersion(ProtocolSettings::getInstance()->m_clientVersion);
+    return findProtocolVersion(ClientVersion::inForce());
 }
 
 // Makes the current connection to the configured server for the protocol, with the checksum
@@ -46,8 +47,7 @@ void openLoginConnection(const std::string& account, const std::string& password
 ProtocolGame* openGameConnection(const std::string& account, const std::string& password,
                                  const std::string& character, bool gm)
 {
-    ProtocolGame* protocol =
-        makeGameProtocol(ProtocolSettings::getInstance()->m_clientVersion, account, password, character, gm);
+    ProtocolGame* protocol = makeGameProtocol(ClientVersion::inForce(), account, password, character, gm);
     if (protocol == nullptr)
         return nullptr;
     openCurrentConnection(protocol);

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "net/connection.h"
+#include "net/opcodes.h"
 
 void ProtocolGame74::sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode)
 {
     (void)secureMode;
     m_outgoing.reset();
-    m_outgoing.addU8(0xA0);
+    m_outgoing.addU8(CLIENT_FIGHT_MODES);
     m_outgoing.addU8(fightMode);
     m_outgoing.addU8(chaseMode);
     sendOutgoing();
@@ -19,7 +20,7 @@ void ProtocolGame74::sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body
 {
     (void)addons;
     m_outgoing.reset();
-    m_outgoing.addU8(0xD3);
+    m_outgoing.addU8(CLIENT_SET_OUTFIT);
     m_outgoing.addU8(static_cast<uint8_t>(lookType));
     m_outgoing.addU8(head);
     m_outgoing.addU8(body);
@@ -33,7 +34,7 @@ void ProtocolGame74::sendOpcodeE7(const std::string& text1, uint8_t byte1, const
 {
     (void)text3;
     m_outgoing.reset();
-    m_outgoing.addU8(0xE7);
+    m_outgoing.addU8(CLIENT_OPCODE_E7);
     m_outgoing.addString(text1);
     m_outgoing.addU8(byte1);
     m_outgoing.addString(text2);

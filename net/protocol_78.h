@@ -7,9 +7,6 @@
 class ProtocolGame78 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
-
-    // Sends nothing in this version.
-    void sendOpcode9E() override;
 };
 
 #endif

@@ -7,9 +7,6 @@
 class ProtocolGame80 : public ProtocolGame {
 public:
     using ProtocolGame::ProtocolGame;
-
-    // Sends nothing in this version.
-    void sendOpcode9E() override;
 };
 
 #endif

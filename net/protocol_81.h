@@ -3,12 +3,10 @@
 
 #include "net/protocol_80.h"
 
-// The 8.10 game protocol: adds the shared-experience request.
+// The 8.10 game protocol.
 class ProtocolGame81 : public ProtocolGame80 {
 public:
     using ProtocolGame80::ProtocolGame80;
-
-    void sendSharedExperience(bool enable, uint8_t value) override;
 };
 
 #endif

@@ -3,14 +3,10 @@
 
 #include "net/protocol_83.h"
 
-// The 8.40 game protocol: its own speak and text-message class numbering.
+// The 8.40 game protocol.
 class ProtocolGame84 : public ProtocolGame83 {
 public:
     using ProtocolGame83::ProtocolGame83;
-
-    SpeakClass translateSpeakClassToInternal(uint8_t wire) override;
-    uint8_t translateSpeakClassFromInternal(SpeakClass cls) override;
-    TextMessageClass translateTextClassToInternal(uint8_t wire) override;
 };
 
 #endif

@@ -4,7 +4,9 @@
 
 #include "app/logger.h"
 #include "net/connection.h"
+#include "net/opcodes.h"
 #include "net/protocol_events.h"
+#include "net/protocol_game_tables.h"
 #include "net/protocol_settings.h"
 
 static const char HEX_DIGITS[] = "0123456789abcdef";
@@ -76,7 +78,7 @@ NetworkMessage& ProtocolGame::beginLoginPacket()
     ProtocolSettings* settings = ProtocolSettings::getInstance();
     NetworkMessage& m = m_outgoing;
     m.reset();
-    m.addU8(0x0A);
+    m.addU8(CLIENT_LOGIN);
     m.addU16(settings->m_os);
     m.addU16(settings->getSentVersion());
     return m;
@@ -191,7 +193,7 @@ bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& mess
     m_dispatchTrace[end - 3] = HEX_DIGITS[opcode >> 4];
     m_dispatchTrace[end - 2] = HEX_DIGITS[opcode & 15];
     fwrite(m_dispatchTrace.data(), 1, end, stdout);
-    if (opcode == 0x1F) {
+    if (opcode == SERVER_CHALLENGE) {
         sendLogin(&message);
         return true;
     }
@@ -201,77 +203,77 @@ bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& mess
 bool ProtocolGame::parsePacket(uint8_t opcode, NetworkMessage& message)
 {
     switch (opcode) {
-    case 0x0A: return parseEnterGame(message);
-    case 0x0B: return parseGMActions(message);
-    case 0x14: return parseErrorMessage(message);
-    case 0x15: return parseInfoMessage(message);
-    case 0x16: return parseWaitingList(message);
-    case 0x1E: return parsePing(message);
-    case 0x28: return parseDeath(message);
-    case 0x32: return parseOpcode32(message);
-    case 0x64: return parseMapDescription(message);
-    case 0x65: return parseMoveNorth(message);
-    case 0x66: return parseMoveEast(message);
-    case 0x67: return parseMoveSouth(message);
-    case 0x68: return parseMoveWest(message);
-    case 0x69: return parseTileUpdate(message);
-    case 0x6A: return parseTileAdd(message);
-    case 0x6B: return parseTileTransform(message);
-    case 0x6C: return parseTileRemove(message);
-    case 0x6D: return parseCreatureMove(message);
-    case 0x6E: return parseContainerOpen(message);
-    case 0x6F: return parseContainerClose(message);
-    case 0x70: return parseContainerAdd(message);
-    case 0x71: return parseContainerUpdate(message);
-    case 0x72: return parseContainerRemove(message);
-    case 0x78: return parseInventorySet(message);
-    case 0x79: return parseInventoryReset(message);
-    case 0x7A: return parseShopOpen(message);
-    case 0x7B: return parsePlayerGoods(message);
-    case 0x7C: return parseShopClose(message);
-    case 0x7D: return parseTradeOwnOffer(message);
-    case 0x7E: return parseTradeCounterOffer(message);
-    case 0x7F: return parseTradeClose(message);
-    case 0x82: return parseWorldLight(message);
-    case 0x83: return parseMagicEffect(message);
-    case 0x84: return parseAnimatedText(message);
-    case 0x85: return parseDistanceShot(message);
-    case 0x86: return parseCreatureSquare(message);
-    case 0x8C: return parseCreatureHealth(message);
-    case 0x8D: return parseCreatureLight(message);
-    case 0x8E: return parseCreatureOutfit(message);
-    case 0x8F: return parseCreatureSpeed(message);
-    case 0x90: return parseCreatureSkull(message);
-    case 0x91: return parseCreatureShield(message);
-    case 0x92: return parseCreatureFlag(message);
-    case 0x96: return parseTextWindow(message);
-    case 0x97: return parseOpcode97(message);
-    case 0xA0: return parsePlayerStats(message);
-    case 0xA1: return parsePlayerSkills(message);
-    case 0xA2: return parsePlayerIcons(message);
-    case 0xA3: return parseCancelAttack(message);
-    case 0xAA: return parseCreatureSpeak(message);
-    case 0xAB: return parseChannelList(message);
-    case 0xAC: return parseOpenChannel(message);
-    case 0xAD: return parseOpcodeAD(message);
-    case 0xAE: return parseOpcodeAE(message);
-    case 0xAF: return parseOpcodeAF(message);
-    case 0xB0: return parseOpcodeB0(message);
-    case 0xB1: return parseOpcodeB1(message);
-    case 0xB2: return parseOpcodeB2(message);
-    case 0xB3: return parseOpcodeB3(message);
-    case 0xB4: return parseTextMessage(message);
-    case 0xB5: return parseCancelWalk(message);
-    case 0xBE: return parseFloorChangeUp(message);
-    case 0xBF: return parseFloorChangeDown(message);
-    case 0xC8: return parseOutfitWindow(message);
-    case 0xD2: return parseVipState(message);
-    case 0xD3: return parseVipLogin(message);
-    case 0xD4: return parseVipLogout(message);
-    case 0xDC: return parseTutorialHint(message);
-    case 0xDD: return parseMinimapMark(message);
-    case 0xF0: return parseOpcodeF0(message);
-    case 0xF1: return parseOpcodeF1(message);
+    case SERVER_ENTER_GAME: return parseEnterGame(message);
+    case SERVER_GM_ACTIONS: return parseGMActions(message);
+    case SERVER_ERROR_MESSAGE: return parseErrorMessage(message);
+    case SERVER_INFO_MESSAGE: return parseInfoMessage(message);
+    case SERVER_WAITING_LIST: return parseWaitingList(message);
+    case SERVER_PING: return parsePing(message);
+    case SERVER_DEATH: return parseDeath(message);
+    case SERVER_OPCODE_32: return parseOpcode32(message);
+    case SERVER_MAP_DESCRIPTION: return parseMapDescription(message);
+    case SERVER_MOVE_NORTH: return parseMoveNorth(message);
+    case SERVER_MOVE_EAST: return parseMoveEast(message);
+    case SERVER_MOVE_SOUTH: return parseMoveSouth(message);
+    case SERVER_MOVE_WEST: return parseMoveWest(message);
+    case SERVER_TILE_UPDATE: return parseTileUpdate(message);
+    case SERVER_TILE_ADD: return parseTileAdd(message);
+    case SERVER_TILE_TRANSFORM: return parseTileTransform(message);
+    case SERVER_TILE_REMOVE: return parseTileRemove(message);
+    case SERVER_CREATURE_MOVE: return parseCreatureMove(message);
+    case SERVER_CONTAINER_OPEN: return parseContainerOpen(message);
+    case SERVER_CONTAINER_CLOSE: return parseContainerClose(message);
+    case SERVER_CONTAINER_ADD: return parseContainerAdd(message);
+    case SERVER_CONTAINER_UPDATE: return parseContainerUpdate(message);
+    case SERVER_CONTAINER_REMOVE: return parseContainerRemove(message);
+    case SERVER_INVENTORY_SET: return parseInventorySet(message);
+    case SERVER_INVENTORY_RESET: return parseInventoryReset(message);
+    case SERVER_SHOP_OPEN: return parseShopOpen(message);
+    case SERVER_PLAYER_GOODS: return parsePlayerGoods(message);
+    case SERVER_SHOP_CLOSE: return parseShopClose(message);
+    case SERVER_TRADE_OWN_OFFER: return parseTradeOwnOffer(message);
+    case SERVER_TRADE_COUNTER_OFFER: return parseTradeCounterOffer(message);
+    case SERVER_TRADE_CLOSE: return parseTradeClose(message);
+    case SERVER_WORLD_LIGHT: return parseWorldLight(message);
+    case SERVER_MAGIC_EFFECT: return parseMagicEffect(message);
+    case SERVER_ANIMATED_TEXT: return parseAnimatedText(message);
+    case SERVER_DISTANCE_SHOT: return parseDistanceShot(message);
+    case SERVER_CREATURE_SQUARE: return parseCreatureSquare(message);
+    case SERVER_CREATURE_HEALTH: return parseCreatureHealth(message);
+    case SERVER_CREATURE_LIGHT: return parseCreatureLight(message);
+    case SERVER_CREATURE_OUTFIT: return parseCreatureOutfit(message);
+    case SERVER_CREATURE_SPEED: return parseCreatureSpeed(message);
+    case SERVER_CREATURE_SKULL: return parseCreatureSkull(message);
+    case SERVER_CREATURE_SHIELD: return parseCreatureShield(message);
+    case SERVER_CREATURE_FLAG: return parseCreatureFlag(message);
+    case SERVER_TEXT_WINDOW: return parseTextWindow(message);
+    case SERVER_OPCODE_97: return parseOpcode97(message);
+    case SERVER_PLAYER_STATS: return parsePlayerStats(message);
+    case SERVER_PLAYER_SKILLS: return parsePlayerSkills(message);
+    case SERVER_PLAYER_ICONS: return parsePlayerIcons(message);
+    case SERVER_CANCEL_ATTACK: return parseCancelAttack(message);
+    case SERVER_CREATURE_SPEAK: return parseCreatureSpeak(message);
+    case SERVER_CHANNEL_LIST: return parseChannelList(message);
+    case SERVER_OPEN_CHANNEL: return parseOpenChannel(message);
+    case SERVER_OPCODE_AD: return parseOpcodeAD(message);
+    case SERVER_OPCODE_AE: return parseOpcodeAE(message);
+    case SERVER_OPCODE_AF: return parseOpcodeAF(message);
+    case SERVER_OPCODE_B0: return parseOpcodeB0(message);
+    case SERVER_OPCODE_B1: return parseOpcodeB1(message);
+    case SERVER_OPCODE_B2: return parseOpcodeB2(message);
+    case SERVER_OPCODE_B3: return parseOpcodeB3(message);
+    case SERVER_TEXT_MESSAGE: return parseTextMessage(message);
+    case SERVER_CANCEL_WALK: return parseCancelWalk(message);
+    case SERVER_FLOOR_CHANGE_UP: return parseFloorChangeUp(message);
+    case SERVER_FLOOR_CHANGE_DOWN: return parseFloorChangeDown(message);
+    case SERVER_OUTFIT_WINDOW: return parseOutfitWindow(message);
+    case SERVER_VIP_STATE: return parseVipState(message);
+    case SERVER_VIP_LOGIN: return parseVipLogin(message);
+    case SERVER_VIP_LOGOUT: return parseVipLogout(message);
+    case SERVER_TUTORIAL_HINT: return parseTutorialHint(message);
+    case SERVER_MINIMAP_MARK: return parseMinimapMark(message);
+    case SERVER_OPCODE_F0: return parseOpcodeF0(message);
+    case SERVER_OPCODE_F1: return parseOpcodeF1(message);
     default: return false;
     }
 }
@@ -280,15 +282,35 @@ void ProtocolGame::onLoginSent() {}
 
 SpeakClass ProtocolGame::translateSpeakClassToInternal(uint8_t wire)
 {
-    return wire;
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    return numbering ? protocol_tables::translateToInternal(numbering->speak, wire,
+                                                            protocol_tables::UNKNOWN_SPEAK_CLASS,
+                                                            numbering->unknownWireSpeak)
+                     : wire;
 }
 
 uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
 {
-    return static_cast<uint8_t>(cls);
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    if (numbering == nullptr)
+        return static_cast<uint8_t>(cls);
+    uint8_t wire = protocol_tables::UNKNOWN_SPEAK_CLASS;
+    if (!protocol_tables::internalToWire(numbering->speak, cls, wire)) {
+        if (numbering->unknownInternalSpeak != nullptr) {
+            fputs(numbering->unknownInternalSpeak, stdout);
+        } else {
+            m_errorText = "speakclass translatefrominternal failed.";
+            protocolErrorReport(false);
+        }
+    }
+    return wire;
 }
 
 TextMessageClass ProtocolGame::translateTextClassToInternal(uint8_t wire)
 {
-    return wire;
+    const protocol_tables::Renumbering* numbering = protocol_tables::renumberingOf(m_version.classNumbering);
+    return numbering ? protocol_tables::translateToInternal(numbering->text, wire,
+                                                            protocol_tables::UNKNOWN_TEXT_CLASS,
+                                                            numbering->unknownWireText)
+                     : wire;
 }

@@ -132,9 +132,10 @@ public:
     // At most 255 steps are sent; the count byte covers exactly the steps written.
     virtual void sendAutoWalk(const std::vector<uint8_t>& directions);
     virtual void sendOpcode69();
-    // Directions 0..7; any other sends an empty message, which the connection refuses.
+    // One of the eight step directions (Direction); any other value sends an empty message,
+    // which the connection refuses.
     virtual void sendMove(int direction);
-    // Directions 0..3; any other sends an empty message.
+    // One of the four facing directions; any other value sends an empty message.
     virtual void sendTurn(int direction);
     virtual void sendMoveThing(const Position& from, uint16_t itemId, uint8_t stackPos, const Position& to,
                                uint8_t count);
@@ -190,22 +191,24 @@ public:
                               const std::string& text3, uint8_t byte2, bool flag);
     virtual void sendOpcodeF0();
     virtual void sendOpcodeF1(uint16_t value);
-    // Sends nothing before 8.10.
+    // Sends nothing where the version has no shared experience (before 8.10).
     virtual void sendSharedExperience(bool enable, uint8_t value);
+    // Sends nothing where the version has no such request (7.80 to 8.11).
     virtual void sendOpcode9E();
-    // The two flag bytes follow from 8.30 on.
+    // The two flag bytes follow where the version carries them (from 8.30 on).
     virtual void sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2);
     virtual void sendShopSell(uint16_t itemId, uint8_t subtype, uint8_t amount);
     virtual void sendShopClose();
 
     // Empty in every version.
     virtual void onLoginSent();
-    // Speak and text-message classes between the wire and the internal numbering; the base
-    // translates nothing.
+    // Speak and text-message classes between the wire and the internal numbering, by the
+    // version's class numbering.
     virtual SpeakClass translateSpeakClassToInternal(uint8_t wire);
     virtual uint8_t translateSpeakClassFromInternal(SpeakClass cls);
     virtual TextMessageClass translateTextClassToInternal(uint8_t wire);
-    bool isVersion830OrLater() const { return getVersion() >= 830; }
+    // From 8.30 on, the first version whose shop purchase carries the flag bytes.
+    bool isVersion830OrLater() const { return m_version.shopBuyFlags; }
     virtual void sendPong();
     virtual void sendOpcodeC9(const Position& pos);
     virtual void sendOpcodeCA(uint8_t value);
@@ -265,11 +268,6 @@ protected:
     // The dispatch of a version that awaits the challenge: the trace lines, then 0x1F sends the
     // login and every other opcode goes to parsePacket.
     bool parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message);
-    // The shared-experience request as from 8.10.
-    void sendSharedExperienceRequest(bool enable, uint8_t value);
-    // The shop purchase with (from 8.30) or without its two flag bytes.
-    void sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags, bool flag1,
-                            bool flag2);
     void sendPlainLogin();
     void sendRsaLogin(NetworkMessage* challenge);
     // Refuses to send a login packet: logs and shows the reason, forgets the credentials and

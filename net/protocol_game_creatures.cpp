@@ -9,6 +9,7 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/direction.h"
 #include "world/world_model.h"
 
 // The creature, effect and light messages, and the connection-level messages of the game
@@ -265,7 +266,7 @@ bool ProtocolGame::parseCancelWalk(NetworkMessage& message)
     const uint8_t direction = message.getU8();
     if (message.hasReadError())
         return failRead(message);
-    if (direction > 3)
+    if (direction >= FACING_DIRECTIONS)
         return fail("cancel walk - direction > 3.");
     ProtocolEvents::onCancelWalk(direction);
     return true;

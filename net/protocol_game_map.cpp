@@ -10,6 +10,7 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/direction.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -26,11 +27,22 @@ const uint16_t END_MARKER = 0xFF00;
 // Tile update: the tile is emptied and nothing follows.
 const uint16_t TILE_CLEAR = 0xFF01;
 const int MAX_DESCRIBED_THINGS = 10;
-const int HIGHEST_FLOOR = 15;
-const int GROUND_FLOOR = 7;
-// Width and height of the area described around the player, who stands at column 8, row 6.
-const int AREA_WIDTH = 18;
-const int AREA_HEIGHT = 14;
+const int HIGHEST_FLOOR = Map::FLOOR_COUNT - 1;
+const int GROUND_FLOOR = Map::GROUND_FLOOR;
+const int AREA_WIDTH = Map::AREA_WIDTH;
+const int AREA_HEIGHT = Map::AREA_HEIGHT;
+const int PLAYER_COLUMN = Map::PLAYER_COLUMN;
+const int PLAYER_ROW = Map::PLAYER_ROW;
+// A step brings in the row or column at the far edge of the area.
+const int EAST_EDGE = AREA_WIDTH - 1 - PLAYER_COLUMN;
+const int SOUTH_EDGE = AREA_HEIGHT - 1 - PLAYER_ROW;
+
+// The U16 that starts a thing: three creature records, or else an item's type id.
+enum ThingTag : uint16_t {
+    THING_NEW_CREATURE = 0x61,
+    THING_KNOWN_CREATURE = 0x62,
+    THING_CREATURE_TURN = 0x63
+};
 
 // The reads of a creature record that give 0 (or "") when too few bytes are left. They only read
 // what is there, so the message's error flag stays for the reads that must not run short.
@@ -75,8 +87,8 @@ void startNewCreature(Creature& c)
     c.resetWalkState();
     c.name.clear();
     c.health = 0;
-    c.walkDirection = 0;
-    c.lookDirection = 0;
+    c.walkDirection = DIRECTION_NORTH;
+    c.lookDirection = DIRECTION_NORTH;
     c.outfit = Outfit();
     c.lightLevel = 0;
     c.lightColor = 0;
@@ -190,7 +202,7 @@ Thing* ProtocolGame::readCreatureBlock(NetworkMessage& message, Creature* creatu
     ProtocolEvents::onCreatureChange(creature->id, health);
 
     uint8_t direction = 0;
-    if (!message.getU8(direction) || direction >= 4)
+    if (!message.getU8(direction) || direction >= FACING_DIRECTIONS)
         return nullptr;
     creature->lookDirection = direction;
     creature->walkDirection = direction;
@@ -219,7 +231,7 @@ Thing* ProtocolGame::getThing(NetworkMessage& message)
     Creatures* creatures = Creatures::getInstance();
     const uint16_t tag = lenientU16(message);
     switch (tag) {
-    case 0x61: {
+    case THING_NEW_CREATURE: {
         const uint32_t removeId = lenientU32(message);
         creatures->removeCreature(removeId);
         ProtocolEvents::onCreatureDisappear(removeId);
@@ -233,18 +245,18 @@ Thing* ProtocolGame::getThing(NetworkMessage& message)
         creature->name = lenientString(message);
         return readCreatureBlock(message, creature, true);
     }
-    case 0x62: {
+    case THING_KNOWN_CREATURE: {
         Creature* creature = creatures->getCreature(lenientU32(message));
         if (!creature)
             return nullptr;
         return readCreatureBlock(message, creature, false);
     }
-    case 0x63: {
+    case THING_CREATURE_TURN: {
         Creature* creature = creatures->getCreature(lenientU32(message));
         if (!creature)
             return nullptr;
         uint8_t direction = 0;
-        if (!message.getU8(direction) || direction > 3)
+        if (!message.getU8(direction) || direction >= FACING_DIRECTIONS)
             return nullptr;
         creature->lookDirection = direction;
         return creature;
@@ -328,8 +340,8 @@ bool ProtocolGame::SetMapDescription(NetworkMessage& message, int x, int y, int 
         last = 0;
         step = -1;
     } else {
-        first = z - 2;
-        last = z + 2 < HIGHEST_FLOOR ? z + 2 : HIGHEST_FLOOR;
+        first = z - Map::UNDERGROUND_DEPTH;
+        last = z + Map::UNDERGROUND_DEPTH < HIGHEST_FLOOR ? z + Map::UNDERGROUND_DEPTH : HIGHEST_FLOOR;
         step = 1;
     }
     for (int f = first; step > 0 ? f <= last : f >= last; f += step) {
@@ -351,7 +363,8 @@ bool ProtocolGame::parseMapDescription(NetworkMessage& message)
         return fail("Map description 0x64.");
     PlayerGlobals* player = PlayerGlobals::getInstance();
     player->position = pos;
-    if (!SetMapDescription(message, int(pos.x) - 8, int(pos.y) - 6, int(pos.z), AREA_WIDTH, AREA_HEIGHT))
+    if (!SetMapDescription(message, int(pos.x) - PLAYER_COLUMN, int(pos.y) - PLAYER_ROW, int(pos.z),
+                           AREA_WIDTH, AREA_HEIGHT))
         return fail("Map description 0x64.");
     ProtocolEvents::onCreatureAppear(player->playerId);
     return true;
@@ -372,22 +385,22 @@ bool ProtocolGame::parseStep(NetworkMessage& message, int dx, int dy, int corner
 
 bool ProtocolGame::parseMoveNorth(NetworkMessage& message)
 {
-    return parseStep(message, 0, -1, -8, -6, AREA_WIDTH, 1, "Map description 0x65.");
+    return parseStep(message, 0, -1, -PLAYER_COLUMN, -PLAYER_ROW, AREA_WIDTH, 1, "Map description 0x65.");
 }
 
 bool ProtocolGame::parseMoveEast(NetworkMessage& message)
 {
-    return parseStep(message, 1, 0, 9, -6, 1, AREA_HEIGHT, "Map description 0x66.");
+    return parseStep(message, 1, 0, EAST_EDGE, -PLAYER_ROW, 1, AREA_HEIGHT, "Map description 0x66.");
 }
 
 bool ProtocolGame::parseMoveSouth(NetworkMessage& message)
 {
-    return parseStep(message, 0, 1, -8, 7, AREA_WIDTH, 1, "Map description 0x67.");
+    return parseStep(message, 0, 1, -PLAYER_COLUMN, SOUTH_EDGE, AREA_WIDTH, 1, "Map description 0x67.");
 }
 
 bool ProtocolGame::parseMoveWest(NetworkMessage& message)
 {
-    return parseStep(message, -1, 0, -8, -6, 1, AREA_HEIGHT, "Map description 0x68.");
+    return parseStep(message, -1, 0, -PLAYER_COLUMN, -PLAYER_ROW, 1, AREA_HEIGHT, "Map description 0x68.");
 }
 
 bool ProtocolGame::parseFloorChangeUp(NetworkMessage& message)
@@ -399,8 +412,8 @@ bool ProtocolGame::parseFloorChangeUp(NetworkMessage& message)
         return fail("Floor change up 0xBE - z = 0.");
     Position& pos = player->position;
     pos.z = old.z - 1;
-    const int x = int(old.x) - 8;
-    const int y = int(old.y) - 6;
+    const int x = int(old.x) - PLAYER_COLUMN;
+    const int y = int(old.y) - PLAYER_ROW;
     const int z = int(pos.z);
     if (z == GROUND_FLOOR) {
         for (int f = 5; f >= 0; --f)
@@ -425,8 +438,8 @@ bool ProtocolGame::parseFloorChangeDown(NetworkMessage& message)
         return fail("Floor change down 0xBF - z = 15.");
     Position& pos = player->position;
     pos.z = old.z + 1;
-    const int x = int(old.x) - 8;
-    const int y = int(old.y) - 6;
+    const int x = int(old.x) - PLAYER_COLUMN;
+    const int y = int(old.y) - PLAYER_ROW;
     const int z = int(pos.z);
     if (z == GROUND_FLOOR + 1) {
         for (int f = 8; f <= 10; ++f)
@@ -501,7 +514,7 @@ bool ProtocolGame::parseTileTransform(NetworkMessage& message)
     if (message.hasReadError())
         return failRead(message);
 
-    if (id == 0x61 || id == 0x62 || id == 0x63) {
+    if (id == THING_NEW_CREATURE || id == THING_KNOWN_CREATURE || id == THING_CREATURE_TURN) {
         const uint32_t creatureId = message.getU32();
         const uint8_t direction = message.getU8();
         if (message.hasReadError())
@@ -509,7 +522,7 @@ bool ProtocolGame::parseTileTransform(NetworkMessage& message)
         Creature* creature = Creatures::getInstance()->getCreature(creatureId);
         if (!creature)
             return fail("Tile Transform - !creature.");
-        if (direction > 3)
+        if (direction >= FACING_DIRECTIONS)
             return fail("Tile Transform - direction > 3.");
         creature->lookDirection = direction;
         ProtocolEvents::onTileUpdate(pos);
@@ -596,13 +609,13 @@ bool ProtocolGame::parseCreatureMove(NetworkMessage& message)
     // A diagonal step faces east or west.
     int direction = -1;
     if (to.x < from.x)
-        direction = 3;
+        direction = DIRECTION_WEST;
     else if (to.x > from.x)
-        direction = 1;
+        direction = DIRECTION_EAST;
     else if (to.y < from.y)
-        direction = 0;
+        direction = DIRECTION_NORTH;
     else if (to.y > from.y)
-        direction = 2;
+        direction = DIRECTION_SOUTH;
     if (direction >= 0) {
         creature->lookDirection = uint32_t(direction);
         creature->walkDirection = uint32_t(direction);

@@ -18,9 +18,8 @@
 
 namespace {
 
-// Skills 2 (fist) to 8 (fishing), as 0xA1 sends them.
-const int FIRST_FIGHTING_SKILL = 2;
-const int FIGHTING_SKILLS = 7;
+// Fist to fishing, as 0xA1 sends them.
+const int FIGHTING_SKILLS = SKILL_FISHING - SKILL_FIST + 1;
 const int MAX_PERCENT = 100;
 
 // An item read for a holder: deleted unless the holder took it.
@@ -54,20 +53,20 @@ bool ProtocolGame::parsePlayerStats(NetworkMessage& message)
         return fail("Player stats - values.");
 
     PlayerGlobals* player = PlayerGlobals::getInstance();
-    player->setStat(0, health);
-    player->setStat(1, maxHealth);
-    player->setStat(2, capacity);
-    player->setStat(3, experience);
-    player->setSkill(0, 0, level);
+    player->setStat(STAT_HEALTH, health);
+    player->setStat(STAT_MAX_HEALTH, maxHealth);
+    player->setStat(STAT_CAPACITY, capacity);
+    player->setStat(STAT_EXPERIENCE, experience);
+    player->setSkill(SKILL_LEVEL, SKILL_VALUE, level);
     if (m_version.levelPercents)
-        player->setSkill(0, 1, levelPercent);
-    player->setStat(4, mana);
-    player->setStat(5, maxMana);
-    player->setSkill(1, 0, magicLevel);
+        player->setSkill(SKILL_LEVEL, SKILL_PERCENT, levelPercent);
+    player->setStat(STAT_MANA, mana);
+    player->setStat(STAT_MAX_MANA, maxMana);
+    player->setSkill(SKILL_MAGIC_LEVEL, SKILL_VALUE, magicLevel);
     if (m_version.levelPercents) {
-        player->setSkill(1, 1, magicPercent);
-        player->setStat(6, soul);
-        player->setStat(7, stamina);
+        player->setSkill(SKILL_MAGIC_LEVEL, SKILL_PERCENT, magicPercent);
+        player->setStat(STAT_SOUL, soul);
+        player->setStat(STAT_STAMINA, stamina);
     }
     ProtocolEvents::onStatsChange();
     return true;
@@ -90,9 +89,9 @@ bool ProtocolGame::parsePlayerSkills(NetworkMessage& message)
 
     PlayerGlobals* player = PlayerGlobals::getInstance();
     for (int i = 0; i < FIGHTING_SKILLS; ++i) {
-        player->setSkill(FIRST_FIGHTING_SKILL + i, 0, levels[i]);
+        player->setSkill(SKILL_FIST + i, SKILL_VALUE, levels[i]);
         if (m_version.levelPercents)
-            player->setSkill(FIRST_FIGHTING_SKILL + i, 1, percents[i]);
+            player->setSkill(SKILL_FIST + i, SKILL_PERCENT, percents[i]);
     }
     ProtocolEvents::onSkillsChange();
     return true;

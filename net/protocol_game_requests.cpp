@@ -1,8 +1,10 @@
 #include "net/protocol_game.h"
 
 #include "net/connection.h"
+#include "net/opcodes.h"
 #include "world/container_registry.h"
 #include "world/player_globals.h"
+#include "world/types/direction.h"
 
 // The requests of the game protocol: each sender builds one message and hands it to the
 // connection. Version classes override the layouts their version changes.
@@ -16,7 +18,7 @@ void ProtocolGame::sendOutgoing()
 void ProtocolGame::sendLogout()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x14);
+    m_outgoing.addU8(CLIENT_LOGOUT);
     sendOutgoing();
 }
 
@@ -24,7 +26,7 @@ void ProtocolGame::sendAutoWalk(const std::vector<uint8_t>& directions)
 {
     const size_t count = directions.size() < 255 ? directions.size() : 255;
     m_outgoing.reset();
-    m_outgoing.addU8(0x64);
+    m_outgoing.addU8(CLIENT_AUTO_WALK);
     m_outgoing.addU8(static_cast<uint8_t>(count));
     for (size_t i = 0; i < count; ++i)
         m_outgoing.addU8(directions[i]);
@@ -34,15 +36,17 @@ void ProtocolGame::sendAutoWalk(const std::vector<uint8_t>& directions)
 void ProtocolGame::sendOpcode69()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x69);
+    m_outgoing.addU8(CLIENT_OPCODE_69);
     sendOutgoing();
 }
 
 void ProtocolGame::sendMove(int direction)
 {
-    static const uint8_t OPCODES[8] = {0x65, 0x66, 0x67, 0x68, 0x6A, 0x6D, 0x6B, 0x6C};
+    static const uint8_t OPCODES[STEP_DIRECTIONS] = {
+        CLIENT_MOVE_NORTH,      CLIENT_MOVE_EAST,       CLIENT_MOVE_SOUTH,      CLIENT_MOVE_WEST,
+        CLIENT_MOVE_NORTH_EAST, CLIENT_MOVE_NORTH_WEST, CLIENT_MOVE_SOUTH_EAST, CLIENT_MOVE_SOUTH_WEST};
     m_outgoing.reset();
-    if (direction >= 0 && direction < 8)
+    if (direction >= 0 && direction < STEP_DIRECTIONS)
         m_outgoing.addU8(OPCODES[direction]);
     sendOutgoing();
 }
@@ -50,8 +54,8 @@ void ProtocolGame::sendMove(int direction)
 void ProtocolGame::sendTurn(int direction)
 {
     m_outgoing.reset();
-    if (direction >= 0 && direction < 4)
-        m_outgoing.addU8(static_cast<uint8_t>(0x6F + direction));
+    if (direction >= 0 && direction < FACING_DIRECTIONS)
+        m_outgoing.addU8(static_cast<uint8_t>(CLIENT_TURN_NORTH + direction));
     sendOutgoing();
 }
 
@@ -59,7 +63,7 @@ void ProtocolGame::sendMoveThing(const Position& from, uint16_t itemId, uint8_t 
                                  uint8_t count)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x78);
+    m_outgoing.addU8(CLIENT_MOVE_THING);
     m_outgoing.addPosition(from);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -72,7 +76,7 @@ void ProtocolGame::sendRequestTrade(const Position& pos, uint16_t itemId, uint8_
                                     uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x7D);
+    m_outgoing.addU8(CLIENT_REQUEST_TRADE);
     m_outgoing.addPosition(pos);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -83,7 +87,7 @@ void ProtocolGame::sendRequestTrade(const Position& pos, uint16_t itemId, uint8_
 void ProtocolGame::sendLookInTrade(bool ownOffer, uint8_t index)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x7E);
+    m_outgoing.addU8(CLIENT_LOOK_IN_TRADE);
     m_outgoing.addU8(ownOffer ? 0 : 1);
     m_outgoing.addU8(index);
     sendOutgoing();
@@ -92,21 +96,21 @@ void ProtocolGame::sendLookInTrade(bool ownOffer, uint8_t index)
 void ProtocolGame::sendAcceptTrade()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x7F);
+    m_outgoing.addU8(CLIENT_ACCEPT_TRADE);
     sendOutgoing();
 }
 
 void ProtocolGame::sendRejectTrade()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x80);
+    m_outgoing.addU8(CLIENT_REJECT_TRADE);
     sendOutgoing();
 }
 
 void ProtocolGame::sendUseItem(const Position& pos, uint16_t itemId, uint8_t stackPos)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x82);
+    m_outgoing.addU8(CLIENT_USE_ITEM);
     m_outgoing.addPosition(pos);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -118,7 +122,7 @@ void ProtocolGame::sendUseItemWith(const Position& from, uint16_t fromItemId, ui
                                    const Position& to, uint16_t toItemId, uint8_t toStackPos)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x83);
+    m_outgoing.addU8(CLIENT_USE_ITEM_WITH);
     m_outgoing.addPosition(from);
     m_outgoing.addU16(fromItemId);
     m_outgoing.addU8(fromStackPos);
@@ -132,7 +136,7 @@ void ProtocolGame::sendUseOnCreature(const Position& pos, uint16_t itemId, uint8
                                      uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x84);
+    m_outgoing.addU8(CLIENT_USE_ON_CREATURE);
     m_outgoing.addPosition(pos);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -143,7 +147,7 @@ void ProtocolGame::sendUseOnCreature(const Position& pos, uint16_t itemId, uint8
 void ProtocolGame::sendOpcode85(const Position& pos, uint16_t itemId, uint8_t stackPos)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x85);
+    m_outgoing.addU8(CLIENT_OPCODE_85);
     m_outgoing.addPosition(pos);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -153,7 +157,7 @@ void ProtocolGame::sendOpcode85(const Position& pos, uint16_t itemId, uint8_t st
 void ProtocolGame::sendCloseContainer(uint8_t index)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x87);
+    m_outgoing.addU8(CLIENT_CLOSE_CONTAINER);
     m_outgoing.addU8(index);
     sendOutgoing();
 }
@@ -161,7 +165,7 @@ void ProtocolGame::sendCloseContainer(uint8_t index)
 void ProtocolGame::sendOpcode88(uint8_t value)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x88);
+    m_outgoing.addU8(CLIENT_OPCODE_88);
     m_outgoing.addU8(value);
     sendOutgoing();
 }
@@ -169,7 +173,7 @@ void ProtocolGame::sendOpcode88(uint8_t value)
 void ProtocolGame::sendTextWindow(uint32_t windowId, const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x89);
+    m_outgoing.addU8(CLIENT_TEXT_WINDOW);
     m_outgoing.addU32(windowId);
     m_outgoing.addString(text);
     sendOutgoing();
@@ -178,7 +182,7 @@ void ProtocolGame::sendTextWindow(uint32_t windowId, const std::string& text)
 void ProtocolGame::sendOpcode8A(uint32_t number, uint8_t value, const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x8A);
+    m_outgoing.addU8(CLIENT_OPCODE_8A);
     m_outgoing.addU8(value);
     m_outgoing.addU32(number);
     m_outgoing.addString(text);
@@ -188,7 +192,7 @@ void ProtocolGame::sendOpcode8A(uint32_t number, uint8_t value, const std::strin
 void ProtocolGame::sendLookAt(const Position& pos, uint16_t itemId, uint8_t stackPos)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x8C);
+    m_outgoing.addU8(CLIENT_LOOK_AT);
     m_outgoing.addPosition(pos);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(stackPos);
@@ -199,7 +203,7 @@ void ProtocolGame::sendSay(SpeakClass cls, const std::string& text)
 {
     const uint8_t wire = translateSpeakClassFromInternal(cls);
     m_outgoing.reset();
-    m_outgoing.addU8(0x96);
+    m_outgoing.addU8(CLIENT_SAY);
     m_outgoing.addU8(wire);
     m_outgoing.addString(text);
     sendOutgoing();
@@ -209,7 +213,7 @@ void ProtocolGame::sendSayChannel(SpeakClass cls, uint16_t channelId, const std:
 {
     const uint8_t wire = translateSpeakClassFromInternal(cls);
     m_outgoing.reset();
-    m_outgoing.addU8(0x96);
+    m_outgoing.addU8(CLIENT_SAY);
     m_outgoing.addU8(wire);
     m_outgoing.addU16(channelId);
     m_outgoing.addString(text);
@@ -220,7 +224,7 @@ void ProtocolGame::sendSayPrivate(SpeakClass cls, const std::string& receiver, c
 {
     const uint8_t wire = translateSpeakClassFromInternal(cls);
     m_outgoing.reset();
-    m_outgoing.addU8(0x96);
+    m_outgoing.addU8(CLIENT_SAY);
     m_outgoing.addU8(wire);
     m_outgoing.addString(receiver);
     m_outgoing.addString(text);
@@ -230,14 +234,14 @@ void ProtocolGame::sendSayPrivate(SpeakClass cls, const std::string& receiver, c
 void ProtocolGame::sendOpcode97()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x97);
+    m_outgoing.addU8(CLIENT_OPCODE_97);
     sendOutgoing();
 }
 
 void ProtocolGame::sendOpcode98(uint16_t value)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x98);
+    m_outgoing.addU8(CLIENT_OPCODE_98);
     m_outgoing.addU16(value);
     sendOutgoing();
 }
@@ -245,7 +249,7 @@ void ProtocolGame::sendOpcode98(uint16_t value)
 void ProtocolGame::sendOpcode99(uint16_t value)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x99);
+    m_outgoing.addU8(CLIENT_OPCODE_99);
     m_outgoing.addU16(value);
     sendOutgoing();
 }
@@ -253,7 +257,7 @@ void ProtocolGame::sendOpcode99(uint16_t value)
 void ProtocolGame::sendOpcode9A(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x9A);
+    m_outgoing.addU8(CLIENT_OPCODE_9A);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -261,7 +265,7 @@ void ProtocolGame::sendOpcode9A(const std::string& text)
 void ProtocolGame::sendOpcode9B(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x9B);
+    m_outgoing.addU8(CLIENT_OPCODE_9B);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -269,7 +273,7 @@ void ProtocolGame::sendOpcode9B(const std::string& text)
 void ProtocolGame::sendOpcode9C(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x9C);
+    m_outgoing.addU8(CLIENT_OPCODE_9C);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -277,14 +281,14 @@ void ProtocolGame::sendOpcode9C(const std::string& text)
 void ProtocolGame::sendOpcode9D()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x9D);
+    m_outgoing.addU8(CLIENT_OPCODE_9D);
     sendOutgoing();
 }
 
 void ProtocolGame::sendFightModes(uint8_t fightMode, uint8_t chaseMode, uint8_t secureMode)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA0);
+    m_outgoing.addU8(CLIENT_FIGHT_MODES);
     m_outgoing.addU8(fightMode);
     m_outgoing.addU8(chaseMode);
     m_outgoing.addU8(secureMode);
@@ -295,7 +299,7 @@ void ProtocolGame::sendAttack(uint32_t creatureId)
 {
     PlayerGlobals::getInstance()->attackTargetId = creatureId;
     m_outgoing.reset();
-    m_outgoing.addU8(0xA1);
+    m_outgoing.addU8(CLIENT_ATTACK);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -304,7 +308,7 @@ void ProtocolGame::sendFollow(uint32_t creatureId)
 {
     PlayerGlobals::getInstance()->followTargetId = creatureId;
     m_outgoing.reset();
-    m_outgoing.addU8(0xA2);
+    m_outgoing.addU8(CLIENT_FOLLOW);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -312,14 +316,14 @@ void ProtocolGame::sendFollow(uint32_t creatureId)
 void ProtocolGame::sendOpcodeAA()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xAA);
+    m_outgoing.addU8(CLIENT_OPCODE_AA);
     sendOutgoing();
 }
 
 void ProtocolGame::sendOpcodeAB(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xAB);
+    m_outgoing.addU8(CLIENT_OPCODE_AB);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -327,7 +331,7 @@ void ProtocolGame::sendOpcodeAB(const std::string& text)
 void ProtocolGame::sendOpcodeAC(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xAC);
+    m_outgoing.addU8(CLIENT_OPCODE_AC);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -335,7 +339,7 @@ void ProtocolGame::sendOpcodeAC(const std::string& text)
 void ProtocolGame::sendInviteToParty(uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA3);
+    m_outgoing.addU8(CLIENT_INVITE_TO_PARTY);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -343,7 +347,7 @@ void ProtocolGame::sendInviteToParty(uint32_t creatureId)
 void ProtocolGame::sendJoinParty(uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA4);
+    m_outgoing.addU8(CLIENT_JOIN_PARTY);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -351,7 +355,7 @@ void ProtocolGame::sendJoinParty(uint32_t creatureId)
 void ProtocolGame::sendRevokePartyInvitation(uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA5);
+    m_outgoing.addU8(CLIENT_REVOKE_PARTY_INVITATION);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -359,7 +363,7 @@ void ProtocolGame::sendRevokePartyInvitation(uint32_t creatureId)
 void ProtocolGame::sendPassPartyLeadership(uint32_t creatureId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA6);
+    m_outgoing.addU8(CLIENT_PASS_PARTY_LEADERSHIP);
     m_outgoing.addU32(creatureId);
     sendOutgoing();
 }
@@ -367,7 +371,7 @@ void ProtocolGame::sendPassPartyLeadership(uint32_t creatureId)
 void ProtocolGame::sendLeaveParty()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xA7);
+    m_outgoing.addU8(CLIENT_LEAVE_PARTY);
     sendOutgoing();
 }
 
@@ -376,14 +380,14 @@ void ProtocolGame::sendCancelAttackAndFollow()
     PlayerGlobals::getInstance()->attackTargetId = 0;
     PlayerGlobals::getInstance()->followTargetId = 0;
     m_outgoing.reset();
-    m_outgoing.addU8(0xBE);
+    m_outgoing.addU8(CLIENT_CANCEL_ATTACK_AND_FOLLOW);
     sendOutgoing();
 }
 
 void ProtocolGame::sendRequestOutfit()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xD2);
+    m_outgoing.addU8(CLIENT_REQUEST_OUTFIT);
     sendOutgoing();
 }
 
@@ -391,7 +395,7 @@ void ProtocolGame::sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body, 
                                  uint8_t addons)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xD3);
+    m_outgoing.addU8(CLIENT_SET_OUTFIT);
     m_outgoing.addU16(lookType);
     m_outgoing.addU8(head);
     m_outgoing.addU8(body);
@@ -404,7 +408,7 @@ void ProtocolGame::sendSetOutfit(uint16_t lookType, uint8_t head, uint8_t body, 
 void ProtocolGame::sendAddVip(const std::string& name)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xDC);
+    m_outgoing.addU8(CLIENT_ADD_VIP);
     m_outgoing.addString(name);
     sendOutgoing();
 }
@@ -412,7 +416,7 @@ void ProtocolGame::sendAddVip(const std::string& name)
 void ProtocolGame::sendRemoveVip(uint32_t playerId)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xDD);
+    m_outgoing.addU8(CLIENT_REMOVE_VIP);
     m_outgoing.addU32(playerId);
     sendOutgoing();
 }
@@ -420,7 +424,7 @@ void ProtocolGame::sendRemoveVip(uint32_t playerId)
 void ProtocolGame::sendOpcodeE6(const std::string& text)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xE6);
+    m_outgoing.addU8(CLIENT_OPCODE_E6);
     m_outgoing.addString(text);
     sendOutgoing();
 }
@@ -429,7 +433,7 @@ void ProtocolGame::sendOpcodeE7(const std::string& text1, uint8_t byte1, const s
                                 const std::string& text3, uint8_t byte2, bool flag)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xE7);
+    m_outgoing.addU8(CLIENT_OPCODE_E7);
     m_outgoing.addString(text1);
     m_outgoing.addU8(byte1);
     m_outgoing.addU8(byte2);
@@ -443,28 +447,24 @@ void ProtocolGame::sendOpcodeE7(const std::string& text1, uint8_t byte1, const s
 void ProtocolGame::sendOpcodeF0()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xF0);
+    m_outgoing.addU8(CLIENT_OPCODE_F0);
     sendOutgoing();
 }
 
 void ProtocolGame::sendOpcodeF1(uint16_t value)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xF1);
+    m_outgoing.addU8(CLIENT_OPCODE_F1);
     m_outgoing.addU16(value);
     sendOutgoing();
 }
 
 void ProtocolGame::sendSharedExperience(bool enable, uint8_t value)
 {
-    (void)enable;
-    (void)value;
-}
-
-void ProtocolGame::sendSharedExperienceRequest(bool enable, uint8_t value)
-{
+    if (!m_version.sharedExperience)
+        return;
     m_outgoing.reset();
-    m_outgoing.addU8(0xA8);
+    m_outgoing.addU8(CLIENT_SHARED_EXPERIENCE);
     m_outgoing.addU8(enable ? 1 : 0);
     m_outgoing.addU8(value);
     sendOutgoing();
@@ -472,25 +472,21 @@ void ProtocolGame::sendSharedExperienceRequest(bool enable, uint8_t value)
 
 void ProtocolGame::sendOpcode9E()
 {
+    if (!m_version.opcode9E)
+        return;
     m_outgoing.reset();
-    m_outgoing.addU8(0x9E);
+    m_outgoing.addU8(CLIENT_OPCODE_9E);
     sendOutgoing();
 }
 
 void ProtocolGame::sendShopBuy(uint16_t itemId, uint8_t subtype, uint8_t amount, bool flag1, bool flag2)
 {
-    sendShopBuyRequest(itemId, subtype, amount, isVersion830OrLater(), flag1, flag2);
-}
-
-void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t amount, bool withFlags,
-                                      bool flag1, bool flag2)
-{
     m_outgoing.reset();
-    m_outgoing.addU8(0x7A);
+    m_outgoing.addU8(CLIENT_SHOP_BUY);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(subtype);
     m_outgoing.addU8(amount);
-    if (withFlags) {
+    if (m_version.shopBuyFlags) {
         m_outgoing.addU8(flag1 ? 1 : 0);
         m_outgoing.addU8(flag2 ? 1 : 0);
     }
@@ -500,7 +496,7 @@ void ProtocolGame::sendShopBuyRequest(uint16_t itemId, uint8_t subtype, uint8_t 
 void ProtocolGame::sendShopSell(uint16_t itemId, uint8_t subtype, uint8_t amount)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x7B);
+    m_outgoing.addU8(CLIENT_SHOP_SELL);
     m_outgoing.addU16(itemId);
     m_outgoing.addU8(subtype);
     m_outgoing.addU8(amount);
@@ -510,21 +506,21 @@ void ProtocolGame::sendShopSell(uint16_t itemId, uint8_t subtype, uint8_t amount
 void ProtocolGame::sendShopClose()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x7C);
+    m_outgoing.addU8(CLIENT_SHOP_CLOSE);
     sendOutgoing();
 }
 
 void ProtocolGame::sendPong()
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0x1E);
+    m_outgoing.addU8(CLIENT_PONG);
     sendOutgoing();
 }
 
 void ProtocolGame::sendOpcodeC9(const Position& pos)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xC9);
+    m_outgoing.addU8(CLIENT_OPCODE_C9);
     m_outgoing.addPosition(pos);
     sendOutgoing();
 }
@@ -532,7 +528,7 @@ void ProtocolGame::sendOpcodeC9(const Position& pos)
 void ProtocolGame::sendOpcodeCA(uint8_t value)
 {
     m_outgoing.reset();
-    m_outgoing.addU8(0xCA);
+    m_outgoing.addU8(CLIENT_OPCODE_CA);
     m_outgoing.addU8(value);
     sendOutgoing();
 }

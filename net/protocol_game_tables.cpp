@@ -1,5 +1,7 @@
 #include "net/protocol_game_tables.h"
 
+#include <cstdio>
+
 namespace protocol_tables {
 
 namespace {
@@ -38,6 +40,32 @@ constexpr ClassTable SPEAK_CLASSES_840 = tableOf(SPEAK_840);
 constexpr ClassTable TEXT_CLASSES_820 = tableOf(TEXT_820);
 constexpr ClassTable TEXT_CLASSES_840 = tableOf(TEXT_840);
 
+namespace {
+
+const Renumbering RENUMBERING_820 = {SPEAK_CLASSES_820, TEXT_CLASSES_820,
+                                     "speakclass translatetointernal failed\n", nullptr,
+                                     "text message - 8.2 translation problem\n"};
+const Renumbering RENUMBERING_830 = {SPEAK_CLASSES_820, TEXT_CLASSES_820,
+                                     "speakclass translatetointernal failed\n", nullptr,
+                                     "text message - 8.3 translation problem\n"};
+// Printed without a line end.
+const Renumbering RENUMBERING_840 = {
+    SPEAK_CLASSES_840, TEXT_CLASSES_840, "speakclass translatetointernal failed",
+    "speakclass translatefrominternal failed", "text message - 8.4 translation problem"};
+
+}  // namespace
+
+const Renumbering* renumberingOf(ClassNumbering numbering)
+{
+    switch (numbering) {
+    case CLASSES_820: return &RENUMBERING_820;
+    case CLASSES_830: return &RENUMBERING_830;
+    case CLASSES_840: return &RENUMBERING_840;
+    case CLASSES_AS_INTERNAL: break;
+    }
+    return nullptr;
+}
+
 bool wireToInternal(const ClassTable& table, uint8_t wire, int& out)
 {
     for (size_t i = 0; i < table.count; ++i) {
@@ -58,6 +86,14 @@ bool internalToWire(const ClassTable& table, int internal, uint8_t& out)
         }
     }
     return false;
+}
+
+int translateToInternal(const ClassTable& table, uint8_t wire, int unknown, const char* unknownText)
+{
+    int internal = unknown;
+    if (!wireToInternal(table, wire, internal))
+        fputs(unknownText, stdout);
+    return internal;
 }
 
 }  // namespace protocol_tables

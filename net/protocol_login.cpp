@@ -7,6 +7,7 @@
 #include "net/character_list.h"
 #include "net/connection.h"
 #include "net/network_message.h"
+#include "net/opcodes.h"
 #include "net/protocol_events.h"
 #include "net/protocol_settings.h"
 
@@ -69,7 +70,7 @@ void ProtocolLogin::onConnect()
     }
 
     NetworkMessage message(NetworkMessage::WRITABLE);
-    message.addU8(0x01);
+    message.addU8(LOGIN_CLIENT_LOGIN);
     message.addU16(settings->m_os);
     message.addU16(static_cast<uint16_t>(v));
     message.addU32(settings->m_datSignature);
@@ -117,25 +118,25 @@ bool ProtocolLogin::onRecv(NetworkMessage& message)
         addRecentPacket(opcode);
         logPrintf(0, LOG_INFO, "Received packet 0x%02x\n", opcode);
         switch (opcode) {
-        case 0x0A:
-        case 0x0B:
-        case 0x14: {
+        case LOGIN_SERVER_ERROR:
+        case LOGIN_SERVER_INFO:
+        case LOGIN_SERVER_MOTD: {
             std::string text = message.getString();
             if (message.hasReadError())
                 return fail(message.readErrorText());
-            ProtocolEvents::showMessage(opcode == 0x0A   ? ProtocolEvents::MESSAGE_ERROR
-                                        : opcode == 0x0B ? ProtocolEvents::MESSAGE_INFO
-                                                         : ProtocolEvents::MESSAGE_MOTD,
+            ProtocolEvents::showMessage(opcode == LOGIN_SERVER_ERROR  ? ProtocolEvents::MESSAGE_ERROR
+                                        : opcode == LOGIN_SERVER_INFO ? ProtocolEvents::MESSAGE_INFO
+                                                                      : ProtocolEvents::MESSAGE_MOTD,
                                         text);
             break;
         }
-        case 0x1E:
-        case 0x1F:
-        case 0x20:
+        case LOGIN_SERVER_PATCH_1E:
+        case LOGIN_SERVER_PATCH_1F:
+        case LOGIN_SERVER_PATCH_20:
             ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_ERROR, "Patching is not supported.");
             return fail("Patching is not supported.");
-        case 0x28: break;
-        case 0x64: {
+        case LOGIN_SERVER_OPCODE_28: break;
+        case LOGIN_SERVER_CHARACTER_LIST: {
             uint8_t count = message.getU8();
             CharacterList list;
             list.reserve(count);

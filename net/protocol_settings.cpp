@@ -3,6 +3,7 @@
 #include "app/error_box.h"
 #include "app/protocol_versions.h"
 #include "net/rsa.h"
+#include "world/types/client_version.h"
 #include "world/types/data_file_signature.h"
 
 ProtocolSettings* ProtocolSettings::getInstance()
@@ -21,9 +22,8 @@ ProtocolSettings::ProtocolSettings()
 void ProtocolSettings::setVersion(uint16_t os, int version)
 {
     m_os = os;
-    if (version == 0) {
-        m_clientVersion = detectClientVersion();
-    } else {
+    // 0 is stored as whatever the data files are recognised as.
+    if (version != 0) {
         const ProtocolVersion* row = findProtocolVersion(version);
         if (row == nullptr) {
             show_error_box("This client version is not currently supported.", "Sorry");
@@ -31,8 +31,8 @@ void ProtocolSettings::setVersion(uint16_t os, int version)
         }
         if (row->experimental)
             show_error_box("Support for this client version is only experimental.", "Warning");
-        m_clientVersion = version;
     }
+    ClientVersion::setInForce(ClientVersion::named(version));
     m_datSignature = readDataFileSignature("Lumeth.dat");
     m_sprSignature = readDataFileSignature("Lumeth.spr");
     m_picSignature = readDataFileSignature("Lumeth.pic");
@@ -53,5 +53,5 @@ void ProtocolSettings::setVersionOverride(uint16_t version)
 
 uint16_t ProtocolSettings::getSentVersion() const
 {
-    return m_versionOverride != 0 ? m_versionOverride : uint16_t(m_clientVersion);
+    return m_versionOverride != 0 ? m_versionOverride : uint16_t(ClientVersion::inForce());
 }

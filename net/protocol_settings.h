@@ -12,9 +12,9 @@ public:
     // Made on first use, lives until exit.
     static ProtocolSettings* getInstance();
 
-    // OS, then the version: 0 recognises it from the data files; 740, 760 and 780 warn first;
-    // the other supported versions are stored; anything else shows a box and changes nothing.
-    // After a stored version the three data-file signatures are read again.
+    // OS, then the version in force (ClientVersion): 0 recognises it from the data files; 740,
+    // 760 and 780 warn first; the other supported versions are stored; anything else shows a box
+    // and changes nothing. After a stored version the three data-file signatures are read again.
     void setVersion(uint16_t os, int version);
     // 1: the default server key; 2: the alternative key; other values change nothing.
     void setRSAKey(int type);
@@ -24,7 +24,6 @@ public:
     uint16_t getSentVersion() const;
 
     uint16_t m_os = 2;
-    int m_clientVersion = 830;
     uint16_t m_versionOverride = 0;
     uint32_t m_datSignature = 0;
     uint32_t m_sprSignature = 0;

@@ -6,4 +6,10 @@
 typedef int SpeakClass;
 typedef int TextMessageClass;
 
+// The speak classes the game world sends its lines with.
+const SpeakClass SPEAK_SAY = 1;
+const SpeakClass SPEAK_YELL = 3;
+const SpeakClass SPEAK_PRIVATE = 4;
+const SpeakClass SPEAK_TO_NPCS = 18;
+
 #endif

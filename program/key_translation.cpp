@@ -25,17 +25,20 @@ KeyRoute routeOf(SDLKey sym)
     return KeyRoute::Character;
 }
 
+// keyPress takes one byte.
+const int LAST_CHARACTER = 255;
+
 // The character a key press types, or -1 when it types nothing.
 int characterOf(const SDL_keysym& key)
 {
     const int sym = key.sym;
-    if (sym < 32 && sym != SDLK_BACKSPACE && sym != SDLK_TAB && sym != SDLK_RETURN)
+    if (sym < SDLK_SPACE && sym != SDLK_BACKSPACE && sym != SDLK_TAB && sym != SDLK_RETURN)
         return -1;
     if ((key.mod & KMOD_NUM) && sym >= SDLK_KP_PERIOD && sym <= SDLK_KP_ENTER) {
         static const char keypad[] = {'.', '/', '*', '-', '+', '\r'};
         return keypad[sym - SDLK_KP_PERIOD];
     }
-    if (key.unicode > 255)
+    if (key.unicode > LAST_CHARACTER)
         return -1;
     return key.unicode;
 }

@@ -8,6 +8,13 @@
 #include "program/quit_signals.h"
 #include "render/engine.h"
 
+namespace {
+
+// How long a frame waits while the window is not active.
+const int INACTIVE_FRAME_MS = 100;
+
+}  // namespace
+
 void dispatchEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -70,7 +77,7 @@ void runMainLoopIteration()
         if (currentEngine)
             currentEngine->flip();
     } else {
-        platform::sleepMilliseconds(100);
+        platform::sleepMilliseconds(INACTIVE_FRAME_MS);
     }
 
     ++frameCount;

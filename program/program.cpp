@@ -48,8 +48,10 @@ bool loadCrashHandler()
 [[maybe_unused]] const bool crashHandlerLoaded = loadCrashHandler();
 
 const uint16_t WINSOCK_VERSION = 0x0202;
-const int ENGINE_SDL = 0;
-const int ENGINE_GL = 1;
+const int KEY_REPEAT_DELAY_MS = 200;
+const int KEY_REPEAT_INTERVAL_MS = 50;
+// Playback always parses as 8.50, whatever version recorded the session.
+const int PLAYBACK_VERSION = 850;
 
 [[noreturn]] void fatal(const std::string& text, const std::string& title)
 {
@@ -135,7 +137,7 @@ void startUp(int argc, char* argv[])
 
     setWindowIcon();
 
-    SDL_EnableKeyRepeat(200, 50);
+    SDL_EnableKeyRepeat(KEY_REPEAT_DELAY_MS, KEY_REPEAT_INTERVAL_MS);
     SDL_EnableUNICODE(1);
 
     holdToFullScreenModes();
@@ -155,8 +157,7 @@ void startUp(int argc, char* argv[])
     currentGameMode = new GM_MainMenu();
     const CommandLine line = parseCommandLine(argc, argv);
     if (line.playback) {
-        // Playback always parses as 8.50, whatever version recorded the session.
-        ProtocolGame* protocol = makeGameProtocol(850, "", "", "", false);
+        ProtocolGame* protocol = makeGameProtocol(PLAYBACK_VERSION, "", "", "", false);
         currentConnection = new ConnectionReplay(line.recordPath, protocol);
         playbackSpeed = line.playbackSpeed;
     }

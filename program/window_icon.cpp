@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "render/sprite_sdl.h"
+#include "world/types/direction.h"
 #include "world/types/object_type_registry.h"
 
 namespace {
@@ -25,8 +26,8 @@ void setWindowIcon()
     const ObjectType* outfit = ObjectTypeRegistry::getInstance()->getOutfitType(ICON_OUTFIT);
     if (!outfit)
         return;
-    // The first sprite of the outfit's third direction, followed by its colour template.
-    const size_t position = 2u * outfit->width * outfit->height * outfit->layers;
+    // The first sprite of the outfit facing south, followed by its colour template.
+    const size_t position = unsigned(DIRECTION_SOUTH) * outfit->width * outfit->height * outfit->layers;
     if (position + 1 >= outfit->spriteIds.size())
         return;
     std::unique_ptr<Sprite> icon(new SpriteSDL("Lumeth.spr", outfit->spriteIds[position]));

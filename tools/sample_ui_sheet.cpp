@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "toolkit/widgets/skin_icon_places.h"
+
 namespace {
 
 void bevel(PicImage& p, int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark)
@@ -124,22 +126,6 @@ void iconFace(PicImage& p, int entry, int x, int y, int w, int h, bool pressed)
     symbol(p, x + (w - 5) / 2 + d, y + (h - 5) / 2 + d, symbolRows,
            pressed ? rgb(200, 190, 170) : rgb(230, 220, 200));
 }
-
-// The picture buttons' rectangles: normal x, y, size, pressed x, y.
-struct IconPlace {
-    int x, y, w, h, pressedX, pressedY;
-};
-const IconPlace ICON_PLACES[] = {
-    {2, 98, 20, 20, 2, 118},      {22, 98, 20, 20, 22, 118},    {42, 98, 20, 20, 42, 118},
-    {62, 98, 20, 20, 62, 118},    {82, 98, 20, 20, 82, 118},    {102, 98, 20, 20, 102, 118},
-    {122, 98, 20, 20, 122, 118},  {142, 98, 20, 20, 142, 118},  {162, 98, 20, 20, 162, 118},
-    {182, 98, 20, 20, 182, 118},  {202, 98, 20, 20, 202, 118},  {312, 128, 20, 20, 332, 128},
-    {240, 232, 20, 20, 280, 232}, {260, 232, 20, 20, 300, 232}, {208, 146, 16, 16, 208, 162},
-    {224, 146, 16, 16, 224, 162}, {240, 146, 16, 16, 240, 162}, {256, 146, 16, 16, 256, 162},
-    {272, 146, 16, 16, 272, 162}, {288, 146, 16, 16, 288, 162}, {258, 114, 16, 16, 258, 130},
-    {274, 114, 16, 16, 274, 130}, {290, 114, 16, 16, 290, 130}, {222, 98, 12, 12, 222, 110},
-    {234, 98, 12, 12, 234, 110},  {246, 98, 12, 12, 246, 110},  {308, 158, 12, 12, 308, 170},
-};
 
 // The window frame's title rows: a blue gradient with a light top and a dark bottom line.
 uint32_t titleRow(int row)
@@ -296,10 +282,13 @@ PicImage uiSheet(SampleNoise& noise)
     p.fillRect(53, 226, 1, 10, menuDark);
     p.fillRect(44, 235, 10, 1, menuDark);
     // picture buttons
-    for (size_t i = 0; i < sizeof ICON_PLACES / sizeof ICON_PLACES[0]; ++i) {
-        const IconPlace& c = ICON_PLACES[i];
-        iconFace(p, static_cast<int>(i), c.x, c.y, c.w, c.h, false);
-        iconFace(p, static_cast<int>(i), c.pressedX, c.pressedY, c.w, c.h, true);
+    // (the entries that show one picture in both states are used by no widget and left as they are)
+    for (int i = 0; i < SKIN_ICON_PLACE_COUNT; ++i) {
+        const SkinIconPlace& c = SKIN_ICON_PLACES[i];
+        if (!c.hasPressedPicture())
+            continue;
+        iconFace(p, i, c.x, c.y, c.w, c.h, false);
+        iconFace(p, i, c.pressedX, c.pressedY, c.w, c.h, true);
     }
     // arrow cursor at (290, 12), 11 x 19: black outline, white inside
     p.fillRect(290, 12, 11, 19, SPR_CLEAR);

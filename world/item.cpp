@@ -108,7 +108,7 @@ uint32_t Item::getId()
 uint32_t Item::getOrder()
 {
     ObjectType* type = getType();
-    return type ? type->stackOrder : 5;
+    return type ? type->stackOrder : uint32_t(STACK_ORDER_OTHER);
 }
 
 uint8_t Item::getMinimapColor() const

@@ -25,7 +25,7 @@ public:
 
     void blit(int x, int y, float scale, int map_x, int map_y) override;
     uint32_t getId() override;
-    // The type's stack order; 5 for an id without a type.
+    // The type's stack order; STACK_ORDER_OTHER for an id without a type.
     uint32_t getOrder() override;
     Item* getItem() override { return this; }
     const Item* getItem() const override { return this; }

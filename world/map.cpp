@@ -116,14 +116,16 @@ bool Map::isVisible(uint32_t x, uint32_t y, uint32_t z) const
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
     const int iz = static_cast<int>(z);
-    if (pz <= 7) {
-        if (iz > 7)
+    if (pz <= GROUND_FLOOR) {
+        if (iz > GROUND_FLOOR)
             return false;
-    } else if (std::abs(pz - iz) > 2) {
+    } else if (std::abs(pz - iz) > UNDERGROUND_DEPTH) {
         return false;
     }
+    // The described area, shifted by the floor's perspective, and one tile more on every side.
     const int d = pz - iz;
-    return ix >= px + d - 9 && ix <= px + d + 10 && iy >= py + d - 7 && iy <= py + d + 8;
+    return ix >= px + d - PLAYER_COLUMN - 1 && ix <= px + d + AREA_WIDTH - PLAYER_COLUMN &&
+           iy >= py + d - PLAYER_ROW - 1 && iy <= py + d + AREA_HEIGHT - PLAYER_ROW;
 }
 
 void Map::clear()

@@ -22,6 +22,14 @@ class Map {
 public:
     static constexpr int TILE_COUNT = 4096;
     static constexpr int FLOOR_COUNT = 16;
+    // Floors 0 to 7 are above ground; a player below it sees this many floors up and down.
+    static constexpr int GROUND_FLOOR = 7;
+    static constexpr int UNDERGROUND_DEPTH = 2;
+    // The area the server describes around the player, and the player's column and row in it.
+    static constexpr int AREA_WIDTH = 18;
+    static constexpr int AREA_HEIGHT = 14;
+    static constexpr int PLAYER_COLUMN = 8;
+    static constexpr int PLAYER_ROW = 6;
     // Most tiles one setTile call takes back.
     static constexpr int RECLAIM_LIMIT = 385;
 

@@ -37,14 +37,14 @@ void PlayerGlobals::setStat(int i, uint32_t value)
 
 uint32_t PlayerGlobals::getSkill(int skill, int what)
 {
-    if (skill < 0 || skill >= SKILL_COUNT || what < 0 || what > 1)
+    if (skill < 0 || skill >= SKILL_COUNT || what < SKILL_VALUE || what > SKILL_PERCENT)
         return 0;
     return skills[skill][what];
 }
 
 void PlayerGlobals::setSkill(int skill, int what, uint32_t value)
 {
-    if (skill < 0 || skill >= SKILL_COUNT || what < 0 || what > 1)
+    if (skill < 0 || skill >= SKILL_COUNT || what < SKILL_VALUE || what > SKILL_PERCENT)
         return;
     skills[skill][what] = value;
 }

@@ -5,12 +5,41 @@
 
 #include "world/types/position.h"
 
+// The player's statistics, the slots of PlayerGlobals::stats (stamina in minutes).
+enum PlayerStat : int {
+    STAT_HEALTH = 0,
+    STAT_MAX_HEALTH = 1,
+    STAT_CAPACITY = 2,
+    STAT_EXPERIENCE = 3,
+    STAT_MANA = 4,
+    STAT_MAX_MANA = 5,
+    STAT_SOUL = 6,
+    STAT_STAMINA = 7,
+};
+
+// The player's skills, the rows of PlayerGlobals::skills; the fighting skills run from fist to
+// fishing in the order the skills message sends them.
+enum PlayerSkill : int {
+    SKILL_LEVEL = 0,
+    SKILL_MAGIC_LEVEL = 1,
+    SKILL_FIST = 2,
+    SKILL_CLUB = 3,
+    SKILL_SWORD = 4,
+    SKILL_AXE = 5,
+    SKILL_DISTANCE = 6,
+    SKILL_SHIELDING = 7,
+    SKILL_FISHING = 8,
+};
+
+// The two columns of a skill's row.
+enum SkillPart : int { SKILL_VALUE = 0, SKILL_PERCENT = 1 };
+
 // What concerns the player alone; one record for the process (getInstance), its fields read
 // and written directly by their users.
 class PlayerGlobals {
 public:
-    static constexpr int STAT_COUNT = 8;
-    static constexpr int SKILL_COUNT = 9;
+    static constexpr int STAT_COUNT = STAT_STAMINA + 1;
+    static constexpr int SKILL_COUNT = SKILL_FISHING + 1;
     static constexpr int GM_ACTION_COUNT = 32;
 
     static PlayerGlobals* getInstance();
@@ -18,10 +47,10 @@ public:
     // Player id, position, world light, enter-game flag, icons, actions, stats and skills
     // become 0; the attack and follow targets and the money stay.
     void reset();
-    // stats[i] for i 0 to 7, else 0.
+    // stats[i] for a PlayerStat, else 0.
     uint32_t getStat(int i);
     void setStat(int i, uint32_t value);
-    // skills[skill][what] for skill 0 to 8 and what 0 (level) or 1 (percent), else 0.
+    // skills[skill][what] for a PlayerSkill and a SkillPart, else 0.
     uint32_t getSkill(int skill, int what);
     void setSkill(int skill, int what, uint32_t value);
 
@@ -35,10 +64,9 @@ public:
     uint8_t gmActions[GM_ACTION_COUNT] = {};
     // Status icon bits.
     uint32_t icons = 0;
-    // 0 health, 1 maximum health, 2 capacity, 3 experience, 4 mana, 5 maximum mana, 6 soul,
-    // 7 stamina in minutes.
+    // By PlayerStat.
     uint32_t stats[STAT_COUNT] = {};
-    // 0 level, 1 magic level, 2 fist, 3 club, 4 sword, 5 axe, 6 distance, 7 shielding, 8 fishing.
+    // By PlayerSkill, then SkillPart.
     uint32_t skills[SKILL_COUNT][2] = {};
     uint32_t money = 0;
 

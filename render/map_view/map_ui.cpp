@@ -13,13 +13,15 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
+#include "app/protocol_versions.h"
+#include "modes/interface/game_mode.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
 #include "ui/game/console.h"
 #include "ui/game/console_entry.h"
+#include "ui/game/game_world_actions.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/effect.h"
@@ -28,7 +30,7 @@
 #include "world/player_globals.h"
 #include "world/thing.h"
 #include "world/tile.h"
-#include "world/types/data_file_signature.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -97,15 +99,16 @@ bool walking(const Creature* c)
     return c->m_walkProgress != 1.0f || c->m_stepPending;
 }
 
-GM_Gameworld* currentWorld()
+// The game world of the view whose menu holds the entry; null without one.
+GameWorldActions* menuWorld(const PopupItem* item)
 {
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
+    const MapUI* view = item->m_owner ? static_cast<MapUI*>(item->m_owner->m_subject) : nullptr;
+    return view ? view->m_gameWorld : nullptr;
 }
 
-ProtocolGame* worldProtocol()
+ProtocolGame* menuProtocol(const PopupItem* item)
 {
-    GM_Gameworld* world = currentWorld();
-    return world ? world->m_protocol : nullptr;
+    return GameWorldActions::protocolOf(menuWorld(item));
 }
 
 void* idData(uint32_t id)
@@ -123,11 +126,6 @@ MapUI* dataView(const PopupItem* item)
     return static_cast<MapUI*>(item->m_data);
 }
 
-int clientVersion()
-{
-    return options.protocol != 0 ? options.protocol : detectClientVersion();
-}
-
 bool isPartyLeaderShield(uint32_t shield)
 {
     return shield == 4 || shield == 6 || shield == 8 || shield == 10;
@@ -135,7 +133,7 @@ bool isPartyLeaderShield(uint32_t shield)
 
 }  // namespace
 
-MapUI::MapUI() : m_lightGrid(m_columns * m_rows)
+MapUI::MapUI(GameWorldActions* gameWorld) : m_gameWorld(gameWorld), m_lightGrid(m_columns * m_rows)
 {
     const int t = tileSize();
     for (unsigned int r = 0; r < m_rows; ++r)
@@ -649,15 +647,14 @@ Tile* MapUI::translateClick(int x, int y, uint32_t& outX, uint32_t& outY, uint32
     }
 
     if (m_lightGrid[static_cast<size_t>(c) + static_cast<size_t>(r) * m_columns].alpha > DARKEST_VISIBLE) {
-        if (GM_Gameworld* world = currentWorld())
-            if (!world->m_consoles.empty()) {
-                ConsoleEntry entry;
-                entry.m_text = gettext("You can't see a thing.");
-                entry.m_color = DARK_CONSOLE_COLOUR;
-                entry.m_level = -1;
-                entry.m_time = time(nullptr);
-                world->m_consoles.front()->insertEntry(entry);
-            }
+        if (Console* console = m_gameWorld ? m_gameWorld->defaultConsole() : nullptr) {
+            ConsoleEntry entry;
+            entry.m_text = gettext("You can't see a thing.");
+            entry.m_color = DARK_CONSOLE_COLOUR;
+            entry.m_level = -1;
+            entry.m_time = time(nullptr);
+            console->insertEntry(entry);
+        }
         return nullptr;
     }
     if (found) {
@@ -745,11 +742,10 @@ void MapUI::openPopupAt(int x, int y)
     uint32_t px = 0, py = 0, pz = 0;
     if (!translateClick(x, y, px, py, pz))
         return;
-    GM_Gameworld* world = currentWorld();
-    if (!world)
+    if (!m_gameWorld)
         return;
     tovelPoint point(static_cast<float>(x), static_cast<float>(y));
-    world->openPopup(fillPopup, this, &point);
+    m_gameWorld->openPopup(fillPopup, this, &point);
 }
 
 void MapUI::fillPopup(Popup* popup, void* view, void* point)
@@ -792,8 +788,7 @@ void MapUI::fillPopup(Popup* popup, void* view, void* point)
         const std::string& name = creature->name;
         popup->addItem("-", nullptr, nullptr);
         if (isPlayer) {
-            popup->addItem(std::string(gettext("Set Outfit")) + "...", GM_Gameworld::onPopupSetOutfit,
-                           nullptr);
+            popup->addItem(std::string(gettext("Set Outfit")) + "...", onPopupSetOutfit, nullptr);
         } else {
             popup->addItem(std::string(gettext("Message to")) + " " + name, onPopupMessageTo, map);
             popup->addItem(gettext("Add to VIP list"), onPopupAddVip, map);
@@ -813,7 +808,7 @@ void MapUI::fillPopup(Popup* popup, void* view, void* point)
         }
         if (isPlayer && creature->shield != 0) {
             popup->addItem(gettext("Leave Party"), onPopupLeaveParty, nullptr);
-            if (isPartyLeaderShield(creature->shield) && clientVersion() > 780) {
+            if (isPartyLeaderShield(creature->shield) && offersSharedExperience(ClientVersion::chosen())) {
                 const bool enable = creature->shield == 4;
                 popup->addItem(gettext(enable ? "Enable Shared Experience" : "Disable Shared Experience"),
                                onPopupSharedExperience, idData(enable ? 1 : 0));
@@ -821,7 +816,7 @@ void MapUI::fillPopup(Popup* popup, void* view, void* point)
         }
     }
     popup->addItem("-", nullptr, nullptr);
-    popup->addItem(gettext("Copy Name"), GM_Gameworld::onPopupCopyName, idData(creature->id));
+    popup->addItem(gettext("Copy Name"), GameWorldActions::onPopupCopyName, idData(creature->id));
 }
 
 void MapUI::onPopupLook(PopupItem* item)
@@ -832,7 +827,7 @@ void MapUI::onPopupLook(PopupItem* item)
     Thing* thing = nullptr;
     int stackPos = -1;
     view->getTopItem(tile, thing, stackPos);
-    ProtocolGame* protocol = worldProtocol();
+    ProtocolGame* protocol = menuProtocol(item);
     if (thing && protocol)
         protocol->sendLookAt(tile->getPosition(), static_cast<uint16_t>(thing->getId()),
                              static_cast<uint8_t>(stackPos));
@@ -850,11 +845,11 @@ void MapUI::onPopupUse(PopupItem* item)
     if (!thing)
         return;
     if (needsTarget) {
-        if (GM_Gameworld* world = currentWorld())
+        if (GameWorldActions* world = menuWorld(item))
             world->beginUseWith(thing, stackPos, tile->getPosition());
         return;
     }
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendUseItem(tile->getPosition(), static_cast<uint16_t>(thing->getId()),
                               static_cast<uint8_t>(stackPos));
 }
@@ -862,7 +857,7 @@ void MapUI::onPopupUse(PopupItem* item)
 void MapUI::onPopupAttack(PopupItem* item)
 {
     const uint32_t id = dataView(item)->m_clickedCreatureId;
-    ProtocolGame* protocol = worldProtocol();
+    ProtocolGame* protocol = menuProtocol(item);
     if (!protocol)
         return;
     protocol->sendAttack(id == PlayerGlobals::getInstance()->attackTargetId ? 0 : id);
@@ -871,7 +866,7 @@ void MapUI::onPopupAttack(PopupItem* item)
 void MapUI::onPopupFollow(PopupItem* item)
 {
     const uint32_t id = dataView(item)->m_clickedCreatureId;
-    ProtocolGame* protocol = worldProtocol();
+    ProtocolGame* protocol = menuProtocol(item);
     if (!protocol)
         return;
     PlayerGlobals* player = PlayerGlobals::getInstance();
@@ -887,7 +882,7 @@ void MapUI::onPopupFollow(PopupItem* item)
 void MapUI::onPopupMessageTo(PopupItem* item)
 {
     Creature* creature = Creatures::getInstance()->getCreature(dataView(item)->m_clickedCreatureId);
-    GM_Gameworld* world = currentWorld();
+    GameWorldActions* world = menuWorld(item);
     if (creature && world)
         world->setActiveConsole(world->findConsole(creature->name, true));
 }
@@ -895,7 +890,7 @@ void MapUI::onPopupMessageTo(PopupItem* item)
 void MapUI::onPopupAddVip(PopupItem* item)
 {
     Creature* creature = Creatures::getInstance()->getCreature(dataView(item)->m_clickedCreatureId);
-    ProtocolGame* protocol = worldProtocol();
+    ProtocolGame* protocol = menuProtocol(item);
     if (creature && protocol)
         protocol->sendAddVip(creature->name);
 }
@@ -908,36 +903,42 @@ void MapUI::onPopupIgnore(PopupItem*)
 
 void MapUI::onPopupInviteToParty(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendInviteToParty(dataId(item));
 }
 
 void MapUI::onPopupJoinParty(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendJoinParty(dataId(item));
 }
 
 void MapUI::onPopupRevokeInvitation(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendRevokePartyInvitation(dataId(item));
 }
 
 void MapUI::onPopupPassLeadership(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendPassPartyLeadership(dataId(item));
 }
 
-void MapUI::onPopupLeaveParty(PopupItem*)
+void MapUI::onPopupLeaveParty(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendLeaveParty();
 }
 
 void MapUI::onPopupSharedExperience(PopupItem* item)
 {
-    if (ProtocolGame* protocol = worldProtocol())
+    if (ProtocolGame* protocol = menuProtocol(item))
         protocol->sendSharedExperience(item->m_data != nullptr, 0);
+}
+
+void MapUI::onPopupSetOutfit(PopupItem* item)
+{
+    if (GameWorldActions* world = menuWorld(item))
+        world->onPopupSetOutfit(item);
 }

@@ -8,6 +8,7 @@
 #include "world/types/position.h"
 
 class Creature;
+class GameWorldActions;
 class Popup;
 class Thing;
 class Tile;
@@ -17,11 +18,12 @@ struct PopupItem;
 // creatures, effects, missiles, rising texts, speech, names and bars, the light grid) and
 // answers which tile, thing or creature lies under a screen point. It keeps nothing of the world
 // between frames except the top floor; the light grid, the scale and the origin of the latest
-// frame serve the lookups until the next one. Its right-click menu sends its requests through
-// the game world's protocol.
+// frame serve the lookups until the next one. Its right-click menu is the game world's popup,
+// and its requests go through the game world's protocol.
 class MapUI {
 public:
-    MapUI();
+    // The menu, the dark-cell line and the entries' requests go to the game world; null for none.
+    explicit MapUI(GameWorldActions* gameWorld);
     ~MapUI();
     MapUI(const MapUI&) = delete;
     MapUI& operator=(const MapUI&) = delete;
@@ -58,7 +60,8 @@ public:
     // A right click: the game world's popup with this view's entries, for a point strictly
     // inside 2t < x < 17t, 2t < y < 13t over a tile.
     void openPopupAt(int x, int y);
-    // The popup filler: view is this MapUI, point a tovelPoint of the click.
+    // The popup filler: view is this MapUI (the menu's subject, through which the entries reach
+    // the game world), point a tovelPoint of the click.
     static void fillPopup(Popup* popup, void* view, void* point);
 
     static void onPopupLook(PopupItem* item);
@@ -74,6 +77,11 @@ public:
     static void onPopupPassLeadership(PopupItem* item);
     static void onPopupLeaveParty(PopupItem* item);
     static void onPopupSharedExperience(PopupItem* item);
+    // The game world's onPopupSetOutfit.
+    static void onPopupSetOutfit(PopupItem* item);
+
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
 
     // Screen position of cell (0, 0); -2 tiles from every frame on.
     int m_x = 0;

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         RecordingEngine* engine = static_cast<RecordingEngine*>(currentEngine);
         engine->clearCalls();
-        MapUI view;
+        MapUI view(nullptr);
         view.renderScene();
         Popup popup;
         tovelPoint centre(static_cast<float>(view.m_x + 9 * 38 + 5),

@@ -24,6 +24,7 @@
 #include "tests/support/scripted_server.h"
 #include "ui/game/console.h"
 #include "world/container_registry.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -124,7 +125,7 @@ public:
         ObjectTypeRegistry::getInstance()->unloadDataFile();
         ObjectTypeRegistry::destroyInstance();
         ProtocolSettings* settings = ProtocolSettings::getInstance();
-        settings->m_clientVersion = 830;
+        ClientVersion::setInForce(830);
         settings->m_versionOverride = 0;
         settings->m_host = "localhost";
         settings->m_port = 7171;

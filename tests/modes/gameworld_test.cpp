@@ -747,12 +747,17 @@ TEST_F(GameworldTest, ConsolePanelLimitsTabsPopupsAndSpeakMode)
             out.push_back(item->m_text);
         return out;
     };
+    // A menu of the panel as the game world fills it: the panel is its subject.
+    auto fill = [&](Popup& menu, GM_Gameworld::PopupFiller filler, void* context) {
+        menu.m_subject = &p;
+        filler(&menu, &p, context);
+    };
     Popup defaultMenu;
-    ConsolePanel::fillTabPopup(&defaultMenu, w->m_consoles[0], nullptr);
+    fill(defaultMenu, ConsolePanel::fillTabPopup, w->m_consoles[0]);
     EXPECT_EQ(captions(defaultMenu), (std::vector<std::string>{"Save Window", "Clear Window"}));
     Console* victim = w->m_consoles[4];
     Popup tabMenu;
-    ConsolePanel::fillTabPopup(&tabMenu, victim, nullptr);
+    fill(tabMenu, ConsolePanel::fillTabPopup, victim);
     EXPECT_EQ(captions(tabMenu), (std::vector<std::string>{"Close", "Show server messages", "-",
                                                            "Save Window", "Clear Window"}));
     tabMenu.m_items[0]->m_callback(tabMenu.m_items[0].get());
@@ -769,13 +774,13 @@ TEST_F(GameworldTest, ConsolePanelLimitsTabsPopupsAndSpeakMode)
     said.m_speaker = "Paul";
     said.m_text = "hi";
     Popup playerMenu;
-    ConsolePanel::fillTextPopup(&playerMenu, &said, nullptr);
+    fill(playerMenu, ConsolePanel::fillTextPopup, &said);
     EXPECT_EQ(captions(playerMenu),
               (std::vector<std::string>{"Message to Paul", "Add to VIP list", "Ignore Paul", "-", "Copy Name",
                                         "Copy Message", "-", "Select all"}));
     said.m_speaker = "Rat";
     Popup monsterMenu;
-    ConsolePanel::fillTextPopup(&monsterMenu, &said, nullptr);
+    fill(monsterMenu, ConsolePanel::fillTextPopup, &said);
     EXPECT_EQ(captions(monsterMenu),
               (std::vector<std::string>{"Copy Name", "Copy Message", "-", "Select all"}));
     playerMenu.m_items[0]->m_callback(playerMenu.m_items[0].get());
@@ -838,7 +843,7 @@ TEST_F(GameworldTest, ConsoleLinesAreHitAndSavedThroughThePanel)
     odd->insertEntry(said);
     for (int i = 0; i < 2; ++i) {
         Popup menu;
-        ConsolePanel::fillTabPopup(&menu, odd, nullptr);
+        ConsolePanel::fillTabPopup(&menu, &p, odd);
         bool saved = false;
         for (const auto& item : menu.m_items)
             if (item->m_text == "Save Window") {

@@ -23,6 +23,7 @@
 #include "tests/support/scripted_server.h"
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
+#include "world/types/client_version.h"
 
 using namespace modes_test;
 using namespace testsupport;
@@ -93,7 +94,7 @@ public:
         dropCurrentConnection();
         deleteDroppedConnections();
         ProtocolSettings* settings = ProtocolSettings::getInstance();
-        settings->m_clientVersion = 830;
+        ClientVersion::setInForce(830);
         settings->m_versionOverride = 0;
         settings->m_host = "localhost";
         settings->m_port = 7171;
@@ -148,7 +149,7 @@ TEST_F(LoginRoadTest, LoginOkConnectsAndShowsTheWaitingBox)
     EXPECT_EQ(options.password, "secret");
     EXPECT_FALSE(m->m_motdShown);
     ProtocolSettings* settings = ProtocolSettings::getInstance();
-    EXPECT_EQ(settings->m_clientVersion, 854) << "from the sample data's signatures";
+    EXPECT_EQ(ClientVersion::inForce(), 854) << "from the sample data's signatures";
     EXPECT_EQ(settings->m_versionOverride, 900);
     EXPECT_EQ(settings->m_host, "127.0.0.1");
     EXPECT_EQ(settings->m_port, server.port());
@@ -373,7 +374,7 @@ TEST_F(LoginRoadTest, CharlistOkConnectsToTheChosenCharacter)
         EXPECT_EQ(settings->m_host, "127.0.0.1");
         EXPECT_EQ(settings->m_port, 4567);
         EXPECT_EQ(settings->m_versionOverride, 902);
-        EXPECT_EQ(settings->m_clientVersion, c.version);
+        EXPECT_EQ(ClientVersion::inForce(), c.version);
         EXPECT_EQ(m->msgBox.m_text, GAME_WAIT);
         EXPECT_FALSE(m->msgBox.m_enabled);
         EXPECT_EQ(m->msgBox.GetWidth(), tovelFontSize(GAME_WAIT, "system", 10) + 20);

@@ -11,6 +11,7 @@
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
+#include "world/types/client_version.h"
 
 using namespace testsupport;
 
@@ -53,7 +54,7 @@ TEST_F(ModeSwitchTest, TheRestOfAParsedMessageReachesTheNewMode)
         .close();
     ScriptedServer server;
     ASSERT_TRUE(server.start(script));
-    settings->m_clientVersion = 830;
+    ClientVersion::setInForce(830);
     settings->m_port = server.port();
     openLoginConnection("12abc", "secret");
     testing::internal::CaptureStdout();

@@ -17,6 +17,7 @@
 #include "tests/net/game_world_fixture.h"
 #include "tests/net/test_protocol.h"
 #include "tests/render/render_env.h"
+#include "world/types/client_version.h"
 
 using namespace gamewire;
 using namespace gameworld;
@@ -266,7 +267,7 @@ TEST_F(ReplayOfALiveSession, PlaysBackToTheSameEvents)
     settings->m_os = 2;
     settings->m_versionOverride = 0;
     settings->setRSAKey(2);
-    settings->m_clientVersion = 850;
+    ClientVersion::setInForce(850);
 
     std::vector<testsupport::SessionMessage> session = testsupport::makeSession(850, 30);
     testsupport::ServerScript script;
@@ -335,7 +336,7 @@ TEST_F(ReplayOfALiveSession, PlaysBackToTheSameEvents)
     delete replay;
     Connection::setClock(nullptr);
     recordFileName = savedRecord;
-    settings->m_clientVersion = 830;
+    ClientVersion::setInForce(830);
     settings->m_host = "localhost";
     settings->m_port = 7171;
 }

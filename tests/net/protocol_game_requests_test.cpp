@@ -17,6 +17,7 @@
 #include "tests/support/scripted_server.h"
 #include "world/container_registry.h"
 #include "world/player_globals.h"
+#include "world/types/client_version.h"
 
 using namespace testsupport;
 
@@ -361,7 +362,7 @@ TEST_F(ProtocolGameRequestsTest, EveryRequestInEveryVersion)
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
 
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = server.port();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();

@@ -11,6 +11,7 @@
 #include "tests/net/game_wire.h"
 #include "tests/net/game_world_fixture.h"
 #include "tests/net/test_protocol.h"
+#include "world/types/client_version.h"
 
 using namespace gamewire;
 using namespace gameworld;
@@ -63,7 +64,7 @@ TEST_F(ProtocolGameServerTest, OneChainedMessageOfEachFamily)
             .close();
         testsupport::ScriptedServer server;
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = server.port();
         testing::internal::CaptureStdout();
         ASSERT_NE(openGameConnection("1", "pw", "Knight", false), nullptr);
@@ -143,7 +144,7 @@ TEST_F(ProtocolGameServerTest, PlayerAndTextMessagesChainedAfterTheEnterGame)
             .close();
         testsupport::ScriptedServer server;
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = server.port();
         testing::internal::CaptureStdout();
         ASSERT_NE(openGameConnection("1", "pw", "Knight", false), nullptr);

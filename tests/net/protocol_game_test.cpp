@@ -15,6 +15,7 @@
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
+#include "world/types/client_version.h"
 
 using namespace testsupport;
 
@@ -50,7 +51,7 @@ protected:
     }
     ProtocolGame* connect(uint16_t port, int version, bool gm = false)
     {
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = port;
         return openGameConnection(ACCOUNT, PASSWORD, CHARACTER, gm);
     }
@@ -346,7 +347,7 @@ TEST_F(ProtocolGameTest, OverlongLoginIsRefusedBeforeSending)
             script.waitClose(5);
         ScriptedServer server;
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = c.version;
+        ClientVersion::setInForce(c.version);
         settings->m_port = server.port();
         testing::internal::CaptureStdout();
         ProtocolGame* protocol = openGameConnection(ACCOUNT, password, CHARACTER, false);

@@ -11,6 +11,7 @@
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scripted_server.h"
+#include "world/types/client_version.h"
 
 using namespace testsupport;
 
@@ -45,7 +46,7 @@ protected:
     void login(uint16_t port, int version, uint16_t override, const std::string& account = "12abc",
                const std::string& password = "secret")
     {
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_versionOverride = override;
         settings->m_port = port;
         openLoginConnection(account, password);

@@ -1,6 +1,7 @@
 #include "net/open_connection.h"
 #include "net/protocol_game_versions.h"
 #include "net/protocol_settings.h"
+#include "world/types/client_version.h"
 
 #include "app/globals.h"
 #include "net/connection.h"
@@ -31,7 +32,7 @@ TEST(ProtocolSettings, SetVersionStoresVersionAndRereadsSignatures)
     writeDataFiles(0x4ae97492, 0x4acb5230, 0x4ae5c3d3);
     settings->setVersion(2, 854);
     EXPECT_EQ(settings->m_os, 2);
-    EXPECT_EQ(settings->m_clientVersion, 854);
+    EXPECT_EQ(ClientVersion::inForce(), 854);
     EXPECT_EQ(settings->m_datSignature, 0x4ae97492u);
     EXPECT_EQ(settings->m_sprSignature, 0x4acb5230u);
     EXPECT_EQ(settings->m_picSignature, 0x4ae5c3d3u);
@@ -41,17 +42,17 @@ TEST(ProtocolSettings, SetVersionStoresVersionAndRereadsSignatures)
     ::testing::internal::CaptureStdout();
     settings->setVersion(2, 0);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings->m_clientVersion, 790);
+    EXPECT_EQ(ClientVersion::inForce(), 790);
     EXPECT_EQ(settings->m_datSignature, 0x439d5a33u);
 
     writeDataFiles(0x12121212, 0x439852be, 0x4450c8d8);
     ::testing::internal::CaptureStdout();
     settings->setVersion(2, 0);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings->m_clientVersion, 0);
+    EXPECT_EQ(ClientVersion::inForce(), 0);
 
     settings->setVersion(2, 830);
-    EXPECT_EQ(settings->m_clientVersion, 830);
+    EXPECT_EQ(ClientVersion::inForce(), 830);
 }
 
 TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions)
@@ -69,7 +70,7 @@ TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions)
     settings->setVersion(2, 790);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Sorry: This client version is not currently supported."), std::string::npos) << err;
-    EXPECT_EQ(settings->m_clientVersion, 853);
+    EXPECT_EQ(ClientVersion::inForce(), 853);
     EXPECT_EQ(settings->m_datSignature, 0x4ae97492u);
 
     ::testing::internal::CaptureStderr();
@@ -77,13 +78,13 @@ TEST(ProtocolSettings, BoxesForExperimentalAndUnsupportedVersions)
     err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Warning: Support for this client version is only experimental."), std::string::npos)
         << err;
-    EXPECT_EQ(settings->m_clientVersion, 760);
+    EXPECT_EQ(ClientVersion::inForce(), 760);
     EXPECT_EQ(settings->m_datSignature, 0x439d5a33u);
 
     ::testing::internal::CaptureStderr();
     settings->setVersion(2, 830);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(settings->m_clientVersion, 830);
+    EXPECT_EQ(ClientVersion::inForce(), 830);
 }
 
 std::vector<uint8_t> encipherProbe()
@@ -121,7 +122,7 @@ TEST(ProtocolSettings, SentVersionIsTheOverrideWhenSet)
     settings->setVersion(2, 850);
     settings->setVersionOverride(855);
     EXPECT_EQ(settings->getSentVersion(), 855);
-    EXPECT_EQ(settings->m_clientVersion, 850);
+    EXPECT_EQ(ClientVersion::inForce(), 850);
     settings->setVersionOverride(0);
     EXPECT_EQ(settings->getSentVersion(), 850);
 }
@@ -194,7 +195,7 @@ TEST(ProtocolSettingsDeathTest, DefaultsOnFirstUse)
             ProtocolSettings* s = ProtocolSettings::getInstance();
             const std::vector<uint8_t> probe = encipherProbe();
             RSA::getInstance()->setPublicKey(RSA_KEY2_MODULUS, "65537");
-            bool ok = s->m_os == 2 && s->m_clientVersion == 830 && s->m_versionOverride == 0 &&
+            bool ok = s->m_os == 2 && ClientVersion::inForce() == 830 && s->m_versionOverride == 0 &&
                       s->m_host == "localhost" && s->m_port == 7171 && s->m_datSignature == 0x4ae97492u &&
                       s->m_sprSignature == 0x4acb5230u && s->m_picSignature == 0x4ae5c3d3u &&
                       probe == encipherProbe();

@@ -17,6 +17,7 @@
 #include "tests/support/recording_game_mode.h"
 #include "tests/support/scoped_game_mode.h"
 #include "tests/support/scripted_server.h"
+#include "world/types/client_version.h"
 
 // A protocol that logs every delivered message (hex, from the read position on) into a list the
 // test owns, so the list outlives the connection that deletes the protocol.
@@ -89,7 +90,7 @@ protected:
         dropCurrentConnection();
         deleteDroppedConnections();
         recordFileName = savedRecord;
-        settings->m_clientVersion = 830;
+        ClientVersion::setInForce(830);
         settings->m_versionOverride = 0;
         settings->m_host = "localhost";
         settings->m_port = 7171;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/widgets/skin_icon_places.h"
 #include "toolkit/widgets/skin_image.h"
 
 Skin skin;
@@ -156,26 +157,6 @@ const PartRect PARTS[] = {
     {&Skin::m_textbox, BR, 319, 107, 1, 1},
 };
 
-struct IconRect {
-    float x, y, w, h;
-    float pressedX, pressedY;
-};
-
-// The picture buttons' centre parts: the normal picture and, of the same size, the pressed one.
-const IconRect ICONS[Skin::ICON_BUTTONS] = {
-    {2, 98, 20, 20, 2, 118},      {22, 98, 20, 20, 22, 118},    {42, 98, 20, 20, 42, 118},
-    {62, 98, 20, 20, 62, 118},    {82, 98, 20, 20, 82, 118},    {102, 98, 20, 20, 102, 118},
-    {122, 98, 20, 20, 122, 118},  {142, 98, 20, 20, 142, 118},  {162, 98, 20, 20, 162, 118},
-    {182, 98, 20, 20, 182, 118},  {202, 98, 20, 20, 202, 118},  {312, 128, 20, 20, 332, 128},
-    {240, 232, 20, 20, 280, 232}, {260, 232, 20, 20, 300, 232}, {208, 146, 16, 16, 208, 162},
-    {224, 146, 16, 16, 224, 162}, {240, 146, 16, 16, 240, 162}, {256, 146, 16, 16, 256, 162},
-    {272, 146, 16, 16, 272, 162}, {288, 146, 16, 16, 288, 162}, {258, 114, 16, 16, 258, 130},
-    {274, 114, 16, 16, 274, 130}, {290, 114, 16, 16, 290, 130}, {222, 98, 12, 12, 222, 110},
-    {234, 98, 12, 12, 234, 110},  {246, 98, 12, 12, 246, 110},  {308, 158, 12, 12, 308, 170},
-    {306, 200, 18, 16, 306, 200}, {324, 200, 18, 16, 324, 200}, {96, 254, 18, 16, 96, 254},
-    {114, 254, 18, 16, 114, 254}, {132, 254, 18, 16, 132, 254}, {150, 254, 18, 16, 150, 254},
-};
-
 void setPart(tovelSkinRect& skin, Part part, tovelImage* image)
 {
     switch (part) {
@@ -215,10 +196,13 @@ void Skin::load()
     // Parts the tables do not name stay absent, as unload left them.
     for (const PartRect& p : PARTS)
         setPart(this->*p.skin, p.part, image(p.x, p.y, p.w, p.h));
+    static_assert(ICON_BUTTONS == SKIN_ICON_PLACE_COUNT, "one place per picture button");
     for (int i = 0; i < ICON_BUTTONS; ++i) {
-        const IconRect& r = ICONS[i];
-        m_iconButtons[i].SetCenter(image(r.x, r.y, r.w, r.h));
-        m_iconButtonsPressed[i].SetCenter(image(r.pressedX, r.pressedY, r.w, r.h));
+        const SkinIconPlace& r = SKIN_ICON_PLACES[i];
+        const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
+        m_iconButtons[i].SetCenter(image(static_cast<float>(r.x), static_cast<float>(r.y), w, h));
+        m_iconButtonsPressed[i].SetCenter(
+            image(static_cast<float>(r.pressedX), static_cast<float>(r.pressedY), w, h));
     }
 
     tovelGlobalState::m_windowSkin = &m_window;

@@ -9,7 +9,7 @@
 #include "app/clipboard.h"
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
+#include "modes/interface/game_mode.h"
 #include "render/engine.h"
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
@@ -17,6 +17,7 @@
 #include "toolkit/widgets/popup_item.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/game/console.h"
+#include "ui/game/game_world_actions.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 
@@ -31,9 +32,21 @@ constexpr float ROOM_ABOVE = 352;
 // Icon skins of the four buttons, right to left.
 constexpr int ICONS[4] = {19, 15, 14, 17};
 
-GM_Gameworld* world()
+// The panel a widget belongs to; null outside one.
+ConsolePanel* panelOf(tovelContainer* widget)
 {
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
+    for (tovelContainer* at = widget; at; at = at->GetParent())
+        if (ConsolePanel* panel = dynamic_cast<ConsolePanel*>(at))
+            return panel;
+    return nullptr;
+}
+
+// The game world of the panel whose menu holds the entry; null without one.
+GameWorldActions* worldOf(PopupItem* item)
+{
+    const ConsolePanel* panel =
+        item->m_owner ? static_cast<ConsolePanel*>(item->m_owner->m_subject) : nullptr;
+    return panel ? panel->m_gameWorld : nullptr;
 }
 
 int textWidth(const std::string& text, const char* font)
@@ -76,7 +89,7 @@ ConsoleEntry clientLine(const std::string& text)
 
 }  // namespace
 
-ConsolePanel::ConsolePanel()
+ConsolePanel::ConsolePanel(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     AddChild(&m_resizeBar);
     m_resizeBar.SetPosition(0, 0);
@@ -265,39 +278,40 @@ void ConsolePanel::onTextViewClick(tovelPoint* point, tovelContainer* sender)
     if (lastMouseButton != 3)
         return;
     Console* console = static_cast<Console*>(sender->GetUserData());
-    GM_Gameworld* w = world();
-    if (!console || !w)
+    ConsolePanel* panel = panelOf(sender);
+    if (!console || !panel || !panel->m_gameWorld)
         return;
     const ConsoleEntry* entry = console->getEntryAtHeight(sender->GetHeight() - point->y);
     if (entry)
-        w->openPopup(fillTextPopup, const_cast<ConsoleEntry*>(entry), nullptr);
+        panel->m_gameWorld->openPopup(fillTextPopup, panel, const_cast<ConsoleEntry*>(entry));
 }
 
 void ConsolePanel::onTabClick(tovelPoint*, tovelContainer* sender)
 {
     Console* console = static_cast<Console*>(sender->GetUserData());
-    GM_Gameworld* w = world();
+    ConsolePanel* panel = panelOf(sender);
+    GameWorldActions* w = panel ? panel->m_gameWorld : nullptr;
     if (!console || !w)
         return;
     if (lastMouseButton == 3)
-        w->openPopup(fillTabPopup, console, nullptr);
+        w->openPopup(fillTabPopup, panel, console);
     w->setActiveConsole(console);
 }
 
-void ConsolePanel::onSpeakModeClick(tovelPoint*, tovelContainer*)
+void ConsolePanel::onSpeakModeClick(tovelPoint*, tovelContainer* button)
 {
     options.speakmode = options.speakmode == 2 ? 1 : options.speakmode == 3 ? 2 : 3;
-    if (GM_Gameworld* w = world())
-        w->m_consolePanel.setSpeakModeLook();
+    if (ConsolePanel* panel = panelOf(button))
+        panel->setSpeakModeLook();
 }
 
-void ConsolePanel::fillTextPopup(Popup* popup, void* data, void*)
+void ConsolePanel::fillTextPopup(Popup* popup, void* data, void* extra)
 {
-    GM_Gameworld* w = world();
-    const ConsoleEntry* entry = static_cast<const ConsoleEntry*>(data);
-    if (!w || !entry)
+    ConsolePanel* panel = static_cast<ConsolePanel*>(data);
+    const ConsoleEntry* entry = static_cast<const ConsoleEntry*>(extra);
+    if (!panel || !entry)
         return;
-    w->m_consolePanel.m_popupEntry = *entry;
+    panel->m_popupEntry = *entry;
     const std::string speaker = entry->m_speaker;
     Creature* creature = speaker.empty() ? nullptr : Creatures::getInstance()->getCreatureByName(speaker);
     if (creature && isPlayerId(creature->id)) {
@@ -308,15 +322,15 @@ void ConsolePanel::fillTextPopup(Popup* popup, void* data, void*)
         popup->addItem("-", nullptr, nullptr);
     }
     if (creature)
-        popup->addItem(gettext("Copy Name"), GM_Gameworld::onPopupCopyName, idData(creature->id));
-    popup->addItem(gettext("Copy Message"), popupCopyMessage, &w->m_consolePanel.m_popupEntry);
+        popup->addItem(gettext("Copy Name"), GameWorldActions::onPopupCopyName, idData(creature->id));
+    popup->addItem(gettext("Copy Message"), popupCopyMessage, &panel->m_popupEntry);
     popup->addItem("-", nullptr, nullptr);
     popup->addItem(gettext("Select all"), popupNotFinished, nullptr);
 }
 
-void ConsolePanel::fillTabPopup(Popup* popup, void* data, void*)
+void ConsolePanel::fillTabPopup(Popup* popup, void*, void* extra)
 {
-    Console* console = static_cast<Console*>(data);
+    Console* console = static_cast<Console*>(extra);
     if (!isDefault(console)) {
         popup->addItem(gettext("Close"), popupCloseConsole, console);
         popup->addItem(gettext("Show server messages"), popupShowServerMessages, console);
@@ -328,7 +342,7 @@ void ConsolePanel::fillTabPopup(Popup* popup, void* data, void*)
 
 void ConsolePanel::popupMessageTo(PopupItem* item)
 {
-    GM_Gameworld* w = world();
+    GameWorldActions* w = worldOf(item);
     Creature* creature = Creatures::getInstance()->getCreature(idOf(item));
     if (w && creature)
         w->setActiveConsole(w->findConsole(creature->name, true));
@@ -348,7 +362,7 @@ void ConsolePanel::popupCopyMessage(PopupItem* item)
 
 void ConsolePanel::popupCloseConsole(PopupItem* item)
 {
-    if (GM_Gameworld* w = world())
+    if (GameWorldActions* w = worldOf(item))
         w->closeConsole(static_cast<Console*>(item->m_data));
 }
 

@@ -9,6 +9,7 @@
 #include "ui/game/console_entry.h"
 
 class Console;
+class GameWorldActions;
 class Popup;
 struct PopupItem;
 struct tovelPoint;
@@ -17,10 +18,10 @@ struct tovelRect;
 // The chat area along the bottom of the game screen: one tab per console, the active console's
 // lines, the input line, the speak-mode button and four icon buttons. Its top edge is dragged to
 // change its height (option consoleh); a right click on a line or a tab opens a menu. The game
-// world owns the consoles; the panel owns the tabs.
+// world owns the consoles and opens the menus; the panel owns the tabs.
 class ConsolePanel : public tovelPanel {
 public:
-    ConsolePanel();
+    explicit ConsolePanel(GameWorldActions* gameWorld);
     ~ConsolePanel() override;
 
     // While the top edge is dragged, pointer moves set the height and lay the screen out again.
@@ -44,7 +45,8 @@ public:
     static void onTextViewClick(tovelPoint* point, tovelContainer* sender);
     static void onTabClick(tovelPoint* point, tovelContainer* sender);
     static void onSpeakModeClick(tovelPoint* point, tovelContainer* sender);
-    // The menus: a line's (data: the entry) and a tab's (data: its console).
+    // The menus of the panel (data, the menus' subject): a line's (extra: the entry) and a tab's
+    // (extra: its console).
     static void fillTextPopup(Popup* popup, void* data, void* extra);
     static void fillTabPopup(Popup* popup, void* data, void* extra);
     static void popupMessageTo(PopupItem* item);
@@ -55,6 +57,8 @@ public:
     static void popupSaveWindow(PopupItem* item);
     static void popupClearWindow(PopupItem* item);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelPanel m_resizeBar;
     tovelPanel m_textArea;
     // Its user data is the console shown.

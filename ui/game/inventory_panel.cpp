@@ -6,13 +6,13 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "render/sprite.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/choice_grid_item.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/item_panel.h"
 #include "world/creature.h"
 #include "world/creatures.h"
@@ -77,19 +77,18 @@ void setBox(tovelContainer& widget, float x, float y, float width, float height)
     widget.SetHeight(height);
 }
 
-void sendFightModes()
+void sendFightModes(const InventoryPanel* panel)
 {
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-    if (world && world->m_protocol)
-        world->m_protocol->sendFightModes(static_cast<uint8_t>(options.battlemode),
-                                          static_cast<uint8_t>(options.chasemode),
-                                          static_cast<uint8_t>(options.safemode ? 1 : 0));
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(panel ? panel->m_gameWorld : nullptr))
+        protocol->sendFightModes(static_cast<uint8_t>(options.battlemode),
+                                 static_cast<uint8_t>(options.chasemode),
+                                 static_cast<uint8_t>(options.safemode ? 1 : 0));
 }
 
-void relayoutSidebar()
+void relayoutSidebar(const InventoryPanel* panel)
 {
-    if (GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode))
-        world->relayoutSidebar();
+    if (panel->m_gameWorld)
+        panel->m_gameWorld->relayoutSidebar();
 }
 
 void paintStatValue(const tovelRect* rect, const char* label, int stat)
@@ -108,14 +107,20 @@ void paintStatValue(const tovelRect* rect, const char* label, int stat)
     engine->drawText(value.c_str(), "aafont", x, top + 9, 215);
 }
 
-InventoryPanel* panelOf(tovelContainer* toggle)
+InventoryPanel* panelOf(tovelContainer* widget)
 {
-    return static_cast<InventoryPanel*>(toggle->GetUserData());
+    return static_cast<InventoryPanel*>(widget->GetUserData());
+}
+
+InventoryPanel* panelOf(ChoiceGridItem* item)
+{
+    return item->m_owner ? static_cast<InventoryPanel*>(item->m_owner->m_userData) : nullptr;
 }
 
 }  // namespace
 
-InventoryPanel::InventoryPanel()
+InventoryPanel::InventoryPanel(GameWorldActions* gameWorld, tovelMouseCallback onOptionsClick)
+    : m_gameWorld(gameWorld)
 {
     m_panel.m_draggable = true;
     m_panel.m_focusable = true;
@@ -137,7 +142,7 @@ InventoryPanel::InventoryPanel()
 
     m_panel.AddChild(&m_optionsButton);
     m_optionsButton.SetFont("minifont", 10);
-    m_optionsButton.SetOnClick(GM_Gameworld::onOptionsClick);
+    m_optionsButton.SetOnClick(onOptionsClick);
 
     m_panel.AddChild(&m_helpButton);
 
@@ -162,7 +167,7 @@ InventoryPanel::InventoryPanel()
 
     for (int s = 1; s <= SLOTS; ++s) {
         const InventorySlotLayout& row = INVENTORY_SLOT_LAYOUT[s - 1];
-        ItemPanel* slot = new ItemPanel(Inventory::getInstance(), s, Position(0xFFFF, s, 0), 0);
+        ItemPanel* slot = new ItemPanel(m_gameWorld, Inventory::getInstance(), s, Position(0xFFFF, s, 0), 0);
         m_slots[s - 1] = slot;
         m_panel.AddChild(slot);
         slot->SetPosition(static_cast<float>(row.x), static_cast<float>(row.y));
@@ -174,6 +179,7 @@ InventoryPanel::InventoryPanel()
     m_panel.AddChild(&m_fightModeGrid.m_panel);
     m_fightModeGrid.setItemSize(20, 20);
     m_fightModeGrid.setPadding(0, 0);
+    m_fightModeGrid.m_userData = this;
     for (int i = 0; i < 3; ++i) {
         m_fightModeItems[i] = m_fightModeGrid.addItem("", onFightModeClick, i + 1, true);
         setIcon(m_fightModeItems[i]->m_button, FIGHT_MODE_ICON + i);
@@ -183,6 +189,7 @@ InventoryPanel::InventoryPanel()
     m_panel.AddChild(&m_chaseModeGrid.m_panel);
     m_chaseModeGrid.setItemSize(20, 20);
     m_chaseModeGrid.setPadding(0, 0);
+    m_chaseModeGrid.m_userData = this;
     for (int i = 0; i < 2; ++i) {
         m_chaseModeItems[i] = m_chaseModeGrid.addItem("", onChaseModeClick, i, true);
         setIcon(m_chaseModeItems[i]->m_button, CHASE_MODE_ICON + i);
@@ -194,6 +201,7 @@ InventoryPanel::InventoryPanel()
     m_safeModeButton.SetWidth(20);
     m_safeModeButton.SetHeight(20);
     m_safeModeButton.SetOnClick(onSafeModeClick);
+    m_safeModeButton.SetUserData(this);
     setIcon(m_safeModeButton, SAFE_MODE_ICON);
     m_safeModeButton.SetHeld(options.safemode);
 
@@ -276,37 +284,39 @@ void InventoryPanel::collapse()
 void InventoryPanel::onFightModeClick(ChoiceGridItem* item, ChoiceGridItem*)
 {
     options.battlemode = item->m_data;
-    sendFightModes();
+    sendFightModes(panelOf(item));
     options.save();
 }
 
 void InventoryPanel::onChaseModeClick(ChoiceGridItem* item, ChoiceGridItem*)
 {
     options.chasemode = item->m_data;
-    sendFightModes();
+    sendFightModes(panelOf(item));
     options.save();
 }
 
 void InventoryPanel::onSafeModeClick(tovelPoint*, tovelContainer* button)
 {
     options.safemode = !options.safemode;
-    sendFightModes();
+    sendFightModes(panelOf(button));
     options.save();
     static_cast<tovelButton*>(button)->SetHeld(options.safemode);
 }
 
 void InventoryPanel::onCollapseClick(tovelPoint*, tovelContainer* toggle)
 {
-    panelOf(toggle)->collapse();
-    relayoutSidebar();
+    InventoryPanel* panel = panelOf(toggle);
+    panel->collapse();
+    relayoutSidebar(panel);
     options.inventory_collapsed = true;
     options.save();
 }
 
 void InventoryPanel::onExpandClick(tovelPoint*, tovelContainer* toggle)
 {
-    panelOf(toggle)->expand();
-    relayoutSidebar();
+    InventoryPanel* panel = panelOf(toggle);
+    panel->expand();
+    relayoutSidebar(panel);
     options.inventory_collapsed = false;
     options.save();
 }

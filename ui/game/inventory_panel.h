@@ -5,6 +5,7 @@
 #include "toolkit/tovel_panel.h"
 #include "toolkit/widgets/choice_grid.h"
 
+class GameWorldActions;
 class ItemPanel;
 struct ChoiceGridItem;
 struct tovelPoint;
@@ -27,7 +28,8 @@ extern const InventorySlotLayout INVENTORY_SLOT_LAYOUT[10];
 struct InventoryPanel {
     static constexpr int SLOTS = 10;
 
-    InventoryPanel();
+    // The slots and the fight controls act on the game world; "Options" runs onOptionsClick.
+    InventoryPanel(GameWorldActions* gameWorld, tovelMouseCallback onOptionsClick);
     // Deletes the ten slots.
     ~InventoryPanel();
 
@@ -38,7 +40,8 @@ struct InventoryPanel {
     void expand();
     void collapse();
 
-    // Store the mode, send the three modes and save.
+    // Store the mode, send the three modes and save. The grids' and the button's user data is
+    // this panel.
     static void onFightModeClick(ChoiceGridItem* item, ChoiceGridItem* previous);
     static void onChaseModeClick(ChoiceGridItem* item, ChoiceGridItem* previous);
     static void onSafeModeClick(tovelPoint* point, tovelContainer* button);
@@ -51,6 +54,8 @@ struct InventoryPanel {
     // emblem, 10 px apart.
     static void paintStatusIcons(tovelRect* rect, tovelRect* clipped, tovelContainer* bar);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelPanel m_panel;
     tovelPanel m_soulBox;
     tovelPanel m_capacityBox;
@@ -63,7 +68,7 @@ struct InventoryPanel {
     tovelButton m_safeModeButton;
     // Owned.
     ItemPanel* m_slots[SLOTS] = {};
-    // These three have no action.
+    // Stop, Quests and Help have no action.
     tovelButton m_stopButton;
     tovelButton m_questsButton;
     tovelButton m_optionsButton;

@@ -6,23 +6,18 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "render/sprite.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "world/item.h"
 #include "world/item_container.h"
 #include "world/types/object_type.h"
 
 namespace {
-
-GM_Gameworld* gameWorld()
-{
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
-}
 
 ItemPanel* slotOf(tovelContainer* widget)
 {
@@ -45,37 +40,39 @@ bool isMultiUse(Item* item)
     return type && type->isMultiUse;
 }
 
-void look(GM_Gameworld* world, ItemPanel* slot, Item* item)
+void look(GameWorldActions* world, ItemPanel* slot, Item* item)
 {
-    if (world->m_protocol)
-        world->m_protocol->sendLookAt(slot->m_position, static_cast<uint16_t>(item->getId()), 0);
+    if (ProtocolGame* protocol = world->protocol())
+        protocol->sendLookAt(slot->m_position, static_cast<uint16_t>(item->getId()), 0);
 }
 
-void use(GM_Gameworld* world, ItemPanel* slot, Item* item)
+void use(GameWorldActions* world, ItemPanel* slot, Item* item)
 {
     if (isMultiUse(item))
         world->beginUseWith(item, 0, slot->m_position);
-    else if (world->m_protocol)
-        world->m_protocol->sendUseItem(slot->m_position, static_cast<uint16_t>(item->getId()), 0);
+    else if (ProtocolGame* protocol = world->protocol())
+        protocol->sendUseItem(slot->m_position, static_cast<uint16_t>(item->getId()), 0);
 }
 
-void popup(GM_Gameworld* world, ItemPanel* slot)
+void popup(GameWorldActions* world, ItemPanel* slot)
 {
     world->openPopup(ItemPanel::fillPopup, slot, nullptr);
 }
 
-// The slot of a popup entry and its item, with the game world; false once either is gone.
-bool entryTarget(PopupItem* entry, GM_Gameworld*& world, ItemPanel*& slot, Item*& item)
+// The slot of a popup entry and its item, with the slot's game world; false once either is gone.
+bool entryTarget(PopupItem* entry, GameWorldActions*& world, ItemPanel*& slot, Item*& item)
 {
-    world = gameWorld();
     slot = entry ? static_cast<ItemPanel*>(entry->m_data) : nullptr;
+    world = slot ? slot->m_gameWorld : nullptr;
     item = slot ? slot->getItem() : nullptr;
     return world && item;
 }
 
 }  // namespace
 
-ItemPanel::ItemPanel(ItemContainer* container, int index, const Position& position, uint8_t stackPos)
+ItemPanel::ItemPanel(GameWorldActions* gameWorld, ItemContainer* container, int index,
+                     const Position& position, uint8_t stackPos)
+    : m_gameWorld(gameWorld)
 {
     SetHeight(32);
     SetWidth(32);
@@ -98,8 +95,7 @@ ItemPanel::ItemPanel(ItemContainer* container, int index, const Position& positi
 
 ItemPanel::~ItemPanel()
 {
-    GM_Gameworld* world = gameWorld();
-    Popup* open = world ? world->m_popup : nullptr;
+    Popup* open = m_gameWorld ? m_gameWorld->currentPopup() : nullptr;
     if (!open || open->m_subject != this)
         return;
     open->m_done = true;
@@ -119,9 +115,9 @@ void ItemPanel::onPaint(tovelRect* rect, tovelRect* clipped, tovelContainer* wid
     ItemPanel* slot = slotOf(widget);
     if (!slot || !currentEngine)
         return;
-    GM_Gameworld* world = gameWorld();
+    GameWorldActions* world = slot->m_gameWorld;
     // The drop target under a drag: the pointer strictly inside the visible part.
-    if (world && world->m_dragMoved && pointerX > clipped->left && pointerX < clipped->right &&
+    if (world && world->isDragging() && pointerX > clipped->left && pointerX < clipped->right &&
         pointerY > clipped->top && pointerY < clipped->bottom)
         currentEngine->drawRectangleOutline(clipped->left, clipped->top, clipped->right - clipped->left,
                                             clipped->bottom - clipped->top, 255, 255, 255, 255, 1);
@@ -138,7 +134,7 @@ void ItemPanel::onPaint(tovelRect* rect, tovelRect* clipped, tovelContainer* wid
 void ItemPanel::onMouseDown(tovelPoint*, tovelContainer* widget)
 {
     ItemPanel* slot = slotOf(widget);
-    GM_Gameworld* world = gameWorld();
+    GameWorldActions* world = slot ? slot->m_gameWorld : nullptr;
     Item* item = slot ? slot->getItem() : nullptr;
     if (!world || !item)
         return;
@@ -147,21 +143,21 @@ void ItemPanel::onMouseDown(tovelPoint*, tovelContainer* widget)
     } else if (lastMouseButton == 3 && options.classiccontrol && !ctrlHeld() && !shiftHeld()) {
         use(world, slot, item);
         // The release that follows opens no popup.
-        world->m_popupAllowed = false;
+        world->suppressNextPopup();
     }
 }
 
 void ItemPanel::onClick(tovelPoint*, tovelContainer* widget)
 {
     ItemPanel* slot = slotOf(widget);
-    GM_Gameworld* world = gameWorld();
+    GameWorldActions* world = slot ? slot->m_gameWorld : nullptr;
     Item* item = slot ? slot->getItem() : nullptr;
     if (!world || !item)
         return;
     if (lastMouseButton == 1) {
-        if (world->m_useWithItemId != 0)
+        if (world->isUsingWith())
             world->finishUseWith(slot->m_position, item, 0);
-        else if (world->m_selectingObject)
+        else if (world->isSelectingObject())
             world->setHotkeyObject(item);
         else if (shiftHeld())
             look(world, slot, item);
@@ -180,9 +176,9 @@ void ItemPanel::onClick(tovelPoint*, tovelContainer* widget)
 void ItemPanel::onMouseUp(tovelPoint*, tovelContainer* widget)
 {
     ItemPanel* slot = slotOf(widget);
-    GM_Gameworld* world = gameWorld();
+    GameWorldActions* world = slot ? slot->m_gameWorld : nullptr;
     // An empty slot takes drops too.
-    if (slot && world && lastMouseButton == 1 && world->m_dragMoved)
+    if (world && lastMouseButton == 1 && world->isDragging())
         world->dropThing(slot->m_position);
 }
 
@@ -204,7 +200,7 @@ void ItemPanel::fillPopup(Popup* popup, void* data, void*)
 
 void ItemPanel::onPopupLook(PopupItem* entry)
 {
-    GM_Gameworld* world;
+    GameWorldActions* world;
     ItemPanel* slot;
     Item* item;
     if (entryTarget(entry, world, slot, item))
@@ -213,7 +209,7 @@ void ItemPanel::onPopupLook(PopupItem* entry)
 
 void ItemPanel::onPopupUse(PopupItem* entry)
 {
-    GM_Gameworld* world;
+    GameWorldActions* world;
     ItemPanel* slot;
     Item* item;
     if (entryTarget(entry, world, slot, item))
@@ -222,7 +218,7 @@ void ItemPanel::onPopupUse(PopupItem* entry)
 
 void ItemPanel::onPopupTradeWith(PopupItem* entry)
 {
-    GM_Gameworld* world;
+    GameWorldActions* world;
     ItemPanel* slot;
     Item* item;
     if (entryTarget(entry, world, slot, item))

@@ -6,6 +6,7 @@
 #include "toolkit/tovel_panel.h"
 #include "world/types/position.h"
 
+class GameWorldActions;
 class Item;
 class ItemContainer;
 class Popup;
@@ -22,8 +23,10 @@ struct tovelRect;
 class ItemPanel : public tovelPanel {
 public:
     // A slot of the holder's place `index`, whose requests name `position`; a drag that starts on it
-    // takes `stackPos`. The owner places it and adds it to its parent.
-    ItemPanel(ItemContainer* container, int index, const Position& position, uint8_t stackPos);
+    // takes `stackPos`; its actions go to the game world. The owner places it and adds it to its
+    // parent.
+    ItemPanel(GameWorldActions* gameWorld, ItemContainer* container, int index, const Position& position,
+              uint8_t stackPos);
     // The item stays the holder's. A popup opened on this slot is closed and its entries do
     // nothing from now on.
     ~ItemPanel() override;
@@ -35,7 +38,7 @@ public:
     static void onMouseDown(tovelPoint* point, tovelContainer* slot);
     static void onClick(tovelPoint* point, tovelContainer* slot);
     static void onMouseUp(tovelPoint* point, tovelContainer* slot);
-    // The game world's popup filler: data is the slot, extra is not used.
+    // The popup filler: data is the slot, extra is not used.
     static void fillPopup(Popup* popup, void* data, void* extra);
     // The popup entries; each reads the slot's item again and does nothing once it is gone.
     static void onPopupLook(PopupItem* item);
@@ -46,6 +49,8 @@ public:
     int32_t m_emptyPictureX = 0;
     int32_t m_emptyPictureY = 0;
     bool m_showEmptyPicture = false;
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld = nullptr;
     // Not owned.
     ItemContainer* m_container = nullptr;
     // In the holder's own numbering: 0 and up for a container, 1 to 10 for the inventory.

@@ -2,19 +2,13 @@
 
 #include <libintl.h>
 
-#include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "toolkit/tovel_list.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 
 namespace {
-
-GM_Gameworld* currentWorld()
-{
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
-}
 
 SideButtonsPanel* panelOf(tovelContainer* button)
 {
@@ -23,7 +17,8 @@ SideButtonsPanel* panelOf(tovelContainer* button)
 
 }  // namespace
 
-SideButtonsPanel::SideButtonsPanel()
+SideButtonsPanel::SideButtonsPanel(GameWorldActions* gameWorld)
+    : m_gameWorld(gameWorld), m_battleWindow(gameWorld), m_vipWindow(gameWorld)
 {
     SetWidth(172);
     SetHeight(30);
@@ -69,8 +64,8 @@ void SideButtonsPanel::show(zuntStackPanelWindow& window, tovelButton& button, i
     button.SetHeld(true);
     if (tovelList* column = dynamic_cast<tovelList*>(window.m_window.GetParent()))
         column->Relayout();
-    if (GM_Gameworld* world = currentWorld())
-        world->relayoutSidebar();
+    if (m_gameWorld)
+        m_gameWorld->relayoutSidebar();
     option = static_cast<int32_t>(window.m_window.GetHeight());
     options.save();
 }
@@ -81,8 +76,8 @@ void SideButtonsPanel::hide(zuntStackPanelWindow& window, tovelButton& button, i
     button.SetHeld(false);
     if (tovelList* column = dynamic_cast<tovelList*>(window.m_window.GetParent()))
         column->Relayout();
-    if (GM_Gameworld* world = currentWorld())
-        world->relayoutSidebar();
+    if (m_gameWorld)
+        m_gameWorld->relayoutSidebar();
     option = -1;
     options.save();
 }
@@ -165,9 +160,8 @@ void SideButtonsPanel::onVIPClick(tovelPoint*, tovelContainer* button)
     panel->toggle(panel->m_vipWindow, panel->m_vipButton, options.viph);
 }
 
-void SideButtonsPanel::onLogoutClick(tovelPoint*, tovelContainer*)
+void SideButtonsPanel::onLogoutClick(tovelPoint*, tovelContainer* button)
 {
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendLogout();
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(panelOf(button)->m_gameWorld))
+        protocol->sendLogout();
 }

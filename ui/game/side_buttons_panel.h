@@ -7,15 +7,17 @@
 #include "ui/game/win_skills.h"
 #include "ui/game/win_vip.h"
 
+class GameWorldActions;
 struct tovelPoint;
 
 // The four buttons at the foot of the upper right-hand column: "Skills", "Battle" and "VIP" open
 // and close the side-column windows the panel owns, storing each window's state (-1 closed, 0
 // minimised, else its height) in skillsh, battleh and viph and saving the options at every change;
-// "Logout" asks the server to log the character out.
+// "Logout" asks the server to log the character out. The panel and its windows act on the game
+// world.
 class SideButtonsPanel : public tovelPanel {
 public:
-    SideButtonsPanel();
+    explicit SideButtonsPanel(GameWorldActions* gameWorld);
     ~SideButtonsPanel() override;
 
     SideButtonsPanel(const SideButtonsPanel&) = delete;
@@ -39,6 +41,8 @@ public:
     static void onVIPClick(tovelPoint* point, tovelContainer* button);
     static void onLogoutClick(tovelPoint* point, tovelContainer* button);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelButton m_skillsButton;
     tovelButton m_battleButton;
     tovelButton m_vipButton;

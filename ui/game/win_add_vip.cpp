@@ -2,14 +2,13 @@
 
 #include <libintl.h>
 
-#include "app/globals.h"
 #include "modes/game_mode_options.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/window_layout.h"
 
-winAddVIP_t::winAddVIP_t()
+winAddVIP_t::winAddVIP_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     m_window.SetWidth(236);
     m_window.SetHeight(105);
@@ -43,9 +42,8 @@ void winAddVIP_t::onButtonClick(tovelPoint*, tovelContainer* button)
     if (!dialog)
         return;
     if (button == &dialog->m_addButton) {
-        GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-        if (world && world->m_protocol)
-            world->m_protocol->sendAddVip(dialog->m_nameBox.GetCaption());
+        if (ProtocolGame* protocol = GameWorldActions::protocolOf(dialog->m_gameWorld))
+            protocol->sendAddVip(dialog->m_nameBox.GetCaption());
     }
     dialog->m_nameBox.SetCaption("");
     dialog->m_window.SetVisible(false);

@@ -6,10 +6,13 @@
 #include "toolkit/tovel_textbox.h"
 #include "toolkit/tovel_window.h"
 
+class GameWorldActions;
+
 // "Add to VIP list": Add asks the server to add the typed name as it stands; the VIP's row comes
 // only with the server's answer.
 struct winAddVIP_t {
-    winAddVIP_t();
+    // The request goes to the game world.
+    explicit winAddVIP_t(GameWorldActions* gameWorld);
 
     winAddVIP_t(const winAddVIP_t&) = delete;
     winAddVIP_t& operator=(const winAddVIP_t&) = delete;
@@ -20,6 +23,8 @@ struct winAddVIP_t {
     // and hide the dialog.
     static void onButtonClick(tovelPoint* point, tovelContainer* button);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelWindow m_window;
     tovelPanel m_label;
     tovelTextbox m_nameBox;

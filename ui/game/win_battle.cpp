@@ -7,11 +7,12 @@
 #include <string>
 
 #include "app/globals.h"
-#include "modes/gm_gameworld.h"
+#include "modes/interface/game_mode.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/popup.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/side_buttons_panel.h"
 #include "world/creature.h"
 #include "world/creatures.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr float WIDTH = 160;
 constexpr float HEIGHT = 160;
-
-GM_Gameworld* currentWorld()
-{
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
-}
-
-ProtocolGame* currentProtocol()
-{
-    GM_Gameworld* world = currentWorld();
-    return world ? world->m_protocol : nullptr;
-}
 
 void* dataOf(uint32_t id)
 {
@@ -80,9 +70,16 @@ winBattle_t* windowOf(tovelContainer* panel)
     return nullptr;
 }
 
+// The game world of the window whose menu holds the entry; null without one.
+GameWorldActions* worldOf(PopupItem* item)
+{
+    const winBattle_t* window = item->m_owner ? static_cast<winBattle_t*>(item->m_owner->m_subject) : nullptr;
+    return window ? window->m_gameWorld : nullptr;
+}
+
 void send(void (ProtocolGame::*request)(uint32_t), PopupItem* item)
 {
-    if (ProtocolGame* protocol = currentProtocol())
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(worldOf(item)))
         (protocol->*request)(idOf(item));
 }
 
@@ -90,7 +87,7 @@ void send(void (ProtocolGame::*request)(uint32_t), PopupItem* item)
 
 BattleEntry::BattleEntry() {}
 
-winBattle_t::winBattle_t()
+winBattle_t::winBattle_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     m_window.SetWidth(WIDTH);
     m_window.SetHeight(HEIGHT);
@@ -287,16 +284,16 @@ void winBattle_t::onEntryClick(tovelPoint*, tovelContainer* panel)
     const uint32_t id = idOf(panel->GetUserData());
     if (!creatureOf(id))
         return;
-    GM_Gameworld* world = currentWorld();
+    winBattle_t* window = windowOf(panel);
+    GameWorldActions* world = window ? window->m_gameWorld : nullptr;
     if (!world)
         return;
     if (lastMouseButton != 1) {
-        winBattle_t* window = windowOf(panel);
-        world->openPopup(fillPopup, nullptr, window ? window->findEntry(id) : nullptr);
+        world->openPopup(fillPopup, window, window->findEntry(id));
         return;
     }
     PlayerGlobals* player = PlayerGlobals::getInstance();
-    if (world->m_useWithItemId != 0) {
+    if (world->isUsingWith()) {
         world->finishUseOnCreature(id);
         return;
     }
@@ -304,13 +301,14 @@ void winBattle_t::onEntryClick(tovelPoint*, tovelContainer* panel)
         return;
     if (id == player->playerId)
         return;
-    if (!world->m_protocol)
+    ProtocolGame* protocol = world->protocol();
+    if (!protocol)
         return;
     if (player->attackTargetId == id) {
-        world->m_protocol->sendAttack(0);
+        protocol->sendAttack(0);
         return;
     }
-    world->m_protocol->sendAttack(id);
+    protocol->sendAttack(id);
     player->attackTargetId = id;
 }
 
@@ -351,7 +349,7 @@ void winBattle_t::fillPopup(Popup* popup, void*, void* extra)
         }
     }
     popup->addItem("-", nullptr, data);
-    popup->addItem(gettext("Copy Name"), GM_Gameworld::onPopupCopyName, data);
+    popup->addItem(gettext("Copy Name"), GameWorldActions::onPopupCopyName, data);
 }
 
 void winBattle_t::onAttackClick(PopupItem* item)
@@ -368,7 +366,7 @@ void winBattle_t::onFollowClick(PopupItem* item)
 
 void winBattle_t::onMessageToClick(PopupItem* item)
 {
-    GM_Gameworld* world = currentWorld();
+    GameWorldActions* world = worldOf(item);
     Creature* creature = creatureOf(idOf(item));
     if (world && creature)
         world->setActiveConsole(world->findConsole(creature->name, true));

@@ -11,6 +11,7 @@
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
 class Creature;
+class GameWorldActions;
 class Popup;
 class SideButtonsPanel;
 struct PopupItem;
@@ -34,10 +35,11 @@ struct BattleEntry {
 // The side-column window listing the living creatures round the player on the player's floor.
 // A left click attacks (or stops attacking, or uses the pending use-with item on the creature), a
 // right click opens the creature's menu. Entries of creatures the registry no longer holds draw
-// nothing, take no clicks and go at the next visibility update. The side buttons panel owns it.
+// nothing, take no clicks and go at the next visibility update. The side buttons panel owns it;
+// the clicks and the menu act on the game world.
 class winBattle_t : public zuntStackPanelWindow {
 public:
-    winBattle_t();
+    explicit winBattle_t(GameWorldActions* gameWorld);
     ~winBattle_t() override;
 
     // 160.
@@ -59,7 +61,7 @@ public:
 
     static void onEntryClick(tovelPoint* point, tovelContainer* panel);
     static void paintEntry(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
-    // The creature's menu; extra is its BattleEntry.
+    // The creature's menu; data is the window, the menu's subject, and extra the BattleEntry.
     static void fillPopup(Popup* popup, void* data, void* extra);
 
     static void onAttackClick(PopupItem* item);
@@ -71,6 +73,8 @@ public:
     static void onRevokeClick(PopupItem* item);
     static void onPassLeadershipClick(PopupItem* item);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     // In the order added.
     std::vector<std::unique_ptr<BattleEntry>> m_entries;
     tovelPanel m_scrollPanel;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/globals.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/item_panel.h"
 #include "world/container.h"
 #include "world/item.h"
@@ -23,7 +23,8 @@ constexpr int ICON_SIZE = 12;
 
 }  // namespace
 
-winContainer_t::winContainer_t(Container* container, int index) : m_container(container), m_index(index)
+winContainer_t::winContainer_t(GameWorldActions* gameWorld, Container* container, int index)
+    : m_gameWorld(gameWorld), m_container(container), m_index(index)
 {
     if (m_container)
         m_window.SetCaption(m_container->name);
@@ -48,8 +49,9 @@ winContainer_t::winContainer_t(Container* container, int index) : m_container(co
 
     const uint32_t column = 0x40 | static_cast<uint32_t>(m_index);
     for (int i = 0; i < capacity(); ++i) {
-        ItemPanel* slot = new ItemPanel(m_container, i, Position(0xFFFF, column, static_cast<uint32_t>(i)),
-                                        static_cast<uint8_t>(i));
+        ItemPanel* slot =
+            new ItemPanel(m_gameWorld, m_container, i, Position(0xFFFF, column, static_cast<uint32_t>(i)),
+                          static_cast<uint8_t>(i));
         slot->SetPosition(static_cast<float>(5 + (i % COLUMNS) * CELL),
                           static_cast<float>(4 + (i / COLUMNS) * CELL));
         slot->SetSkin(&skin.m_itemSlot);
@@ -84,9 +86,8 @@ float winContainer_t::getDefaultHeight()
 
 void winContainer_t::onClose()
 {
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-    if (world && world->m_protocol)
-        world->m_protocol->sendCloseContainer(static_cast<uint8_t>(m_index));
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(m_gameWorld))
+        protocol->sendCloseContainer(static_cast<uint8_t>(m_index));
 }
 
 void winContainer_t::paintIcon(tovelRect* rect, tovelRect*, tovelContainer* panel)

@@ -8,6 +8,7 @@
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
 class Container;
+class GameWorldActions;
 class Item;
 class ItemPanel;
 class tovelContainer;
@@ -19,8 +20,9 @@ struct tovelRect;
 // is never updated; its close button only asks the server to close the container.
 class winContainer_t : public zuntStackPanelWindow {
 public:
-    // The container should exist; without one the window has no slots and no icon.
-    winContainer_t(Container* container, int index);
+    // The container should exist; without one the window has no slots and no icon. The slots act
+    // on the game world.
+    winContainer_t(GameWorldActions* gameWorld, Container* container, int index);
     ~winContainer_t() override;
 
     // min(ceil(capacity / 4) x 36 + 4, 112): at most three rows show, the rest scrolls.
@@ -32,6 +34,8 @@ public:
     // item id without a type, or a type without width or height.
     static void paintIcon(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     // Owned, in index order.
     std::vector<ItemPanel*> m_slots;
     // Not owned; held by the container registry.

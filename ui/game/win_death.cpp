@@ -4,11 +4,10 @@
 #include <string>
 
 #include "app/file_utils.h"
-#include "modes/gm_gameworld.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/game/window_layout.h"
 
-winDeath_t::winDeath_t()
+winDeath_t::winDeath_t(tovelMouseCallback onOk)
 {
     m_window.SetWidth(340);
     m_window.SetHeight(140);
@@ -21,8 +20,7 @@ winDeath_t::winDeath_t()
                 "'Ok' button if you dare and resume your journeys in $$PRODUCTSHORT$$!");
     windowLayout::label(m_text, replace_all("$$PRODUCTSHORT$$", "ZUNT", text), 13, 10, 315, 70, "aafont");
     windowLayout::separator(m_separator, 9, 100, 330, &skin.m_checkedBox);
-    windowLayout::button(m_okButton, gettext("Ok"), 225, 110, 44, 20, "minifont", 10, GM_Gameworld::onDeathOk,
-                         &m_window);
+    windowLayout::button(m_okButton, gettext("Ok"), 225, 110, 44, 20, "minifont", 10, onOk, &m_window);
     windowLayout::button(m_cancelButton, gettext("Cancel"), 280, 110, 44, 20, "minifont", 10, onCancelClick,
                          &m_window);
 

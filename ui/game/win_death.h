@@ -8,7 +8,8 @@
 // "You are dead": Ok logs out (the game world's onDeathOk), Cancel only hides the window. Built
 // hidden; the game world shows and centres it.
 struct winDeath_t {
-    winDeath_t();
+    // Ok runs onOk.
+    explicit winDeath_t(tovelMouseCallback onOk);
 
     winDeath_t(const winDeath_t&) = delete;
     winDeath_t& operator=(const winDeath_t&) = delete;

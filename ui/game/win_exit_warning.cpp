@@ -2,11 +2,10 @@
 
 #include <libintl.h>
 
-#include "modes/gm_gameworld.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/game/window_layout.h"
 
-winExitWarning_t::winExitWarning_t()
+winExitWarning_t::winExitWarning_t(tovelMouseCallback onLogout, tovelMouseCallback onExit)
 {
     m_window.SetWidth(520);
     m_window.SetHeight(100);
@@ -20,10 +19,9 @@ winExitWarning_t::winExitWarning_t()
                 "\"Exit\" if you want to exit the program without logging out your character."),
         13, 10, 500, 44, "aafont");
     windowLayout::separator(m_separator, 9, 55, 500, &skin.m_checkedBox);
-    windowLayout::button(m_logoutButton, gettext("Logout"), 405, 70, 44, 20, "minifont", 10,
-                         GM_Gameworld::onExitWarningLogout, &m_window);
-    windowLayout::button(m_exitButton, gettext("Exit"), 350, 70, 44, 20, "minifont", 10,
-                         GM_Gameworld::onExitWarningExit, nullptr);
+    windowLayout::button(m_logoutButton, gettext("Logout"), 405, 70, 44, 20, "minifont", 10, onLogout,
+                         &m_window);
+    windowLayout::button(m_exitButton, gettext("Exit"), 350, 70, 44, 20, "minifont", 10, onExit, nullptr);
     windowLayout::button(m_cancelButton, gettext("Cancel"), 460, 70, 44, 20, "minifont", 10, onCancelClick,
                          &m_window);
 

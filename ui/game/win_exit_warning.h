@@ -8,7 +8,8 @@
 // "Warning" on a quit request during a game: Exit quits at once, Logout logs out and plays on
 // until the server closes, Cancel hides the window. Built hidden; the game world shows it.
 struct winExitWarning_t {
-    winExitWarning_t();
+    // Logout runs onLogout, Exit onExit (the game world's).
+    winExitWarning_t(tovelMouseCallback onLogout, tovelMouseCallback onExit);
 
     winExitWarning_t(const winExitWarning_t&) = delete;
     winExitWarning_t& operator=(const winExitWarning_t&) = delete;

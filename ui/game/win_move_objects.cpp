@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <libintl.h>
 
-#include "modes/gm_gameworld.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/skin.h"
 #include "world/item.h"
@@ -39,7 +38,7 @@ uint8_t countOf(float value)
 
 }  // namespace
 
-winMoveObjects_t::winMoveObjects_t()
+winMoveObjects_t::winMoveObjects_t(tovelMouseCallback onOk)
 {
     m_window.SetWidth(228);
     m_window.SetHeight(115);
@@ -61,7 +60,7 @@ winMoveObjects_t::winMoveObjects_t()
     m_previewPanel.SetUserData(this);
     place(m_separator, 10, 80, 210, 2);
     m_separator.SetSkin(&skin.m_textbox);
-    button(m_okButton, "Ok", 123, GM_Gameworld::onMoveObjectsOk, this);
+    button(m_okButton, "Ok", 123, onOk, this);
     button(m_cancelButton, "Cancel", 176, onCancelClick, this);
 
     for (tovelContainer* child : std::initializer_list<tovelContainer*>{

@@ -19,7 +19,8 @@ struct tovelRect;
 // each stack dropped without Ctrl, its Ok (GM_Gameworld::onMoveObjectsOk) sends the move.
 class winMoveObjects_t {
 public:
-    winMoveObjects_t();
+    // Ok runs onOk with the dialog as the button's user data.
+    explicit winMoveObjects_t(tovelMouseCallback onOk);
     ~winMoveObjects_t();
 
     winMoveObjects_t(const winMoveObjects_t&) = delete;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/globals.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/window_layout.h"
 #include "world/creature.h"
 #include "world/creatures.h"
@@ -32,7 +32,7 @@ winSetOutfit_t* dialogOf(tovelContainer* widget)
 
 }  // namespace
 
-winSetOutfit_t::winSetOutfit_t()
+winSetOutfit_t::winSetOutfit_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     m_window.SetWidth(490);
     m_window.SetHeight(323);
@@ -279,13 +279,13 @@ void winSetOutfit_t::onOk(tovelPoint*, tovelContainer* button)
     dialog->m_window.SetVisible(false);
     // Box 3 is not sent.
     const uint8_t addons = static_cast<uint8_t>((dialog->ticked(0) ? 1 : 0) + (dialog->ticked(1) ? 2 : 0));
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-    if (!world || !world->m_protocol)
+    ProtocolGame* protocol = GameWorldActions::protocolOf(dialog->m_gameWorld);
+    if (!protocol)
         return;
     const Outfit& o = dialog->m_outfit;
-    world->m_protocol->sendSetOutfit(static_cast<uint16_t>(o.lookType), static_cast<uint8_t>(o.head),
-                                     static_cast<uint8_t>(o.body), static_cast<uint8_t>(o.legs),
-                                     static_cast<uint8_t>(o.feet), addons);
+    protocol->sendSetOutfit(static_cast<uint16_t>(o.lookType), static_cast<uint8_t>(o.head),
+                            static_cast<uint8_t>(o.body), static_cast<uint8_t>(o.legs),
+                            static_cast<uint8_t>(o.feet), addons);
 }
 
 void winSetOutfit_t::onCancel(tovelPoint*, tovelContainer* button)

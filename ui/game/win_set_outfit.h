@@ -16,9 +16,11 @@
 #include "world/types/position.h"
 
 class Creature;
+class GameWorldActions;
 
 // "Set Outfit": one of the outfits the server offers, its four part colours from the outfit
-// palette and the addon boxes, on a live preview figure; Ok sends the choice. Only the server
+// palette and the addon boxes, on a live preview figure; Ok sends the choice through the game
+// world. Only the server
 // opens it. The figure is the creature registry's slot of PREVIEW_ID, looked up at every use:
 // the dialog keeps the outfit itself and never writes into a creature the server put there.
 class winSetOutfit_t {
@@ -27,7 +29,7 @@ public:
     static constexpr int SWATCH_COUNT = OUTFIT_PALETTE_SIZE;
 
     // Leaves the window visible; its owner hides it.
-    winSetOutfit_t();
+    explicit winSetOutfit_t(GameWorldActions* gameWorld);
     ~winSetOutfit_t();
 
     winSetOutfit_t(const winSetOutfit_t&) = delete;
@@ -55,6 +57,8 @@ public:
     // The figure at twice a cell, with addons from the three boxes as they are now.
     static void paintPreview(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelWindow m_window;
     tovelPanel m_previewPanel;
     tovelButton m_headButton;

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/globals.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/window_layout.h"
 #include "world/item.h"
 
@@ -44,20 +44,20 @@ winShop_t* windowOf(tovelContainer* widget)
     return static_cast<winShop_t*>(widget->GetUserData());
 }
 
-void sendThroughWorld(const winShop_t::RowRecord& item, uint8_t amount, bool selling)
+void sendThroughWorld(GameWorldActions* world, const winShop_t::RowRecord& item, uint8_t amount, bool selling)
 {
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-    if (!world || !world->m_protocol)
+    ProtocolGame* protocol = GameWorldActions::protocolOf(world);
+    if (!protocol)
         return;
     if (selling)
-        world->m_protocol->sendShopSell(item.itemId, item.subtype, amount);
+        protocol->sendShopSell(item.itemId, item.subtype, amount);
     else
-        world->m_protocol->sendShopBuy(item.itemId, item.subtype, amount, false, false);
+        protocol->sendShopBuy(item.itemId, item.subtype, amount, false, false);
 }
 
 }  // namespace
 
-winShop_t::winShop_t()
+winShop_t::winShop_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     m_window.SetHeight(DEFAULT_HEIGHT);
     m_window.SetCaption(gettext("NPC Trade"));
@@ -127,9 +127,8 @@ float winShop_t::getDefaultHeight()
 
 void winShop_t::onClose()
 {
-    GM_Gameworld* world = dynamic_cast<GM_Gameworld*>(currentGameMode);
-    if (world && world->m_protocol)
-        world->m_protocol->sendShopClose();
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(m_gameWorld))
+        protocol->sendShopClose();
     m_window.SetVisible(false);
 }
 
@@ -301,7 +300,7 @@ void winShop_t::onOkClick(tovelPoint*, tovelContainer* button)
         return;
     window->followAmount();
     const uint8_t amount = static_cast<uint8_t>(static_cast<int>(window->m_amount.GetValue()));
-    sendThroughWorld(window->m_selected, amount, window->m_selling);
+    sendThroughWorld(window->m_gameWorld, window->m_selected, amount, window->m_selling);
     printf("Done\n");
 }
 

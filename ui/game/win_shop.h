@@ -14,11 +14,13 @@
 #include "toolkit/tovel_scrollbar.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
+class GameWorldActions;
 class Item;
 
 // "NPC Trade": the offer of a non-player character as a Buy and a Sell list switched by two
 // tabs, an amount bar, the total price, the player's money, a picture of the item and Ok, which
-// sends one buy or sell request. Closing it tells the server that the player left the shop.
+// sends one buy or sell request through the game world. Closing it tells the server that the
+// player left the shop.
 class winShop_t : public zuntStackPanelWindow {
 public:
     // What a row stands for: the offered item and the window.
@@ -34,7 +36,7 @@ public:
     // The amount is sent in one byte: no maximum goes above it.
     static constexpr uint32_t MAX_AMOUNT = 255;
 
-    winShop_t();
+    explicit winShop_t(GameWorldActions* gameWorld);
     ~winShop_t() override;
 
     float getDefaultHeight() override;
@@ -63,6 +65,8 @@ public:
     static void onOkClick(tovelPoint* point, tovelContainer* button);
     static void paintPreview(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelScrollbar m_amount;
     tovelList m_sellList;
     tovelList m_buyList;

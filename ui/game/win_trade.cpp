@@ -4,11 +4,11 @@
 #include <libintl.h>
 
 #include "app/globals.h"
-#include "modes/gm_gameworld.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
 #include "render/sprite.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/item_panel.h"
 #include "ui/game/window_layout.h"
 #include "world/container.h"
@@ -19,11 +19,6 @@ namespace {
 
 constexpr float DEFAULT_HEIGHT = 115;
 constexpr float SLOT_PITCH = 36;
-
-GM_Gameworld* currentWorld()
-{
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
-}
 
 void separator(tovelPanel& panel, float x, float y, float width, float height)
 {
@@ -41,7 +36,7 @@ void column(tovelPanel& panel, float x)
 
 }  // namespace
 
-winTrade_t::winTrade_t()
+winTrade_t::winTrade_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld)
 {
     m_window.SetCaption(gettext("Trade"));
     m_window.SetHeight(DEFAULT_HEIGHT);
@@ -105,7 +100,7 @@ void winTrade_t::showOffer(bool own)
     side.SetHeight(72);
     Position tradePosition(0, 0, 0);
     for (int i = 0; i < count; ++i) {
-        ItemPanel* slot = new ItemPanel(offer, i, tradePosition, static_cast<uint8_t>(i));
+        ItemPanel* slot = new ItemPanel(m_gameWorld, offer, i, tradePosition, static_cast<uint8_t>(i));
         slot->SetPosition(5 + SLOT_PITCH * (i % 2), 4 + SLOT_PITCH * (i / 2));
         slot->SetOnClick(onItemClick);
         slot->SetOnMouseDown(nullptr);
@@ -150,9 +145,9 @@ void winTrade_t::clear()
 void winTrade_t::onItemClick(tovelPoint*, tovelContainer* slot)
 {
     const uintptr_t data = reinterpret_cast<uintptr_t>(slot->GetUserData());
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendLookInTrade(data % 2 != 0, static_cast<uint8_t>((data / 2) % 256));
+    ItemPanel* itemSlot = dynamic_cast<ItemPanel*>(slot);
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(itemSlot ? itemSlot->m_gameWorld : nullptr))
+        protocol->sendLookInTrade(data % 2 != 0, static_cast<uint8_t>((data / 2) % 256));
 }
 
 void winTrade_t::onAcceptClick(tovelPoint*, tovelContainer* button)
@@ -163,16 +158,15 @@ void winTrade_t::onAcceptClick(tovelPoint*, tovelContainer* button)
     window->m_acceptButton.SetVisible(false);
     window->m_statusLabel.SetCaption(gettext("Please wait for your \npartner to accept."));
     window->m_statusLabel.SetVisible(true);
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendAcceptTrade();
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(window->m_gameWorld))
+        protocol->sendAcceptTrade();
 }
 
-void winTrade_t::onRejectClick(tovelPoint*, tovelContainer*)
+void winTrade_t::onRejectClick(tovelPoint*, tovelContainer* button)
 {
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendRejectTrade();
+    const winTrade_t* window = static_cast<winTrade_t*>(button->GetUserData());
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(window ? window->m_gameWorld : nullptr))
+        protocol->sendRejectTrade();
 }
 
 void winTrade_t::paintTitleIcon(tovelRect* rect, tovelRect*, tovelContainer*)

@@ -8,14 +8,16 @@
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/zunt_stack_panel_window.h"
 
+class GameWorldActions;
 class ItemPanel;
 
 // The side-column window of a trade with another player: the own offer in the left column, the
 // partner's counter offer in the right one, each item in a slot that a click looks at, and Accept
-// and Reject. The offers are the container registry's two trade containers.
+// and Reject, all sent through the game world. The offers are the container registry's two trade
+// containers.
 class winTrade_t : public zuntStackPanelWindow {
 public:
-    winTrade_t();
+    explicit winTrade_t(GameWorldActions* gameWorld);
     ~winTrade_t() override;
 
     float getDefaultHeight() override;
@@ -30,10 +32,13 @@ public:
 
     // A slot's click: its user data is 2 x index + side (1 own, 0 counter).
     static void onItemClick(tovelPoint* point, tovelContainer* slot);
+    // The buttons' user data is the window.
     static void onAcceptClick(tovelPoint* point, tovelContainer* button);
     static void onRejectClick(tovelPoint* point, tovelContainer* button);
     static void paintTitleIcon(tovelRect* rect, tovelRect* clipped, tovelContainer* panel);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     tovelPanel m_titleIcon;
     bool m_counterShown = false;
     bool m_ownShown = false;

@@ -7,21 +7,17 @@
 #include "app/clipboard.h"
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
+#include "modes/interface/game_mode.h"
 #include "net/protocol_game.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/popup_item.h"
+#include "ui/game/game_world_actions.h"
 #include "ui/game/side_buttons_panel.h"
 #include "world/vip_list.h"
 
 namespace {
 
 constexpr float DEFAULT_HEIGHT = 40;
-
-GM_Gameworld* currentWorld()
-{
-    return dynamic_cast<GM_Gameworld*>(currentGameMode);
-}
 
 void* idData(uint32_t id)
 {
@@ -47,7 +43,7 @@ winVIP_t* subjectOf(PopupItem* item)
 
 }  // namespace
 
-winVIP_t::winVIP_t()
+winVIP_t::winVIP_t(GameWorldActions* gameWorld) : m_gameWorld(gameWorld), m_addDialog(gameWorld)
 {
     m_window.SetHeight(getDefaultHeight());
     m_window.SetCaption(gettext("VIP"));
@@ -152,8 +148,8 @@ void winVIP_t::onRowClick(tovelPoint*, tovelContainer* sender)
     static_cast<tovelPanel*>(sender)->SetBackgroundEnabled(true);
     if (lastMouseButton != 3)
         return;
-    if (GM_Gameworld* world = currentWorld())
-        world->openPopup(fillPopup, window, sender);
+    if (window->m_gameWorld)
+        window->m_gameWorld->openPopup(fillPopup, window, sender);
 }
 
 void winVIP_t::fillPopup(Popup* popup, void* subject, void* clicked)
@@ -196,14 +192,14 @@ void winVIP_t::popupRemove(PopupItem* item)
     printf("Removing %d\n", static_cast<int>(id));
     window->removeRow(id);
     VipList::getInstance()->removeEntry(id);
-    GM_Gameworld* world = currentWorld();
-    if (world && world->m_protocol)
-        world->m_protocol->sendRemoveVip(id);
+    if (ProtocolGame* protocol = GameWorldActions::protocolOf(window->m_gameWorld))
+        protocol->sendRemoveVip(id);
 }
 
 void winVIP_t::popupMessageTo(PopupItem* item)
 {
-    GM_Gameworld* world = currentWorld();
+    winVIP_t* window = subjectOf(item);
+    GameWorldActions* world = window ? window->m_gameWorld : nullptr;
     if (!world)
         return;
     world->setActiveConsole(world->findConsole(nameOf(idOf(item)), true));

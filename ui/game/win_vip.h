@@ -11,6 +11,7 @@
 #include "ui/game/win_add_vip.h"
 #include "ui/game/win_edit_vip.h"
 
+class GameWorldActions;
 class Popup;
 class SideButtonsPanel;
 struct PopupItem;
@@ -18,11 +19,11 @@ struct PopupItem;
 // The side-column window of the player's VIPs: one row per VIP of the VIP store, green while
 // online, red while offline, the offline ones hidden while option hideofflinevips is on. A right
 // click on a row opens its popup menu. Rows are added in the order the VIPs become known; only
-// "Remove" takes one away.
+// "Remove" takes one away. Its menu and its add dialog act on the game world.
 class winVIP_t : public zuntStackPanelWindow {
 public:
     // Rows for the VIPs already in the store, by ascending id.
-    winVIP_t();
+    explicit winVIP_t(GameWorldActions* gameWorld);
     ~winVIP_t() override;
 
     float getDefaultHeight() override;
@@ -49,6 +50,8 @@ public:
     static void popupToggleOffline(PopupItem* item);
     static void popupCopyName(PopupItem* item);
 
+    // Not owned; null for none.
+    GameWorldActions* m_gameWorld;
     // Owned rows by VIP id.
     std::map<uint32_t, std::unique_ptr<tovelPanel>> m_rows;
     // The rows in the order they were added.

@@ -11,6 +11,7 @@
 #include "ui/options/dialog_widgets.h"
 #include "ui/options/win_options_menu.h"
 #include "world/item.h"
+#include "world/types/object_type.h"
 
 namespace {
 
@@ -163,6 +164,22 @@ void winHotkeyOptions_t::loadEditor()
     btnUseOnTarget.SetHeld(record->use_on_target);
     btnUseOnCrosshair.SetHeld(record->use_with_crosshair);
     set_check_box_usable(chkSendAutomatically, false);
+}
+
+void winHotkeyOptions_t::pickObject(Item* item)
+{
+    HotkeyEntry* record = selectedRecord();
+    if (!item || !record)
+        return;
+    record->is_text = false;
+    record->item_id = static_cast<uint16_t>(item->getId());
+    ObjectType* type = item->getType();
+    if (type && type->isFluidContainer)
+        record->item_subtype = item->getCount();
+    if (!record->use_on_self && !record->use_on_target && !record->use_with_crosshair)
+        record->use_with_crosshair = true;
+    updateEntry(m_selected);
+    loadEditor();
 }
 
 void winHotkeyOptions_t::commitEditor()

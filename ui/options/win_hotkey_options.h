@@ -34,6 +34,10 @@ public:
     // The editing widgets from the selected record (a text record with a text gets a usable send
     // box; an object record its preview and held usage buttons).
     void loadEditor();
+    // The object of "Select Object": the selected record becomes an object hotkey of the item's
+    // type (a fluid container's count as its subtype; used with crosshairs unless a use is chosen)
+    // and its entry and the editor show it. Without a selected record nothing is written.
+    void pickObject(Item* item);
 
     static void onEntryClick(tovelPoint* point, tovelContainer* entry);
     static void onUseOnYourselfClick(tovelPoint* point, tovelContainer* button);

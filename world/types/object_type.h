@@ -7,6 +7,10 @@
 
 class Sprite;
 
+// Stack orders that have a meaning of their own; 1 to 3 are the orders of the top items, kept
+// above the ground in that order.
+enum StackOrder : uint16_t { STACK_ORDER_GROUND = 0, STACK_ORDER_CREATURE = 4, STACK_ORDER_OTHER = 5 };
+
 // How the drawing level makes and frees the sprites of the types: the engine installs these
 // (each sprite is made by the current engine from the sprite file). Without them no type loads
 // a sprite.
@@ -49,8 +53,8 @@ public:
 
     bool isGround = false;
     uint16_t groundSpeed = 0;
-    // 0 ground, 1 to 3 the top orders, 5 every other item.
-    uint16_t stackOrder = 5;
+    // A StackOrder, or 1 to 3 for a top item.
+    uint16_t stackOrder = STACK_ORDER_OTHER;
     bool isContainer = false;
     bool isStackable = false;
     bool isMultiUse = false;

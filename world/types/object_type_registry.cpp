@@ -1,5 +1,4 @@
 #include "world/types/object_type_registry.h"
-#include "world/types/data_file_signature.h"
 
 #include <libintl.h>
 
@@ -8,13 +7,14 @@
 
 #include "app/error_box.h"
 #include "app/file_utils.h"
-#include "app/options.h"
 #include "app/protocol_versions.h"
+#include "world/types/client_version.h"
 #include "world/types/data_file_reader.h"
-#include "world/types/data_file_signature.h"
 
 namespace {
 
+// The byte that ends a record's attribute flags, in every layout.
+const uint8_t FLAGS_END = 0xFF;
 const size_t INITIAL_ITEMS = 8192;
 const size_t INITIAL_OUTFITS = 256;
 const size_t INITIAL_EFFECTS = 32;
@@ -36,11 +36,11 @@ bool readFlags740(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
@@ -95,11 +95,11 @@ bool readFlags755(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
@@ -159,11 +159,11 @@ bool readFlags780(DataFileReader& r, ObjectType& t)
         if (r.failed())
             return false;
         switch (flag) {
-        case 0xFF: return true;
+        case FLAGS_END: return true;
         case 0x00:
             t.isGround = true;
             t.groundSpeed = data16(r);
-            t.stackOrder = 0;
+            t.stackOrder = STACK_ORDER_GROUND;
             break;
         case 0x01: t.stackOrder = 1; break;
         case 0x02: t.stackOrder = 2; break;
@@ -316,10 +316,7 @@ bool ObjectTypeRegistry::loadDataFile(const std::string& path)
         printf(gettext("LOADING DATA FILE %s BUT ALREADY LOADED\n"), path.c_str());
         return false;
     }
-    int version = options.protocol;
-    if (version == 0)
-        version = detectClientVersion();
-    return loadDataFile(path, version);
+    return loadDataFile(path, ClientVersion::chosen());
 }
 
 bool ObjectTypeRegistry::loadDataFile(const std::string& path, int version)

@@ -28,9 +28,9 @@ public:
     ObjectType* getEffectType(uint16_t id) const;
     ObjectType* getDistanceType(uint16_t id) const;
 
-    // Reads the data file in the layout chosen by Options::protocol (0: by the data-file
-    // signatures). False when already loaded, the version is not recognised, or the file
-    // cannot be read completely; a failed read leaves no types behind.
+    // Reads the data file in the layout of the version the option names (ClientVersion::chosen).
+    // False when already loaded, the version is not recognised, or the file cannot be read
+    // completely; a failed read leaves no types behind.
     bool loadDataFile(const std::string& path);
     // Reads the data file as written for the given client version (740 and above).
     bool loadDataFile(const std::string& path, int version);

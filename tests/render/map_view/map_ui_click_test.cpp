@@ -9,10 +9,9 @@
 
 #include "app/globals.h"
 #include "app/options.h"
-#include "modes/gm_gameworld.h"
 #include "tests/render/map_view/map_ui_world.h"
 #include "tests/support/recording_engine.h"
-#include "tests/support/scoped_game_mode.h"
+#include "tests/support/recording_game_world_actions.h"
 #include "ui/game/console.h"
 #include "world/creature.h"
 #include "world/map.h"
@@ -123,7 +122,7 @@ TEST_F(MapUIClickTest, TranslateClickFindsTheTopmostTileOfTheCell)
             put(tileAt(p.x, p.y, p.z), groundOf(p.z));
         for (const Position& p : c.lamps)
             put(tileAt(p.x, p.y, p.z), LAMP);
-        MapUI view;
+        MapUI view(nullptr);
         view.renderScene();
         Position at;
         Tile* tile = click(view, c.x, c.y, at);
@@ -144,7 +143,7 @@ TEST_F(MapUIClickTest, ClicksUseTheCellsWithoutThePlayersWalkAndWorkBeforeTheFir
     Position at;
 
     // Before any frame: scale 1, origin 0, top floor unknown, light grid clear.
-    MapUI fresh;
+    MapUI fresh(nullptr);
     Tile* tile = click(fresh, 5 * 32 + 1, 5 * 32 + 1, at);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(at, Position(96, 98, 7));
@@ -158,7 +157,7 @@ TEST_F(MapUIClickTest, ClicksUseTheCellsWithoutThePlayersWalkAndWorkBeforeTheFir
     me->walkDirection = 1;
     me->m_stepPending = true;
     me->m_walkProgress = 0.25f;
-    MapUI view;
+    MapUI view(nullptr);
     view.renderScene();
     tile = click(view, -64 + 5 * 32 + 1, -64 + 5 * 32 + 1, at);
     ASSERT_NE(tile, nullptr);
@@ -171,7 +170,7 @@ TEST_F(MapUIClickTest, AViewWithoutRoomFindsNoTile)
 {
     options.stretchgame = false;
     put(tileAt(100, 100, 7), groundOf(7));
-    MapUI view;
+    MapUI view(nullptr);
     view.m_width = 0;
     view.m_height = 0;
     view.renderScene();
@@ -182,23 +181,24 @@ TEST_F(MapUIClickTest, AViewWithoutRoomFindsNoTile)
     EXPECT_EQ(lastOutput, "");
 }
 
-// A cell darker than 210 hides its tile, with one line in the default console each time, light
-// effects on or off.
+// A cell darker than 210 hides its tile, with one line in the game world's default console each
+// time, light effects on or off; a view without a game world only hides it.
 TEST_F(MapUIClickTest, TooDarkCellsTellTheDefaultConsole)
 {
-    GM_Gameworld world;
-    testsupport::ScopedGameMode current(&world);
-    Console* console = world.m_consoles.front();
-    ASSERT_EQ(console, world.m_activeConsole);
+    testsupport::RecordingGameWorldActions world;
+    Console* console = &world.console;
     PlayerGlobals::getInstance()->worldLightLevel = 40;  // alpha 215
     put(tileAt(96, 98, 7), groundOf(7));
     Tile* centre = tileAt(100, 100, 7);
     put(centre, groundOf(7));
-    MapUI view;
+    MapUI alone(nullptr);
+    alone.renderScene();
+    Position at;
+    EXPECT_EQ(click(alone, pixelX(5), pixelY(5), at), nullptr);
+    MapUI view(&world);
     view.renderScene();
     ASSERT_EQ(view.m_lightGrid[5 + 5 * 18].alpha, 215);
 
-    Position at;
     const time_t before = time(nullptr);
     EXPECT_EQ(click(view, pixelX(5), pixelY(5), at), nullptr);
     const time_t after = time(nullptr);
@@ -227,6 +227,7 @@ TEST_F(MapUIClickTest, TooDarkCellsTellTheDefaultConsole)
     // Outside the cells nothing is said.
     EXPECT_EQ(click(view, -64 + 32 * 18, pixelY(5), at), nullptr);
     EXPECT_EQ(console->m_entries.size(), 3u);
+    EXPECT_EQ(world.calls, std::vector<std::string>{});
 }
 
 TEST_F(MapUIClickTest, LookupsChooseOnTheTileUnderThePoint)
@@ -245,7 +246,7 @@ TEST_F(MapUIClickTest, LookupsChooseOnTheTileUnderThePoint)
     put(rune, groundOf(7));
     Item* multi = put(rune, MULTI_USE);
     tileAt(99, 98, 7);
-    MapUI view;
+    MapUI view(nullptr);
     view.renderScene();
 
     struct Case {

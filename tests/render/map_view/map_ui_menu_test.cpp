@@ -24,6 +24,7 @@
 #include "tests/support/private_session.h"
 #include "tests/support/recording_engine.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/recording_game_world_actions.h"
 #include "tests/support/scoped_game_mode.h"
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_point.h"
@@ -34,6 +35,7 @@
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
+#include "world/types/client_version.h"
 
 using namespace map_test;
 using testsupport::toHex;
@@ -87,10 +89,11 @@ MenuWorld makeMenuWorld()
     return w;
 }
 
-// A menu filled for a point, as the game world fills it.
+// A menu filled for a point, as the game world fills it: the view is its subject.
 std::unique_ptr<Popup> fill(MapUI& view, int x, int y)
 {
     std::unique_ptr<Popup> popup(new Popup());
+    popup->m_subject = &view;
     tovelPoint point(static_cast<float>(x), static_cast<float>(y));
     fflush(stdout);
     testing::internal::CaptureStdout();
@@ -230,7 +233,7 @@ TEST_F(MapUIMenuTest, EntriesAndCaptionsFollowTheTileTheCreatureAndTheParty)
         w.bob->shield = c.creatureShield;
         if (c.change)
             c.change(w);
-        MapUI view;
+        MapUI view(nullptr);
         view.renderScene();
         std::unique_ptr<Popup> popup = fill(view, pixelX(c.column), pixelY(c.row));
         EXPECT_EQ(captions(*popup), c.entries);
@@ -242,7 +245,7 @@ TEST_F(MapUIMenuTest, EntriesAndCaptionsFollowTheTileTheCreatureAndTheParty)
 TEST_F(MapUIMenuTest, EntriesCarryTheirCallbacksAndData)
 {
     MenuWorld w = makeMenuWorld();
-    MapUI view;
+    MapUI view(nullptr);
     view.renderScene();
     std::unique_ptr<Popup> onBob = fill(view, pixelX(7), pixelY(5));
     EXPECT_EQ(view.m_clickedPos, BOB_AT);
@@ -261,7 +264,7 @@ TEST_F(MapUIMenuTest, EntriesCarryTheirCallbacksAndData)
         {"Add to VIP list", MapUI::onPopupAddVip, &view},
         {"Ignore Bob", MapUI::onPopupIgnore, nullptr},
         {"Invite to Party", MapUI::onPopupInviteToParty, idData(BOB_ID)},
-        {"Copy Name", GM_Gameworld::onPopupCopyName, idData(BOB_ID)},
+        {"Copy Name", GameWorldActions::onPopupCopyName, idData(BOB_ID)},
     };
     for (const Expect& e : bob) {
         PopupItem* item = entry(*onBob, e.caption);
@@ -281,10 +284,10 @@ TEST_F(MapUIMenuTest, EntriesCarryTheirCallbacksAndData)
     EXPECT_EQ(view.m_clickedPos, Position(100, 100, 7));
     EXPECT_EQ(view.m_clickedCreatureId, BOB_ID);
     const Expect me[] = {
-        {"Set Outfit...", GM_Gameworld::onPopupSetOutfit, nullptr},
+        {"Set Outfit...", MapUI::onPopupSetOutfit, nullptr},
         {"Leave Party", MapUI::onPopupLeaveParty, nullptr},
         {"Enable Shared Experience", MapUI::onPopupSharedExperience, idData(1)},
-        {"Copy Name", GM_Gameworld::onPopupCopyName, idData(PLAYER_ID)},
+        {"Copy Name", GameWorldActions::onPopupCopyName, idData(PLAYER_ID)},
     };
     for (const Expect& e : me) {
         PopupItem* item = entry(*onMe, e.caption);
@@ -319,11 +322,51 @@ TEST_F(MapUIMenuTest, IgnoreShowsTheUnfinishedBoxAndSendsNothing)
     testsupport::RecordingGameMode mode;
     testsupport::ScopedGameMode current(&mode);
     makeMenuWorld();
-    MapUI view;
+    testsupport::RecordingGameWorldActions world;
+    MapUI view(&world);
     view.renderScene();
     choose(entry(*fill(view, pixelX(7), pixelY(5)), "Ignore Bob"));
     EXPECT_EQ(mode.events,
               std::vector<std::string>{"showMessageBox|This functionality is not yet finished|TODO"});
+    EXPECT_EQ(world.calls, std::vector<std::string>{});
+}
+
+// The right click asks the view's own game world for the menu, with the view as its subject; the
+// entries that act on the game world reach that one, and a view without one opens no menu.
+TEST_F(MapUIMenuTest, TheMenuAndItsEntriesActOnTheViewsGameWorld)
+{
+    makeMenuWorld();
+    testsupport::RecordingGameWorldActions world;
+    MapUI view(&world);
+    view.renderScene();
+    testing::internal::CaptureStdout();
+    view.openPopupAt(pixelX(7), pixelY(5));
+    fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(world.calls, std::vector<std::string>{"openPopup"});
+    ASSERT_NE(world.popup, nullptr);
+    EXPECT_EQ(world.popup->m_subject, &view);
+    EXPECT_EQ(entry(*world.popup, "Message to Bob")->m_data, &view);
+
+    world.calls.clear();
+    choose(entry(*world.popup, "Message to Bob"));
+    choose(entry(*fill(view, pixelX(8), pixelY(5)), "Use with... (Ctrl)"));
+    choose(entry(*fill(view, pixelX(9), pixelY(7)), "Set Outfit..."));
+    EXPECT_EQ(world.calls, (std::vector<std::string>{"findConsole|Bob|create", "setActiveConsole|Bob",
+                                                     "beginUseWith|" + std::to_string(MULTI_USE) + "|1|" +
+                                                         testsupport::RecordingGameWorldActions::pos(RUNE_AT),
+                                                     "onPopupSetOutfit"}));
+
+    // Without a game world: no menu, and the entries of a menu filled anyway do nothing.
+    MapUI alone(nullptr);
+    alone.renderScene();
+    testing::internal::CaptureStdout();
+    alone.openPopupAt(pixelX(7), pixelY(5));
+    fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    choose(entry(*fill(alone, pixelX(7), pixelY(5)), "Message to Bob"));
+    choose(entry(*fill(alone, pixelX(9), pixelY(7)), "Set Outfit..."));
+    EXPECT_EQ(world.calls.size(), 4u);
 }
 
 // Right clicks open the menu only strictly inside 2t < x < 17t and 2t < y < 13t, over a tile that
@@ -626,7 +669,7 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
     script.quiet(0.2).close();
     testsupport::ScriptedServer server;
     ASSERT_TRUE(server.start(script));
-    settings->m_clientVersion = 854;
+    ClientVersion::setInForce(854);
     settings->m_port = server.port();
     options.protocol = 854;
     ProtocolGame* protocol = openGameConnection("1", "pw", "Name", false);
@@ -674,7 +717,7 @@ TEST_F(MapUIMenuTest, CopyNameReachesTheClipboard)
     test_support::PrivateDisplay display;
     ASSERT_TRUE(display.ready()) << display.error();
     MenuWorld w = makeMenuWorld();
-    MapUI view;
+    MapUI view(nullptr);
     view.renderScene();
     choose(entry(*fill(view, pixelX(7), pixelY(5)), "Copy Name"));
     auto xclip = [] {

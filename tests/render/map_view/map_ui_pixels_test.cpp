@@ -293,7 +293,7 @@ protected:
         options.stretchgame = stretch;
         SDL_SetClipRect(engine->m_screen, nullptr);
         SDL_FillRect(engine->m_screen, nullptr, SDL_MapRGB(engine->m_screen->format, 255, 0, 255));
-        MapUI view;
+        MapUI view(nullptr);
         testing::internal::CaptureStdout();
         view.renderScene();
         testing::internal::GetCapturedStdout();

@@ -95,7 +95,7 @@ TEST_F(MapUIDrawTest, TileSizeScaleAndOriginFollowTheViewSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.stretch ? " kept" : ""));
         options.stretchgame = c.stretch;
-        MapUI view;
+        MapUI view(nullptr);
         view.m_width = c.width;
         view.m_height = c.height;
         frame(view);
@@ -160,7 +160,7 @@ TEST_F(MapUIDrawTest, FloorsFromTheFirstDownToTheTopFloor)
         }
         for (uint32_t z : c.covers)
             put(tileAt(100 + (c.z0 - z), 100 + (c.z0 - z), z), PLAIN);
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         std::vector<uint32_t> floors;
         for (int sprite : drawnSprites())
@@ -216,7 +216,7 @@ TEST_F(MapUIDrawTest, StackPhasesDrawTopOrdersItemsCreaturesEffectsThenTopItems)
             cr->lookDirection = i == 0 ? 2 : 1;
         }
         tile->addEffect(EFFECT);
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         EXPECT_EQ(drawnSprites(), c.drawn);
     }
@@ -247,7 +247,7 @@ TEST_F(MapUIDrawTest, ElevationRaisesLaterThingsUpAndLeft)
         tile->addThing(Item::createItem(PLAIN, 0), true);
         Creature* monster = addCreature(0x40000001, "m", tile);
         tile->addEffect(EFFECT);
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         const int t = c.stretch ? 32 : 38;
         const int x = 7 * t, y = 5 * t;
@@ -314,7 +314,7 @@ TEST_F(MapUIDrawTest, WalkersAreDrawnOnceByTheRightTileInTheRightPlace)
         walker->m_walkProgress = c.progress;
         const int sprite = OUTFIT_SPRITE + static_cast<int>(c.progress == 1.0f ? 2 : c.direction);
 
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         std::vector<RecordedCall> drawn = blitsOf(sprite);
         ASSERT_EQ(drawn.size(), 1u);
@@ -357,7 +357,7 @@ TEST_F(MapUIDrawTest, PlayersWalkMovesTheViewTheOtherWay)
     me->m_stepPending = true;
     me->m_walkProgress = 0.25f;  // 8 pixels east of its tile
     options.lighteffects = LIGHT_BETTER;
-    MapUI view;
+    MapUI view(nullptr);
     frame(view);
     std::vector<RecordedCall> cornerGround = blitsOf(groundSprite(6));
     ASSERT_EQ(cornerGround.size(), 1u);
@@ -409,7 +409,7 @@ TEST_F(MapUIDrawTest, ShortLivedThingsAreDrawnUpToTheirEndAndRemovedAfter)
         case MISSILE_IN_FLIGHT: map->addDistanceEffect(PLAYER_AT, target, MISSILE); break;
         }
         frameTick += c.age;
-        MapUI view;
+        MapUI view(nullptr);
         testing::internal::CaptureStdout();
         frame(view);
         const std::string out = flushedStdout();
@@ -467,7 +467,7 @@ TEST_F(MapUIDrawTest, RisingTextsRiseFromAboveTheirTile)
         options.stretchgame = c.stretch;
         Map::getInstance()->addAnimatedText(c.at, 180, c.text);
         frameTick += c.age;
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         std::vector<RecordedCall> texts = engine->callsOf(RecordedCall::DRAW_TEXT_CENTERED);
         ASSERT_EQ(texts.size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(MapUIDrawTest, RisingTextsRiseFromAboveTheirTile)
     options.showtexteffects = false;
     Map::getInstance()->addAnimatedText(PLAYER_AT, 180, "12");
     frameTick += 5000;
-    MapUI view;
+    MapUI view(nullptr);
     frame(view);
     EXPECT_EQ(engine->countOf(RecordedCall::DRAW_TEXT_CENTERED), 0);
     EXPECT_EQ(Map::getInstance()->getAnimatedTexts(7)->size(), 1u);
@@ -500,7 +500,7 @@ TEST_F(MapUIDrawTest, SpeechOfOneSpeakerStacksNineLinesUnderOneHeader)
     list->push_back(MapSpeechText(20, "m1\nm2\nm3\nm4", "Ann", PLAYER_AT, true, 4));
     list->push_back(MapSpeechText(30, "Bob's", "Bob", PLAYER_AT, false, 1));
     list->push_back(MapSpeechText(40, "n1\nn2\nn3", "Ann", PLAYER_AT, true, 3));
-    MapUI view;
+    MapUI view(nullptr);
     frame(view);
     struct Text {
         std::string text;
@@ -570,7 +570,7 @@ TEST_F(MapUIDrawTest, LightGridFromTheWorldLightAndTheSources)
             put(centre, LAMP);
         if (c.lampAbove)
             put(tileAt(100 + 5 - 9 + 1, 100 + 4 - 7 + 1, 6), LAMP);
-        MapUI view;
+        MapUI view(nullptr);
         frame(view);
         std::vector<RecordedCall> light = engine->callsOf(RecordedCall::DRAW_LIGHTMAP);
         ASSERT_EQ(light.size(), 1u);
@@ -600,7 +600,7 @@ TEST_F(MapUIDrawTest, LightGridFromTheWorldLightAndTheSources)
     put(centre, groundOf(7));
     addCreature(0x40000001, "rat", centre);
     Map::getInstance()->addSpeechText(PLAYER_AT, 210, "hi", "rat", false);
-    MapUI view;
+    MapUI view(nullptr);
     frame(view);
     ASSERT_EQ(engine->countOf(RecordedCall::DRAW_LIGHTMAP), 1);
     ASSERT_EQ(engine->countOf(RecordedCall::DRAW_TEXT_CLAMPED), 1);
@@ -646,7 +646,7 @@ TEST_F(MapUIDrawTest, CreatureDetailsAndWalksOnThePlayersFloorOnly)
         c->m_walkProgress = 0.5f;
     }
     frameTime = 100;  // 150 / 220 of a second a step: 0.1 s is 0.1466 of it
-    MapUI view;
+    MapUI view(nullptr);
     frame(view);
     std::vector<RecordedCall> names = engine->callsOf(RecordedCall::DRAW_TEXT_CLAMPED);
     ASSERT_EQ(names.size(), 2u);

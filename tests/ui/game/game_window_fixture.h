@@ -28,6 +28,7 @@
 #include "tests/support/scripted_server.h"
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -111,7 +112,7 @@ protected:
         script.quiet(0.2).close();
         server.reset(new testsupport::ScriptedServer());
         ASSERT_TRUE(server->start(script));
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = server->port();
         options.protocol = version;
         ProtocolGame* protocol = nullptr;

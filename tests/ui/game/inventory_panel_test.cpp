@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_game_world_actions.h"
 #include "tests/ui/game/side_column_fixture.h"
 #include "toolkit/widgets/choice_grid_item.h"
 #include "toolkit/widgets/skin.h"
@@ -30,7 +31,7 @@ protected:
     InventoryPanel& make()
     {
         drop();
-        panel.reset(new InventoryPanel());
+        panel.reset(new InventoryPanel(world.get(), GM_Gameworld::onOptionsClick));
         world->m_desktop.AddChild(&panel->m_panel);
         panel->m_panel.SetPosition(2, 157);
         return *panel;
@@ -49,6 +50,12 @@ protected:
 struct Place {
     float x, y, w, h;
 };
+
+int optionsClicks = 0;
+void countOptionsClick(tovelPoint*, tovelContainer*)
+{
+    ++optionsClicks;
+}
 
 void expectPlace(InventoryPanel& p, tovelContainer& widget, const Place& want, const char* what)
 {
@@ -293,6 +300,30 @@ TEST_F(InventoryPanelTest, TenSlotsOfTheInventoryWithTheirEmptyPictures)
                      c.sy == table[i].pictureY && c.w == 32 && c.h == 32;
         EXPECT_EQ(drawn, 1) << "the empty-slot picture";
     }
+}
+
+// The panel acts on the game world it was made for: each toggle re-stacks that world's column, the
+// slots are made for it, and "Options" runs the handler the panel was given. Made for none, the
+// toggle only changes the form.
+TEST_F(InventoryPanelTest, TheToggleRestacksTheGameWorldsColumn)
+{
+    testsupport::RecordingGameWorldActions recorder;
+    InventoryPanel p(&recorder, countOptionsClick);
+    for (ItemPanel* slot : p.m_slots)
+        EXPECT_EQ(slot->m_gameWorld, &recorder);
+    p.m_toggleButton.m_onClick(nullptr, &p.m_toggleButton);
+    EXPECT_EQ(p.m_panel.GetHeight(), 64);
+    p.m_toggleButton.m_onClick(nullptr, &p.m_toggleButton);
+    EXPECT_EQ(p.m_panel.GetHeight(), 170);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"relayoutSidebar", "relayoutSidebar"}));
+    optionsClicks = 0;
+    p.m_optionsButton.m_onClick(nullptr, &p.m_optionsButton);
+    EXPECT_EQ(optionsClicks, 1);
+
+    InventoryPanel alone(nullptr, nullptr);
+    alone.m_toggleButton.m_onClick(nullptr, &alone.m_toggleButton);
+    EXPECT_EQ(alone.m_panel.GetHeight(), 64);
+    EXPECT_EQ(recorder.calls.size(), 2u);
 }
 
 // The buttons start from the options and every click stores, sends and saves the three modes.

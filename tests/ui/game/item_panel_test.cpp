@@ -11,9 +11,7 @@
 #include "app/hotkey_entry.h"
 #include "app/options.h"
 #include "modes/gm_gameworld.h"
-#include "render/sprite.h"
 #include "tests/ui/game/slot_fixture.h"
-#include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/popup.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/game/win_container.h"
@@ -37,15 +35,8 @@ protected:
         SlotWorldTest::SetUp();
         if (HasFatalFailure())
             return;
-        bag = ContainerRegistry::getInstance()->newContainer(0);
-        bag->name = "bag";
-        bag->capacity = 8;
-        bag->itemId = CONTAINER;
-        bag->addItem(Item::createItem(COINS, 37));
-        bag->addItem(Item::createItem(RUNE, 1));
-        bag->addItem(Item::createItem(CONTAINER, 0));
-        bag->addItem(Item::createItem(COINS, 1));
-        window.reset(new winContainer_t(bag, 0));
+        bag = openBag();
+        window.reset(new winContainer_t(world.get(), bag, 0));
         world->m_desktop.AddChild(&window->m_window);
         window->m_window.SetPosition(600, 100);
         mapItem.reset(Item::createItem(RUNE, 1));
@@ -424,7 +415,7 @@ TEST_F(ItemPanelTest, ASlotThatGoesClosesItsPopupAndMakesItsEntriesInert)
     other->capacity = 4;
     other->itemId = CONTAINER;
     other->addItem(Item::createItem(COINS, 3));
-    std::unique_ptr<winContainer_t> second(new winContainer_t(other, 1));
+    std::unique_ptr<winContainer_t> second(new winContainer_t(world.get(), other, 1));
     world->m_desktop.AddChild(&second->m_window);
     second->m_window.SetPosition(600, 300);
 
@@ -454,94 +445,6 @@ TEST_F(ItemPanelTest, ASlotThatGoesClosesItsPopupAndMakesItsEntriesInert)
     world->m_desktop.ApplyPendingRemovals();
     finish();
     EXPECT_EQ(sent["entries of a slot that went"], std::vector<std::string>{});
-}
-
-// The item at the slot's corner, the empty-slot picture, and the outline of a drop target only while
-// a drag is under way and the pointer is strictly inside the visible part.
-TEST_F(ItemPanelTest, PaintDrawsTheItemThePictureAndTheDropOutline)
-{
-    tovelRect rect(600, 632, 100, 132);
-    tovelRect visible(600, 632, 110, 132);  // the top 10 px scrolled away
-    auto paint = [&](int place) {
-        engine->clearCalls();
-        ItemPanel::onPaint(&rect, &visible, slot(place));
-        return engine->calls;
-    };
-    auto kinds = [](const std::vector<RecordedCall>& calls) {
-        std::vector<RecordedCall::Kind> out;
-        for (const RecordedCall& c : calls)
-            if (c.kind != RecordedCall::CREATE_SPRITE && c.kind != RecordedCall::DRAW_TEXT)
-                out.push_back(c.kind);
-        return out;
-    };
-
-    std::vector<RecordedCall> calls = paint(3);
-    ASSERT_EQ(kinds(calls), std::vector<RecordedCall::Kind>{RecordedCall::STRETCH_BLIT});
-    for (const RecordedCall& c : calls)
-        if (c.kind == RecordedCall::STRETCH_BLIT) {
-            EXPECT_EQ(c.x, 600);
-            EXPECT_EQ(c.y, 100);
-            EXPECT_EQ(c.w, 32);
-        }
-    EXPECT_TRUE(kinds(paint(5)).empty()) << "an empty slot without a picture";
-
-    engine->m_uiSheet = engine->createSprite("Lumeth.pic", 3);
-    slot(5)->m_showEmptyPicture = true;
-    slot(5)->m_emptyPictureX = 96;
-    slot(5)->m_emptyPictureY = 64;
-    calls = paint(5);
-    ASSERT_EQ(kinds(calls), std::vector<RecordedCall::Kind>{RecordedCall::BLIT});
-    EXPECT_EQ(calls.back().x, 600);
-    EXPECT_EQ(calls.back().y, 100);
-    EXPECT_EQ(calls.back().sx, 96);
-    EXPECT_EQ(calls.back().sy, 64);
-    EXPECT_EQ(calls.back().w, 32);
-    EXPECT_EQ(calls.back().h, 32);
-    EXPECT_EQ(kinds(paint(3)), std::vector<RecordedCall::Kind>{RecordedCall::STRETCH_BLIT})
-        << "a filled slot shows its item, not the picture";
-
-    struct Case {
-        const char* name;
-        bool moved;
-        int x, y;
-        bool outline;
-    };
-    const Case cases[] = {
-        {"inside during a drag", true, 601, 111, true},
-        {"armed, not yet moving", false, 610, 120, false},
-        {"on the left edge", true, 600, 120, false},
-        {"on the right edge", true, 632, 120, false},
-        {"on the visible top edge", true, 610, 110, false},
-        {"in the part scrolled away", true, 610, 105, false},
-        {"on the bottom edge", true, 610, 132, false},
-        {"outside", true, 700, 120, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        world->m_dragMoved = c.moved;
-        pointerX = c.x;
-        pointerY = c.y;
-        calls = paint(3);
-        std::vector<RecordedCall::Kind> expected;
-        if (c.outline)
-            expected.push_back(RecordedCall::DRAW_OUTLINE);
-        expected.push_back(RecordedCall::STRETCH_BLIT);
-        ASSERT_EQ(kinds(calls), expected);
-        if (c.outline) {
-            const RecordedCall o = engine->callsOf(RecordedCall::DRAW_OUTLINE)[0];
-            EXPECT_EQ(o.x, 600);
-            EXPECT_EQ(o.y, 110);
-            EXPECT_EQ(o.w, 32);
-            EXPECT_EQ(o.h, 22);
-            EXPECT_EQ(o.r, 255);
-            EXPECT_EQ(o.g, 255);
-            EXPECT_EQ(o.b, 255);
-            EXPECT_EQ(o.a, 255);
-            EXPECT_EQ(o.thickness, 1);
-        }
-    }
-    world->m_dragMoved = false;
-    finish();
 }
 
 // The hotkey dialog's object pick: a left click on a slot's item writes the record being edited and

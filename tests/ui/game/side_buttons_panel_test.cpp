@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_game_world_actions.h"
 #include "tests/ui/game/side_column_fixture.h"
 #include "toolkit/widgets/zunt_stack_panel.h"
 
@@ -25,7 +26,7 @@ protected:
     SideButtonsPanel& make()
     {
         drop();
-        panel.reset(new SideButtonsPanel());
+        panel.reset(new SideButtonsPanel(world.get()));
         column.reset(new zuntStackPanel());
         world->m_desktop.AddChild(panel.get());
         panel->SetPosition(2, 400);
@@ -195,6 +196,29 @@ TEST_F(SideButtonsPanelTest, StepsShowTheirWindowAndHoldTheirButton)
     EXPECT_EQ(p.m_battleWindow.m_window.GetY(), 0);
     EXPECT_TRUE(p.m_battleButton.m_held);
     EXPECT_FALSE(p.m_skillsButton.m_held);
+}
+
+// The panel hands its game world to the windows it owns, and every show and hide re-stacks that
+// world's column; the entering game world's restore leaves the column to the game world.
+TEST_F(SideButtonsPanelTest, ShowAndHideRestackTheGameWorldsColumn)
+{
+    testsupport::RecordingGameWorldActions recorder;
+    SideButtonsPanel p(&recorder);
+    EXPECT_EQ(p.m_battleWindow.m_gameWorld, &recorder);
+    EXPECT_EQ(p.m_vipWindow.m_gameWorld, &recorder);
+    EXPECT_EQ(p.m_vipWindow.m_addDialog.m_gameWorld, &recorder);
+    options.skillsh = 150;
+    p.restoreWindows();
+    EXPECT_TRUE(p.m_skillsWindow.m_window.IsVisible());
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{});
+    SideButtonsPanel::onSkillsClick(nullptr, &p.m_skillsButton);
+    SideButtonsPanel::onBattleClick(nullptr, &p.m_battleButton);
+    SideButtonsPanel::onVIPClick(nullptr, &p.m_vipButton);
+    p.hideBattle();
+    SideButtonsPanel::onLogoutClick(nullptr, &p.m_logoutButton);
+    EXPECT_FALSE(p.m_skillsWindow.m_window.IsVisible());
+    EXPECT_TRUE(p.m_vipWindow.m_window.IsVisible());
+    EXPECT_EQ(recorder.calls, std::vector<std::string>(4, "relayoutSidebar"));
 }
 
 // "Logout" sends one logout request per click and changes nothing on the screen.

@@ -30,6 +30,7 @@
 #include "toolkit/tovel_global_state.h"
 #include "toolkit/tovel_point.h"
 #include "world/player_globals.h"
+#include "world/types/client_version.h"
 
 namespace side_test {
 
@@ -153,7 +154,7 @@ protected:
         script.quiet(0.2).close();
         testsupport::ScriptedServer server;
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = version;
+        ClientVersion::setInForce(version);
         settings->m_port = server.port();
         options.protocol = version;
         ProtocolGame* protocol = openGameConnection("1", "pw", "Name", false);

@@ -37,6 +37,7 @@
 #include "world/container_registry.h"
 #include "world/item.h"
 #include "world/player_globals.h"
+#include "world/types/client_version.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -126,6 +127,21 @@ inline Position slotPos(int c, int i)
     return Position(0xFFFF, 0x40u | uint32_t(c), uint32_t(i));
 }
 
+// Container 0, "bag", of the registry: eight places, 37 coins, a rune, a container, one coin, then
+// four empty.
+inline Container* openBag()
+{
+    Container* bag = ContainerRegistry::getInstance()->newContainer(0);
+    bag->name = "bag";
+    bag->capacity = 8;
+    bag->itemId = CONTAINER;
+    bag->addItem(Item::createItem(COINS, 37));
+    bag->addItem(Item::createItem(RUNE, 1));
+    bag->addItem(Item::createItem(CONTAINER, 0));
+    bag->addItem(Item::createItem(COINS, 1));
+    return bag;
+}
+
 // The centre of a widget on the screen.
 inline tovelPoint centre(tovelContainer* w)
 {
@@ -168,7 +184,7 @@ protected:
         scriptGameLogin(script, 760, "");
         script.waitClose(60);
         ASSERT_TRUE(server.start(script));
-        settings->m_clientVersion = 760;
+        ClientVersion::setInForce(760);
         settings->m_port = server.port();
         ProtocolGame* protocol = openGameConnection("1", "pw", "Name", false);
         ASSERT_NE(protocol, nullptr);

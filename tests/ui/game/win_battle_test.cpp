@@ -31,16 +31,18 @@ protected:
     void SetUp() override
     {
         SideColumnTest::SetUp();
-        world->m_desktop.AddChild(&battle.m_window);
-        battle.m_window.SetPosition(600, 300);
+        battle.reset(new winBattle_t(world.get()));
+        world->m_desktop.AddChild(&battle->m_window);
+        battle->m_window.SetPosition(600, 300);
         me = creatureAt(PLAYER_ID, "me", PLAYER_AT);
     }
     void TearDown() override
     {
         SDL_SetModState(KMOD_NONE);
         closePopup();
-        world->m_desktop.RemoveChildLater(&battle.m_window);
+        world->m_desktop.RemoveChildLater(&battle->m_window);
         world->m_desktop.ApplyPendingRemovals();
+        battle.reset();
         SideColumnTest::TearDown();
     }
 
@@ -80,14 +82,15 @@ protected:
     std::vector<std::pair<uint32_t, float>> shown()
     {
         std::vector<std::pair<uint32_t, float>> out;
-        for (tovelContainer* item : battle.m_list.m_items)
+        for (tovelContainer* item : battle->m_list.m_items)
             if (item->IsVisible())
                 out.push_back(
                     {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item->GetUserData())), item->GetY()});
         return out;
     }
 
-    winBattle_t battle;
+    // Made for the game world.
+    std::unique_ptr<winBattle_t> battle;
     Creature* me = nullptr;
 };
 
@@ -133,17 +136,17 @@ TEST_F(BattleWindowTest, PopupRowsByPlayerBitFloorAndShields)
         me->shield = c.ownShield;
         if (!c.ownCreature)
             PlayerGlobals::getInstance()->playerId = 0x10000099;
-        battle.addCreature(c.id);
-        battle.m_window.SetVisible(true);
-        battle.updateVisibility();
-        BattleEntry* entry = battle.findEntry(c.id);
+        battle->addCreature(c.id);
+        battle->m_window.SetVisible(true);
+        battle->updateVisibility();
+        BattleEntry* entry = battle->findEntry(c.id);
         ASSERT_NE(entry, nullptr);
         entry->m_panel.SetVisible(true);  // the one on another floor too, to click it
-        battle.m_list.Relayout();
+        battle->m_list.Relayout();
         click(entry->m_panel, 3);
         EXPECT_EQ(popupRows(), c.rows);
         if (world->m_popup) {
-            EXPECT_EQ(world->m_popup->m_subject, nullptr);
+            EXPECT_EQ(world->m_popup->m_subject, battle.get());
             for (const auto& item : world->m_popup->m_items) {
                 if (item->m_callback != &winBattle_t::onNotFinishedClick) {
                     EXPECT_EQ(item->m_data, idData(c.id)) << item->m_text;
@@ -151,7 +154,7 @@ TEST_F(BattleWindowTest, PopupRowsByPlayerBitFloorAndShields)
             }
         }
         closePopup();
-        battle.removeCreature(c.id);
+        battle->removeCreature(c.id);
         Tile* tile = tileAt(c.at.x, c.at.y, c.at.z);
         tile->removeThing(other);
         Creatures::getInstance()->removeCreature(c.id);
@@ -163,10 +166,10 @@ TEST_F(BattleWindowTest, ClicksAndMenuEntriesSendTheirRequests)
 {
     creatureAt(RAT, "rat", Position(101, 100, 7));
     Creature* bob = creatureAt(BOB, "Bob", Position(99, 100, 7));
-    battle.addCreature(RAT);
-    battle.addCreature(BOB);
-    battle.addCreature(PLAYER_ID);  // the player's own entry, should one exist
-    BattleEntry* rat = battle.findEntry(RAT);
+    battle->addCreature(RAT);
+    battle->addCreature(BOB);
+    battle->addCreature(PLAYER_ID);  // the player's own entry, should one exist
+    BattleEntry* rat = battle->findEntry(RAT);
     ASSERT_NE(rat, nullptr);
     auto choose = [&](BattleEntry* entry, const std::string& row) {
         click(entry->m_panel, 3);
@@ -187,7 +190,7 @@ TEST_F(BattleWindowTest, ClicksAndMenuEntriesSendTheirRequests)
              EXPECT_EQ(player->attackTargetId, 0u);
          },
          "a100000000"},
-        {"the own entry", [&] { click(battle.findEntry(PLAYER_ID)->m_panel); }, ""},
+        {"the own entry", [&] { click(battle->findEntry(PLAYER_ID)->m_panel); }, ""},
         {"with Shift",
          [&] {
              SDL_SetModState(KMOD_LSHIFT);
@@ -217,43 +220,43 @@ TEST_F(BattleWindowTest, ClicksAndMenuEntriesSendTheirRequests)
              EXPECT_EQ(player->followTargetId, RAT);
          },
          "a201000040"},
-        {"menu: invite", [&] { choose(battle.findEntry(BOB), "Invite to Party"); }, "a302000010"},
+        {"menu: invite", [&] { choose(battle->findEntry(BOB), "Invite to Party"); }, "a302000010"},
         {"menu: accept",
          [&] {
              bob->shield = 1;
-             choose(battle.findEntry(BOB), "AcceptBob's Invitation");
+             choose(battle->findEntry(BOB), "AcceptBob's Invitation");
          },
          "a402000010"},
         {"menu: revoke",
          [&] {
              me->shield = 4;
              bob->shield = 2;
-             choose(battle.findEntry(BOB), "RevokeBob's Invitation");
+             choose(battle->findEntry(BOB), "RevokeBob's Invitation");
          },
          "a502000010"},
         {"menu: pass the leadership",
          [&] {
              bob->shield = 3;
-             choose(battle.findEntry(BOB), "Pass Leadership To Bob");
+             choose(battle->findEntry(BOB), "Pass Leadership To Bob");
          },
          "a602000010"},
         {"menu: message to",
          [&] {
-             choose(battle.findEntry(BOB), "Message to Bob");
+             choose(battle->findEntry(BOB), "Message to Bob");
              ASSERT_NE(world->m_activeConsole, nullptr);
              EXPECT_EQ(world->m_activeConsole->m_name, "Bob");
          },
          ""},
         {"menu: add to the VIP list is not finished",
          [&] {
-             choose(battle.findEntry(BOB), "Add to VIP list");
+             choose(battle->findEntry(BOB), "Add to VIP list");
              tovelMessageBox* box = dynamic_cast<tovelMessageBox*>(world->m_desktop.m_children.back());
              ASSERT_NE(box, nullptr);
              EXPECT_EQ(box->GetCaption(), "TODO");
              EXPECT_EQ(box->m_text, "This functionality is not yet finished");
          },
          ""},
-        {"menu: ignore is not finished", [&] { choose(battle.findEntry(BOB), "Ignore Bob"); }, ""},
+        {"menu: ignore is not finished", [&] { choose(battle->findEntry(BOB), "Ignore Bob"); }, ""},
     };
     expectRequests(854, steps);
 }
@@ -262,8 +265,8 @@ TEST_F(BattleWindowTest, BarFollowsTheHealthAndGoesAtZero)
 {
     Creature* rat = creatureAt(RAT, "rat", Position(101, 100, 7));
     rat->health = 80;
-    battle.addCreature(RAT);
-    BattleEntry* entry = battle.findEntry(RAT);
+    battle->addCreature(RAT);
+    BattleEntry* entry = battle->findEntry(RAT);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->m_bar.GetValue(), 80);
     // Until the first change the progress bar's own colour.
@@ -281,7 +284,7 @@ TEST_F(BattleWindowTest, BarFollowsTheHealthAndGoesAtZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         rat->health = c.health;
-        EXPECT_EQ(captured([&] { battle.updateCreature(RAT); }), "");
+        EXPECT_EQ(captured([&] { battle->updateCreature(RAT); }), "");
         EXPECT_EQ(entry->m_bar.GetValue(), static_cast<float>(c.health));
         EXPECT_FLOAT_EQ(entry->m_bar.m_barColor.r, c.r / 255);
         EXPECT_FLOAT_EQ(entry->m_bar.m_barColor.g, c.g / 255);
@@ -289,9 +292,9 @@ TEST_F(BattleWindowTest, BarFollowsTheHealthAndGoesAtZero)
         EXPECT_FLOAT_EQ(entry->m_bar.m_barColor.a, 1);
     }
     rat->health = 0;
-    EXPECT_EQ(captured([&] { battle.updateCreature(RAT); }), "removing object from battlewindow\n");
-    EXPECT_EQ(battle.findEntry(RAT), nullptr);
-    EXPECT_TRUE(battle.m_list.m_items.empty());
+    EXPECT_EQ(captured([&] { battle->updateCreature(RAT); }), "removing object from battlewindow\n");
+    EXPECT_EQ(battle->findEntry(RAT), nullptr);
+    EXPECT_TRUE(battle->m_list.m_items.empty());
 }
 
 TEST_F(BattleWindowTest, EntriesShowOnlyInViewOnThePlayersFloor)
@@ -300,8 +303,8 @@ TEST_F(BattleWindowTest, EntriesShowOnlyInViewOnThePlayersFloor)
     Creature* wolf = creatureAt(WOLF, "wolf", Position(102, 101, 6));  // another floor
     Creature* bob = creatureAt(BOB, "Bob", Position(99, 99, 7));
     for (uint32_t id : {RAT, WOLF, BOB})
-        battle.addCreature(id);
-    EXPECT_EQ(battle.m_entries.size(), 3u);
+        battle->addCreature(id);
+    EXPECT_EQ(battle->m_entries.size(), 3u);
     using Shown = std::vector<std::pair<uint32_t, float>>;
     EXPECT_EQ(shown(), (Shown{{RAT, 0}, {BOB, 25}}));
 
@@ -311,36 +314,36 @@ TEST_F(BattleWindowTest, EntriesShowOnlyInViewOnThePlayersFloor)
     Map::getInstance()->getTile(101, 100, 7)->removeThing(rat);
     put(tileAt(120, 100, 7), groundOf(7));
     tileAt(120, 100, 7)->addThing(rat);
-    battle.updateVisibility();
+    battle->updateVisibility();
     EXPECT_EQ(shown(), (Shown{{WOLF, 0}, {BOB, 25}})) << "hidden entries take no room";
 
     // No health, no entry shown; the player moving up a floor hides the rest.
     bob->health = 0;
-    battle.updateVisibility();
+    battle->updateVisibility();
     EXPECT_EQ(shown(), (Shown{{WOLF, 0}}));
     PlayerGlobals::getInstance()->position = Position(100, 100, 6);
-    battle.updateVisibility();
+    battle->updateVisibility();
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(battle.m_entries.size(), 3u) << "hidden entries stay";
+    EXPECT_EQ(battle->m_entries.size(), 3u) << "hidden entries stay";
 
     // Removal takes the first entry of a creature only, and nothing for one without.
-    battle.removeCreature(0x40000077);
-    battle.removeCreature(WOLF);
-    EXPECT_EQ(battle.findEntry(WOLF), nullptr);
-    EXPECT_EQ(battle.m_entries.size(), 2u);
+    battle->removeCreature(0x40000077);
+    battle->removeCreature(WOLF);
+    EXPECT_EQ(battle->findEntry(WOLF), nullptr);
+    EXPECT_EQ(battle->m_entries.size(), 2u);
 }
 
 TEST_F(BattleWindowTest, PaintsTheNameAndTheFigure)
 {
     creatureAt(RAT, "rat", Position(101, 100, 7));
     creatureAt(BOB, "Bob", Position(99, 100, 7));
-    battle.addCreature(RAT);
-    battle.addCreature(BOB);
-    battle.m_window.SetVisible(true);
+    battle->addCreature(RAT);
+    battle->addCreature(BOB);
+    battle->m_window.SetVisible(true);
     PlayerGlobals::getInstance()->attackTargetId = BOB;
     paint();
-    const float left = battle.findEntry(RAT)->m_panel.m_rect.left;
-    const float top = battle.findEntry(RAT)->m_panel.m_rect.top;
+    const float left = battle->findEntry(RAT)->m_panel.m_rect.left;
+    const float top = battle->findEntry(RAT)->m_panel.m_rect.top;
     std::vector<RecordedCall> rows;
     for (const RecordedCall& c : engine->callsOf(RecordedCall::DRAW_TEXT_CENTERED))
         if (c.text == "rat" || c.text == "Bob")
@@ -368,17 +371,17 @@ TEST_F(BattleWindowTest, DuplicatesAndOrphans)
 {
     Creature* rat = creatureAt(RAT, "rat", Position(101, 100, 7));
     creatureAt(BOB, "Bob", Position(99, 100, 7));
-    battle.addCreature(RAT);
+    battle->addCreature(RAT);
     rat->health = 40;
-    battle.addCreature(RAT);
-    ASSERT_EQ(battle.m_entries.size(), 1u);
-    EXPECT_EQ(battle.m_entries[0]->m_bar.GetValue(), 40) << "the second add refreshes the entry";
-    battle.addCreature(BOB);
-    battle.addCreature(0x40000077);  // not registered: no entry
-    EXPECT_EQ(battle.m_entries.size(), 2u);
-    battle.m_window.SetVisible(true);
+    battle->addCreature(RAT);
+    ASSERT_EQ(battle->m_entries.size(), 1u);
+    EXPECT_EQ(battle->m_entries[0]->m_bar.GetValue(), 40) << "the second add refreshes the entry";
+    battle->addCreature(BOB);
+    battle->addCreature(0x40000077);  // not registered: no entry
+    EXPECT_EQ(battle->m_entries.size(), 2u);
+    battle->m_window.SetVisible(true);
 
-    BattleEntry* orphan = battle.findEntry(RAT);
+    BattleEntry* orphan = battle->findEntry(RAT);
     std::string ratName = captured([&] { Creatures::getInstance()->clear(); });
     (void)ratName;
     creatureAt(BOB, "Bob", Position(99, 100, 7));
@@ -389,13 +392,13 @@ TEST_F(BattleWindowTest, DuplicatesAndOrphans)
     click(orphan->m_panel, 3);
     EXPECT_EQ(world->m_popup, nullptr);
     EXPECT_EQ(PlayerGlobals::getInstance()->attackTargetId, 0u);
-    battle.updateCreature(RAT);
-    battle.updateVisibility();
-    EXPECT_EQ(battle.findEntry(RAT), nullptr);
-    ASSERT_EQ(battle.m_entries.size(), 1u);
-    EXPECT_EQ(battle.m_list.m_items.size(), 1u);
+    battle->updateCreature(RAT);
+    battle->updateVisibility();
+    EXPECT_EQ(battle->findEntry(RAT), nullptr);
+    ASSERT_EQ(battle->m_entries.size(), 1u);
+    EXPECT_EQ(battle->m_list.m_items.size(), 1u);
     paint();
-    click(battle.findEntry(BOB)->m_panel, 3);
+    click(battle->findEntry(BOB)->m_panel, 3);
     EXPECT_EQ(popupRows().front(), "Attack");
 }
 

@@ -48,7 +48,7 @@ TEST_F(WinContainerTest, HeightsAndTheSlotGridFollowTheCapacity)
         Container* bag = openContainer(3, c.capacity, CONTAINER, "bag");
         if (c.capacity > 0)
             bag->addItem(Item::createItem(COINS, 2));
-        winContainer_t w(bag, 3);
+        winContainer_t w(world.get(), bag, 3);
         EXPECT_EQ(w.getDefaultHeight(), c.height);
         EXPECT_EQ(w.m_window.GetHeight(), c.height);
         EXPECT_EQ(w.m_window.GetWidth(), 160);
@@ -68,6 +68,7 @@ TEST_F(WinContainerTest, HeightsAndTheSlotGridFollowTheCapacity)
             EXPECT_EQ(s->GetY(), 4 + (i / 4) * 36);
             EXPECT_EQ(s->GetWidth(), 32);
             EXPECT_EQ(s->GetHeight(), 32);
+            EXPECT_EQ(s->m_gameWorld, world.get());
             EXPECT_EQ(s->m_skin, &skin.m_itemSlot);
             EXPECT_EQ(s->m_container, bag);
             EXPECT_EQ(s->m_index, i);
@@ -92,7 +93,7 @@ TEST_F(WinContainerTest, TitleIsTheNameAsReceivedWithTheContainerIcon)
     const std::string name =
         "Look (Shift)\xe4 %s";  // a name that translation would change or a format would read
     Container* bag = openContainer(0, 4, CONTAINER, name);
-    winContainer_t w(bag, 0);
+    winContainer_t w(world.get(), bag, 0);
     EXPECT_EQ(w.m_window.GetCaption(), name);
     EXPECT_EQ(w.m_iconPanel.GetParent(), &w.m_window.m_titlePanel);
     EXPECT_EQ(w.m_iconPanel.GetX(), 2);
@@ -127,7 +128,8 @@ TEST_F(WinContainerTest, IconScalesToTheStripAndSkipsWhatCannotBeDrawn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStdout();
-        std::unique_ptr<winContainer_t> w(new winContainer_t(openContainer(0, 4, c.id, "box"), 0));
+        std::unique_ptr<winContainer_t> w(
+            new winContainer_t(world.get(), openContainer(0, 4, c.id, "box"), 0));
         testing::internal::GetCapturedStdout();
         tovelRect rect(702.7f, 714.7f, 52.9f, 64.9f);
         engine->clearCalls();
@@ -157,7 +159,7 @@ TEST_F(WinContainerTest, CloseSendsTheRequestAndKeepsTheWindow)
     column.SetHeight(400);
     world->m_desktop.AddChild(&column);
     column.SetPosition(624, 0);
-    winContainer_t w(openContainer(2, 4, CONTAINER, "bag"), 2);
+    winContainer_t w(world.get(), openContainer(2, 4, CONTAINER, "bag"), 2);
     column.AddChild(&w.m_window);
     step("close", [&] { click(&w.m_closeButton, 1); });
     EXPECT_EQ(w.m_window.GetParent(), &column);

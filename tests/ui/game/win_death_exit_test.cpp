@@ -40,7 +40,7 @@ void expectPlaces(const std::vector<Place>& places)
 
 TEST(DeathAndExitWarningWindows, LayoutTextsAndUserData)
 {
-    winDeath_t death;
+    winDeath_t death(GM_Gameworld::onDeathOk);
     EXPECT_FALSE(death.m_window.IsVisible());
     EXPECT_EQ(death.m_window.GetWidth(), 340);
     EXPECT_EQ(death.m_window.GetHeight(), 140);
@@ -51,10 +51,12 @@ TEST(DeathAndExitWarningWindows, LayoutTextsAndUserData)
                   {&death.m_cancelButton, "Cancel", 280, 110, 44, 20}});
     EXPECT_EQ(death.m_okButton.GetUserData(), &death.m_window);
     EXPECT_EQ(death.m_cancelButton.GetUserData(), &death.m_window);
+    EXPECT_EQ(death.m_okButton.m_onClick, GM_Gameworld::onDeathOk);
+    EXPECT_EQ(death.m_cancelButton.m_onClick, winDeath_t::onCancelClick);
     EXPECT_EQ(death.m_text.m_fontName, "aafont");
     EXPECT_EQ(death.m_okButton.m_fontName, "minifont");
 
-    winExitWarning_t warning;
+    winExitWarning_t warning(GM_Gameworld::onExitWarningLogout, GM_Gameworld::onExitWarningExit);
     EXPECT_FALSE(warning.m_window.IsVisible());
     expectPlaces(
         {{&warning.m_window, "Warning", 0, 0, 520, 100},
@@ -70,6 +72,9 @@ TEST(DeathAndExitWarningWindows, LayoutTextsAndUserData)
     EXPECT_EQ(warning.m_exitButton.GetUserData(), nullptr);
     EXPECT_EQ(warning.m_logoutButton.GetUserData(), &warning.m_window);
     EXPECT_EQ(warning.m_cancelButton.GetUserData(), &warning.m_window);
+    EXPECT_EQ(warning.m_logoutButton.m_onClick, GM_Gameworld::onExitWarningLogout);
+    EXPECT_EQ(warning.m_exitButton.m_onClick, GM_Gameworld::onExitWarningExit);
+    EXPECT_EQ(warning.m_cancelButton.m_onClick, winExitWarning_t::onCancelClick);
 }
 
 // A translation that keeps the placeholder still names the product.
@@ -82,7 +87,7 @@ TEST(DeathAndExitWarningWindows, TranslatedDeathTextNamesTheProduct)
         "msgstr \"Tot. $$PRODUCTSHORT$$ wartet.\"\n\n"
         "msgid \"You are dead\"\nmsgstr \"Du bist tot\"\n");
     ASSERT_TRUE(catalogue.active());
-    winDeath_t death;
+    winDeath_t death(nullptr);
     EXPECT_EQ(death.m_window.GetCaption(), "Du bist tot");
     EXPECT_EQ(death.m_text.GetCaption(), "Tot. ZUNT wartet.");
 }
@@ -126,8 +131,8 @@ protected:
         return out;
     }
 
-    winDeath_t death;
-    winExitWarning_t warning;
+    winDeath_t death{GM_Gameworld::onDeathOk};
+    winExitWarning_t warning{GM_Gameworld::onExitWarningLogout, GM_Gameworld::onExitWarningExit};
     bool wasRunning = false;
 };
 

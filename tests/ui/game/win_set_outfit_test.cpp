@@ -61,7 +61,7 @@ protected:
         if (world) {
             dialog = &world->m_outfitWindow;
         } else {
-            quietly([&] { own.reset(new winSetOutfit_t()); });
+            quietly([&] { own.reset(new winSetOutfit_t(nullptr)); });
             dialog = own.get();
             dialog->m_window.SetVisible(false);
         }
@@ -97,7 +97,7 @@ TEST_F(OutfitDialogTest, SwatchesAndTheirColours)
 {
     // The two start-up lines.
     {
-        const std::string lines = quietly([] { winSetOutfit_t built; });
+        const std::string lines = quietly([] { winSetOutfit_t built(nullptr); });
         EXPECT_EQ(lines.substr(0, 51), "Configured outfit. LOADING GFX.\nLoaded creature in ");
         EXPECT_EQ(lines.substr(lines.size() - 7), " ticks\n");
     }

@@ -52,7 +52,7 @@ protected:
     // The window on the desktop at (400, 100), shown, as the game world's column would hold it.
     void open()
     {
-        window.reset(new winShop_t());
+        window.reset(new winShop_t(world.get()));
         window->m_window.SetPosition(400, 100);
         if (world)
             world->m_desktop.AddChild(&window->m_window);
@@ -377,7 +377,7 @@ TEST_F(ShopWindowTest, OkWithNothingSelectedSendsItemZero)
 // The layout: tabs, lists, the bar's start, the labels and the preview frame.
 TEST_F(ShopWindowTest, Layout)
 {
-    winShop_t shop;
+    winShop_t shop(nullptr);
     EXPECT_EQ(shop.m_window.GetCaption(), "NPC Trade");
     EXPECT_EQ(shop.getDefaultHeight(), 141);
     EXPECT_EQ(shop.m_window.GetHeight(), 141);

@@ -50,7 +50,7 @@ protected:
     // The window on the game world's desktop at (400, 100), as the side column would hold it.
     void open()
     {
-        window.reset(new winVIP_t());
+        window.reset(new winVIP_t(world.get()));
         window->m_window.SetPosition(400, 100);
         world->m_desktop.AddChild(&window->m_window);
         world->m_desktop.AddChild(&window->m_addDialog.m_window);

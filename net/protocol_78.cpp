@@ -1,3 +1,0 @@
-#include "net/protocol_78.h"
-
-void ProtocolGame78::sendOpcode9E() {}

@@ -1,3 +1,0 @@
-#include "net/protocol_80.h"
-
-void ProtocolGame80::sendOpcode9E() {}
