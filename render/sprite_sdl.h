@@ -22,6 +22,9 @@ public:
 
 private:
     SpriteSDL() = default;
+    // drawSurface once SDL reported the source's video memory lost.
+    __attribute__((noinline, cold)) int drawAfterLoss(SDL_Surface* lost, float dx, float dy, float sx,
+                                                      float sy, float w, float h);
 };
 
 #endif
