@@ -240,6 +240,14 @@ void MapUI::renderScene()
 
     // 2. The visible cells on black.
     engine->setClipping(0, 0, VISIBLE_COLUMNS * f.tile, VISIBLE_ROWS * f.tile);
+    f.clips = !engine->isOpenGL() && engine->m_screen;
+    if (f.clips) {
+        const SDL_Rect& clip = engine->m_screen->clip_rect;
+        f.clipX = clip.x;
+        f.clipY = clip.y;
+        f.clipWidth = clip.w;
+        f.clipHeight = clip.h;
+    }
     engine->drawRectangle(0, 0, static_cast<float>(VISIBLE_COLUMNS * f.tile),
                           static_cast<float>(VISIBLE_ROWS * f.tile), 0, 0, 0, 255);
 
@@ -267,23 +275,22 @@ void MapUI::renderScene()
     Map* map = Map::getInstance();
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
-        // Drawing makes and takes no tiles: the floor's cells are looked up once, for the tiles
-        // and their neighbours.
+        // Each cell's tile is looked up once and drawn column by column; the walkers that a
+        // tile leaves to the cell below or to the right are noted as it is drawn, before those
+        // cells are.
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
             for (int r = 0; r < static_cast<int>(m_rows); ++r) {
                 const unsigned int i =
                     static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-                f.cells[i] = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
+                Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
                                           offset(f.y0, r - CENTRE_ROW - d), static_cast<uint32_t>(z));
-                f.walkers[i] = f.cells[i] ? neighbourWalkers(f.cells[i]) : 0;
+                f.cells[i] = tile;
+                f.walkers[i] = 0;
+                if (tile)
+                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
             }
         if (d == 0)
             std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
-        for (int c = 0; c < static_cast<int>(m_columns); ++c)
-            for (int r = 0; r < static_cast<int>(m_rows); ++r)
-                if (Tile* tile =
-                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
-                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -304,46 +311,88 @@ void MapUI::renderScene()
         player->advanceWalk(playerSpeed);
 }
 
-void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
+namespace {
+
+// A walker its own tile leaves to the tile below (WALKS_DOWN: stepping south while still here, or
+// north onto here) or to the tile to the right (stepping east while still here, or west onto
+// here).
+bool walksDown(const Creature* c)
+{
+    return (c->walkDirection == 2 && c->m_stepPending) || (c->walkDirection == 0 && !c->m_stepPending);
+}
+
+bool walksRight(const Creature* c)
+{
+    return (c->walkDirection == 1 && c->m_stepPending) || (c->walkDirection == 3 && !c->m_stepPending);
+}
+
+}  // namespace
+
+void MapUI::drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
 {
     const int mx = static_cast<int>(tile->getX());
     const int my = static_cast<int>(tile->getY());
+    // The stack read once: what each position holds and what the drawing asks of it.
+    const int count = tile->getThingCount();
+    Slot fixed[Tile::MAX_THINGS];
+    std::vector<Slot> more;
+    Slot* slots = fixed;
+    if (count > Tile::MAX_THINGS) {
+        more.resize(static_cast<size_t>(count));
+        slots = more.data();
+    }
+    uint8_t walkers = 0;
+    for (int p = 0; p < count; ++p) {
+        Slot& s = slots[p];
+        s.thing = tile->getThingByStackPos(p);
+        if (!s.thing) {
+            s = Slot{nullptr, nullptr, nullptr, nullptr, 0};
+            continue;
+        }
+        s.item = s.thing->getItem();
+        s.creature = s.item ? nullptr : s.thing->getCreature();
+        s.type = s.item ? s.item->getType() : nullptr;
+        // Item::getOrder, from the type found already.
+        s.order = s.item ? (s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM)) : s.thing->getOrder();
+        if (p >= 1 && s.creature && walking(s.creature)) {
+            if (walksDown(s.creature))
+                walkers |= WALKS_DOWN;
+            if (walksRight(s.creature))
+                walkers |= WALKS_RIGHT;
+        }
+    }
+    f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns] = walkers;
+
     int e = 0;
-    if (Thing* ground = tile->getGround()) {
-        ground->blit(sx, sy, m_scale, mx, my);
-        if (Item* item = ground->getItem())
-            if (ObjectType* type = item->getType()) {
-                if (type->hasElevation)
-                    e = 1;
-                if (type->lightLevel != 0)
-                    addLightSource(column, row, d, type->lightLevel);
-            }
+    Thing* ground = tile->getGround();
+    if (ground) {
+        const Slot& g = slots[0];
+        drawThingAt(f, g, sx, sy, mx, my);
+        if (g.item && g.type) {
+            if (g.type->hasElevation)
+                e = 1;
+            if (g.type->lightLevel != 0)
+                addLightSource(column, row, d, g.type->lightLevel);
+        }
     }
 
     // Order 1 and 2 upward, ordinary items downward from the top, creatures, then the walkers
     // and effects, then order 3 items upward.
     enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
-    const int last = tile->getThingCount() - 1;
-    int p = tile->getGround() ? 1 : 0;
+    const int last = count - 1;
+    int p = ground ? 1 : 0;
     int remembered = p;
     bool walkersDone = false;
-    // A phase that ends looks at the same position again: it is fetched once.
-    int fetched = -1;
-    Thing* thing = nullptr;
-    uint32_t order = 0;
     while (p >= 0 && p <= last) {
-        if (p != fetched) {
-            thing = tile->getThingByStackPos(p);
-            if (!thing) {
-                logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
-                break;
-            }
-            fetched = p;
-            order = thing->getOrder();
+        const Slot& s = slots[p];
+        if (!s.thing) {
+            logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
+            break;
         }
+        const uint32_t order = s.order;
         if (phase == UP_TOP_ORDERS) {
             if (order <= ORDER_TOP_LAST) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
                 ++p;
             } else {
                 remembered = p;
@@ -352,14 +401,14 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
             }
         } else if (phase == DOWN_ITEMS) {
             if (order == ORDER_ITEM) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
                 --p;
             } else {
                 phase = DOWN_CREATURES;
             }
         } else if (phase == DOWN_CREATURES) {
             if (order == ORDER_CREATURE) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
                 --p;
             } else {
                 drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
@@ -370,12 +419,30 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
         } else {
             if (order != ORDER_TOP)
                 break;
-            drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
+            drawThing(f, s, sx, sy, mx, my, column, row, d, e);
             ++p;
         }
     }
     if (!walkersDone)
         drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
+}
+
+void MapUI::drawThingAt(const Frame& f, const Slot& s, int x, int y, int mx, int my)
+{
+    if (!s.item) {
+        s.thing->blit(x, y, m_scale, mx, my);
+        return;
+    }
+    // Items reach only up and to the left of their cell: one whose cell lies outside the clip
+    // may lie wholly outside it (much of the view's border).
+    if (f.clips && (x >= f.clipX + f.clipWidth || y >= f.clipY + f.clipHeight || x + f.tile <= f.clipX ||
+                    y + f.tile <= f.clipY)) {
+        if (ItemUI::drawsOnlyOutside(s.type, x, y, m_scale, mx, my, f.clipX, f.clipY, f.clipWidth,
+                                     f.clipHeight))
+            return;
+    }
+    // Item::blit, without finding the type again.
+    s.item->blitItem(x, y, s.item->getCount(), s.type, m_scale, mx, my);
 }
 
 void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
@@ -396,59 +463,24 @@ void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, in
         drawEffects(f, tile, sx, sy, elevation);
 }
 
-void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
-                      int& elevation)
+void MapUI::drawThing(const Frame& f, const Slot& s, int sx, int sy, int mx, int my, int column, int row,
+                      int d, int& elevation)
 {
     const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
-    if (Creature* creature = thing->getCreature()) {
+    if (Creature* creature = s.creature) {
         if (standsOrWalksHere(creature))
-            thing->blit(sx - k, sy - k, m_scale, mx, my);
+            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
         if (creature->lightLevel != 0)
             addLightSource(column, row, d, creature->lightLevel);
         return;
     }
-    thing->blit(sx - k, sy - k, m_scale, mx, my);
-    if (Item* item = thing->getItem())
-        if (ObjectType* type = item->getType()) {
-            if (type->hasElevation)
-                elevation += 1;
-            if (type->lightLevel != 0)
-                addLightSource(column, row, d, type->lightLevel);
-        }
-}
-
-namespace {
-
-// A walker its own tile leaves to the tile below (WALKS_DOWN: stepping south while still here, or
-// north onto here) or to the tile to the right (stepping east while still here, or west onto
-// here).
-bool walksDown(const Creature* c)
-{
-    return (c->walkDirection == 2 && c->m_stepPending) || (c->walkDirection == 0 && !c->m_stepPending);
-}
-
-bool walksRight(const Creature* c)
-{
-    return (c->walkDirection == 1 && c->m_stepPending) || (c->walkDirection == 3 && !c->m_stepPending);
-}
-
-}  // namespace
-
-uint8_t MapUI::neighbourWalkers(const Tile* tile)
-{
-    uint8_t found = 0;
-    const int count = tile->getThingCount();
-    for (int p = 1; p < count; ++p) {
-        const Thing* thing = tile->getThingByStackPos(p);
-        const Creature* creature = thing ? thing->getCreature() : nullptr;
-        if (!creature || !walking(creature))
-            continue;
-        if (walksDown(creature))
-            found |= WALKS_DOWN;
-        if (walksRight(creature))
-            found |= WALKS_RIGHT;
+    drawThingAt(f, s, sx - k, sy - k, mx, my);
+    if (s.item && s.type) {
+        if (s.type->hasElevation)
+            elevation += 1;
+        if (s.type->lightLevel != 0)
+            addLightSource(column, row, d, s.type->lightLevel);
     }
-    return found;
 }
 
 void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column,

@@ -9,6 +9,8 @@
 
 class Creature;
 class GameWorldActions;
+class Item;
+class ObjectType;
 class Popup;
 class Thing;
 class Tile;
@@ -114,19 +116,35 @@ private:
         // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
         // tile below draws, WALKS_RIGHT one that the tile to the right draws.
         uint8_t walkers[CELLS];
+        // The window's clip rectangle, when the engine clips drawing to it (the SDL engine):
+        // an item wholly outside it need not be drawn.
+        bool clips;
+        int clipX, clipY, clipWidth, clipHeight;
     };
     enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
 
     // The cell's screen position, walk offset included.
     int cellX(const Frame& f, int column) const;
     int cellY(const Frame& f, int row) const;
-    void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
-    // The walkers of a tile that neighbours draw (WALKS_DOWN, WALKS_RIGHT).
-    static uint8_t neighbourWalkers(const Tile* tile);
+    // One position of a tile's stack as drawing asks about it: the thing, its item (with the
+    // item's type) or creature, and its stack order. drawTile fills one for every position
+    // before it draws (so they have no initialisers: slots are made for every tile drawn).
+    struct Slot {
+        Thing* thing;
+        Item* item;
+        Creature* creature;
+        ObjectType* type;
+        uint32_t order;
+    };
+    // Draws the tile and notes its walkers that neighbours draw (Frame::walkers).
+    void drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
     // Draws one thing of the stack (creatures only when this tile shows them) and raises the
     // elevation after an elevating item.
-    void drawThing(const Frame& f, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
+    void drawThing(const Frame& f, const Slot& s, int sx, int sy, int mx, int my, int column, int row, int d,
                    int& elevation);
+    // The thing's own drawing at (x, y); an item that would draw only outside the clip is left
+    // out.
+    void drawThingAt(const Frame& f, const Slot& s, int x, int y, int mx, int my);
     // The walkers of the tile above and the one to the left that their tiles leave to this one,
     // then the tile's effects.
     void drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
