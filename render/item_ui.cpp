@@ -173,8 +173,7 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
         drawCount(x, y, count, scale);
 }
 
-bool ItemUI::drawsOnlyOutside(const ObjectType* type, int x, int y, float scale, int map_x, int map_y,
-                              int left, int top, int width, int height)
+bool ItemUI::drawsOnlyItsSprites(const ObjectType* type, int map_x, int map_y)
 {
     // A count label is drawn only at map position (0, 0); a position left of or above the map's
     // origin makes pattern indices the formula does not expect.
@@ -192,7 +191,13 @@ bool ItemUI::drawsOnlyOutside(const ObjectType* type, int x, int y, float scale,
         needed = size <= 1 ? 1 : uint64_t(type->spriteCount) + size;
     else if (!type->fixedPattern)
         needed = size * type->xdiv * type->ydiv * type->animcount;
-    if (needed > type->spriteCount)
+    return needed <= type->spriteCount;
+}
+
+bool ItemUI::drawsOnlyOutside(const ObjectType* type, int x, int y, float scale, int map_x, int map_y,
+                              int left, int top, int width, int height)
+{
+    if (!drawsOnlyItsSprites(type, map_x, map_y))
         return false;
     // The sprites lie from the displaced cell up and to the left over width x height cells; a
     // pixel more on every side covers the truncations.

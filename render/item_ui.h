@@ -21,10 +21,13 @@ public:
     void blitItem(int x, int y, uint8_t count, ObjectType* type, float scale, int map_x, int map_y);
     // The count label, right-aligned against the cell's right edge.
     void drawCount(int x, int y, uint8_t count, float scale);
-    // True when blitItem with these arguments would do nothing but draw outside the rectangle
-    // (left, top, width, height): the type's sprites are loaded, every sprite it would draw is
-    // there (no warning), no count label, and every sprite lies wholly outside it. A caller
-    // that clips to the rectangle may then leave the call out.
+    // True when blitItem for an item of the type at that map position would do nothing but
+    // draw the type's sprites: they are loaded, every sprite it would draw is there (no
+    // warning) and there is no count label.
+    static bool drawsOnlyItsSprites(const ObjectType* type, int map_x, int map_y);
+    // True when, moreover, blitItem at (x, y) would draw them all wholly outside the rectangle
+    // (left, top, width, height). A caller that clips to the rectangle may then leave the call
+    // out.
     static bool drawsOnlyOutside(const ObjectType* type, int x, int y, float scale, int map_x, int map_y,
                                  int left, int top, int width, int height);
 

@@ -124,17 +124,22 @@ void SpriteSDL::blit(float dx, float dy, float sx, float sy, float w, float h)
 
 void SpriteSDL::stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh)
 {
-    if (!m_zoomed && !m_image)
-        return;
-    if (!m_image || sw == 0 || sh == 0)
+    SDL_Surface* image = m_image.get();
+    if (!image || sw == 0 || sh == 0)
         return;
     float zx = dw / sw;
     float zy = dh / sh;
-    float tw = m_image->w * zx;
-    float th = m_image->h * zy;
-    float cw = m_zoomed ? static_cast<float>(m_zoomed->w) : static_cast<float>(m_image->w);
-    float ch = m_zoomed ? static_cast<float>(m_zoomed->h) : static_cast<float>(m_image->h);
+    float tw = image->w * zx;
+    float th = image->h * zy;
+    float cw = m_zoomed ? static_cast<float>(m_zoomed->w) : static_cast<float>(image->w);
+    float ch = m_zoomed ? static_cast<float>(m_zoomed->h) : static_cast<float>(image->h);
     if (cw != tw || ch != th)
         updateZoom(tw, th, options.smoothstretch ? 1 : 0, false);
-    drawSurface(dx, dy, sx * zx, sy * zy, dw, dh);
+    // drawSurface (dx, dy, sx x zx, sy x zy, dw, dh), here where every sprite of the map is drawn.
+    SDL_Surface* screen = currentEngine ? currentEngine->m_screen : nullptr;
+    if (!screen)
+        return;
+    SDL_Surface* source = drawnSurface();
+    if (blitTo(source, screen, dx, dy, sx * zx, sy * zy, dw, dh) == -2)
+        drawAfterLoss(source, dx, dy, sx * zx, sy * zy, dw, dh);
 }

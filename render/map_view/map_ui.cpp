@@ -272,23 +272,14 @@ void MapUI::renderScene()
     resetLightGrid(f);
 
     // 7. The floors from the lowest drawn up.
-    Map* map = Map::getInstance();
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
-        // Each cell's tile is looked up once and drawn column by column; the walkers that a
-        // tile leaves to the cell below or to the right are noted as it is drawn, before those
-        // cells are.
+        readFloor(f, z, d);
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
-            for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-                const unsigned int i =
-                    static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-                Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
-                                          offset(f.y0, r - CENTRE_ROW - d), static_cast<uint32_t>(z));
-                f.cells[i] = tile;
-                f.walkers[i] = 0;
-                if (tile)
+            for (int r = 0; r < static_cast<int>(m_rows); ++r)
+                if (Tile* tile =
+                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
                     drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
-            }
         if (d == 0)
             std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
         if (options.showtexteffects)
@@ -328,56 +319,109 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
-void MapUI::drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
+void MapUI::readFloor(Frame& f, int z, int d)
 {
+    // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
+    // and their stacks read once, for the tiles and their neighbours, before any is drawn.
+    Map* map = Map::getInstance();
+    m_slots.clear();
+    for (int c = 0; c < static_cast<int>(m_columns); ++c)
+        for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+            const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+            Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
+                                      static_cast<uint32_t>(z));
+            f.cells[i] = tile;
+            f.firstSlot[i] = static_cast<uint32_t>(m_slots.size());
+            uint8_t walkers = 0;
+            const int count = tile ? tile->getThingCount() : 0;
+            f.slotCount[i] = count;
+            for (int p = 0; p < count; ++p) {
+                m_slots.push_back(Slot{tile->getThingByStackPos(p), nullptr, nullptr, nullptr, 0, 0});
+                Slot& s = m_slots.back();
+                if (!s.thing)
+                    continue;
+                s.item = s.thing->getItem();
+                if (s.item) {
+                    s.type = s.item->getType();
+                    s.count = s.item->getCount();
+                    // Item::getOrder, from the type found already.
+                    s.order = s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM);
+                    continue;
+                }
+                s.creature = s.thing->getCreature();
+                s.order = s.thing->getOrder();
+                if (p >= 1 && s.creature && walking(s.creature)) {
+                    if (walksDown(s.creature))
+                        walkers |= WALKS_DOWN;
+                    if (walksRight(s.creature))
+                        walkers |= WALKS_RIGHT;
+                }
+            }
+            f.walkers[i] = walkers;
+        }
+}
+
+void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
+{
+    const unsigned int cell = static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns;
+    const Slot* slots = m_slots.data() + f.firstSlot[cell];
+    const int count = f.slotCount[cell];
     const int mx = static_cast<int>(tile->getX());
     const int my = static_cast<int>(tile->getY());
-    // The stack read once: what each position holds and what the drawing asks of it.
-    const int count = tile->getThingCount();
-    Slot fixed[Tile::MAX_THINGS];
-    std::vector<Slot> more;
-    Slot* slots = fixed;
-    if (count > Tile::MAX_THINGS) {
-        more.resize(static_cast<size_t>(count));
-        slots = more.data();
-    }
-    uint8_t walkers = 0;
-    for (int p = 0; p < count; ++p) {
-        Slot& s = slots[p];
-        s.thing = tile->getThingByStackPos(p);
-        if (!s.thing) {
-            s = Slot{nullptr, nullptr, nullptr, nullptr, 0};
-            continue;
-        }
-        s.item = s.thing->getItem();
-        s.creature = s.item ? nullptr : s.thing->getCreature();
-        s.type = s.item ? s.item->getType() : nullptr;
-        // Item::getOrder, from the type found already.
-        s.order = s.item ? (s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM)) : s.thing->getOrder();
-        if (p >= 1 && s.creature && walking(s.creature)) {
-            if (walksDown(s.creature))
-                walkers |= WALKS_DOWN;
-            if (walksRight(s.creature))
-                walkers |= WALKS_RIGHT;
-        }
-    }
-    f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns] = walkers;
-
+    // Items reach only up and to the left of their cell: those of a cell left of or above the
+    // clip lie wholly outside it, those of a cell right of or below it may (much of the view's
+    // border). Such an item need not be drawn.
+    const bool beforeClip = f.clips && (sx + f.tile <= f.clipX || sy + f.tile <= f.clipY);
+    const bool afterClip =
+        f.clips && !beforeClip && (sx >= f.clipX + f.clipWidth || sy >= f.clipY + f.clipHeight);
     int e = 0;
-    Thing* ground = tile->getGround();
-    if (ground) {
-        const Slot& g = slots[0];
-        drawThingAt(f, g, sx, sy, mx, my);
-        if (g.item && g.type) {
-            if (g.type->hasElevation)
-                e = 1;
-            if (g.type->lightLevel != 0)
-                addLightSource(column, row, d, g.type->lightLevel);
-        }
-    }
 
-    // Order 1 and 2 upward, ordinary items downward from the top, creatures, then the walkers
-    // and effects, then order 3 items upward.
+    // One thing of the stack (creatures only when this tile shows them), raising the elevation
+    // after an elevating item.
+    auto drawThing = [&](const Slot& s) {
+        const int k = e == 0 ? 0 : static_cast<int>(static_cast<float>(e * ELEVATION_STEP) * m_scale);
+        if (Creature* creature = s.creature) {
+            if (standsOrWalksHere(creature))
+                s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            if (creature->lightLevel != 0)
+                addLightSource(column, row, d, creature->lightLevel);
+            return;
+        }
+        if (!s.item) {
+            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            return;
+        }
+        const bool outside = beforeClip ? ItemUI::drawsOnlyItsSprites(s.type, mx, my)
+                             : afterClip
+                                 ? ItemUI::drawsOnlyOutside(s.type, sx - k, sy - k, m_scale, mx, my, f.clipX,
+                                                            f.clipY, f.clipWidth, f.clipHeight)
+                                 : false;
+        // Item::blit, without finding the type again.
+        if (!outside)
+            s.item->blitItem(sx - k, sy - k, s.count, s.type, m_scale, mx, my);
+        if (s.type) {
+            if (s.type->hasElevation)
+                ++e;
+            if (s.type->lightLevel != 0)
+                addLightSource(column, row, d, s.type->lightLevel);
+        }
+    };
+    // The walkers of the tile above and the one to the left that their tiles leave to this one
+    // (inside the cells they are known already; most tiles have none), then the effects.
+    auto drawWalkersAndEffects = [&]() {
+        const bool above = row == 0 || (f.walkers[cell - m_columns] & WALKS_DOWN);
+        const bool left = column == 0 || (f.walkers[cell - 1] & WALKS_RIGHT);
+        if (above || left)
+            drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, e);
+        if (!tile->getEffects().empty())
+            drawEffects(f, tile, sx, sy, e);
+    };
+
+    // The ground, order 1 and 2 upward, ordinary items downward from the top, creatures, then
+    // the walkers and effects, then order 3 items upward.
+    const bool ground = tile->getGround() != nullptr;
+    if (ground)
+        drawThing(slots[0]);
     enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
     const int last = count - 1;
     int p = ground ? 1 : 0;
@@ -392,7 +436,7 @@ void MapUI::drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, 
         const uint32_t order = s.order;
         if (phase == UP_TOP_ORDERS) {
             if (order <= ORDER_TOP_LAST) {
-                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
+                drawThing(s);
                 ++p;
             } else {
                 remembered = p;
@@ -401,17 +445,17 @@ void MapUI::drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, 
             }
         } else if (phase == DOWN_ITEMS) {
             if (order == ORDER_ITEM) {
-                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
+                drawThing(s);
                 --p;
             } else {
                 phase = DOWN_CREATURES;
             }
         } else if (phase == DOWN_CREATURES) {
             if (order == ORDER_CREATURE) {
-                drawThing(f, s, sx, sy, mx, my, column, row, d, e);
+                drawThing(s);
                 --p;
             } else {
-                drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
+                drawWalkersAndEffects();
                 walkersDone = true;
                 p = remembered;
                 phase = UP_TOP_ITEMS;
@@ -419,68 +463,12 @@ void MapUI::drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, 
         } else {
             if (order != ORDER_TOP)
                 break;
-            drawThing(f, s, sx, sy, mx, my, column, row, d, e);
+            drawThing(s);
             ++p;
         }
     }
     if (!walkersDone)
-        drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
-}
-
-void MapUI::drawThingAt(const Frame& f, const Slot& s, int x, int y, int mx, int my)
-{
-    if (!s.item) {
-        s.thing->blit(x, y, m_scale, mx, my);
-        return;
-    }
-    // Items reach only up and to the left of their cell: one whose cell lies outside the clip
-    // may lie wholly outside it (much of the view's border).
-    if (f.clips && (x >= f.clipX + f.clipWidth || y >= f.clipY + f.clipHeight || x + f.tile <= f.clipX ||
-                    y + f.tile <= f.clipY)) {
-        if (ItemUI::drawsOnlyOutside(s.type, x, y, m_scale, mx, my, f.clipX, f.clipY, f.clipWidth,
-                                     f.clipHeight))
-            return;
-    }
-    // Item::blit, without finding the type again.
-    s.item->blitItem(x, y, s.item->getCount(), s.type, m_scale, mx, my);
-}
-
-void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
-                                  int row, int elevation)
-{
-    // Inside the cells the neighbours' walkers are known already; most tiles have none.
-    const bool above =
-        row == 0 ||
-        (f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row - 1) * m_columns] &
-         WALKS_DOWN);
-    const bool left =
-        column == 0 ||
-        (f.walkers[static_cast<unsigned int>(column - 1) + static_cast<unsigned int>(row) * m_columns] &
-         WALKS_RIGHT);
-    if (above || left)
-        drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, elevation);
-    if (!tile->getEffects().empty())
-        drawEffects(f, tile, sx, sy, elevation);
-}
-
-void MapUI::drawThing(const Frame& f, const Slot& s, int sx, int sy, int mx, int my, int column, int row,
-                      int d, int& elevation)
-{
-    const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
-    if (Creature* creature = s.creature) {
-        if (standsOrWalksHere(creature))
-            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
-        if (creature->lightLevel != 0)
-            addLightSource(column, row, d, creature->lightLevel);
-        return;
-    }
-    drawThingAt(f, s, sx - k, sy - k, mx, my);
-    if (s.item && s.type) {
-        if (s.type->hasElevation)
-            elevation += 1;
-        if (s.type->lightLevel != 0)
-            addLightSource(column, row, d, s.type->lightLevel);
-    }
+        drawWalkersAndEffects();
 }
 
 void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column,

@@ -105,6 +105,18 @@ public:
 private:
     static constexpr unsigned int CELLS = 18 * 14;
 
+    // One position of a tile's stack as drawing asks about it: the thing, its item (with the
+    // item's type and count) or creature, and its stack order. Read for the floor's every tile
+    // before its drawing (so they have no initialisers: there are slots for every thing drawn).
+    struct Slot {
+        Thing* thing;
+        Item* item;
+        Creature* creature;
+        ObjectType* type;
+        uint32_t order;
+        uint8_t count;
+    };
+
     // What one frame reads of the player and the geometry, and the tiles of the cells of the
     // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
     struct Frame {
@@ -116,6 +128,9 @@ private:
         // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
         // tile below draws, WALKS_RIGHT one that the tile to the right draws.
         uint8_t walkers[CELLS];
+        // Per cell of the floor being drawn: its tile's stack, from this slot of m_slots on.
+        uint32_t firstSlot[CELLS];
+        int slotCount[CELLS];
         // The window's clip rectangle, when the engine clips drawing to it (the SDL engine):
         // an item wholly outside it need not be drawn.
         bool clips;
@@ -126,29 +141,9 @@ private:
     // The cell's screen position, walk offset included.
     int cellX(const Frame& f, int column) const;
     int cellY(const Frame& f, int row) const;
-    // One position of a tile's stack as drawing asks about it: the thing, its item (with the
-    // item's type) or creature, and its stack order. drawTile fills one for every position
-    // before it draws (so they have no initialisers: slots are made for every tile drawn).
-    struct Slot {
-        Thing* thing;
-        Item* item;
-        Creature* creature;
-        ObjectType* type;
-        uint32_t order;
-    };
-    // Draws the tile and notes its walkers that neighbours draw (Frame::walkers).
-    void drawTile(Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
-    // Draws one thing of the stack (creatures only when this tile shows them) and raises the
-    // elevation after an elevating item.
-    void drawThing(const Frame& f, const Slot& s, int sx, int sy, int mx, int my, int column, int row, int d,
-                   int& elevation);
-    // The thing's own drawing at (x, y); an item that would draw only outside the clip is left
-    // out.
-    void drawThingAt(const Frame& f, const Slot& s, int x, int y, int mx, int my);
-    // The walkers of the tile above and the one to the left that their tiles leave to this one,
-    // then the tile's effects.
-    void drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
-                               int row, int elevation);
+    // Looks up the floor's tiles and reads their stacks into m_slots (and their walkers).
+    void readFloor(Frame& f, int z, int d);
+    void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
     void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
                               int elevation);
     void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
@@ -162,6 +157,9 @@ private:
     void resetLightGrid(const Frame& f);
     int tileSize() const;
     void topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures);
+
+    // The stacks of the floor being drawn (Frame::firstSlot); kept only for its room.
+    std::vector<Slot> m_slots;
 };
 
 #endif
