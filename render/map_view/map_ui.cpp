@@ -271,17 +271,25 @@ void MapUI::renderScene()
     // 6. Darkness by the world light.
     resetLightGrid(f);
 
-    // 7. The floors from the lowest drawn up.
+    // 7. The floors from the lowest drawn up. Drawing makes and takes no tiles and moves no
+    // things: every floor's cells are looked up and their stacks read once, for the tiles and
+    // their neighbours, before any is drawn (the world model's scattered memory read in one go,
+    // not between the blits).
+    m_floors.resize(static_cast<size_t>(std::max(0, first - last + 1)));
+    m_slots.clear();
+    for (int z = first; z >= last; --z)
+        readFloor(f, m_floors[static_cast<size_t>(first - z)], z, z - static_cast<int>(f.z0));
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
-        readFloor(f, z, d);
+        f.floor = &m_floors[static_cast<size_t>(first - z)];
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
             for (int r = 0; r < static_cast<int>(m_rows); ++r)
                 if (Tile* tile =
-                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
+                        f.floor
+                            ->cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
                     drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
         if (d == 0)
-            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
+            std::copy(std::begin(f.floor->cells), std::end(f.floor->cells), std::begin(f.playerCells));
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -319,22 +327,19 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
-void MapUI::readFloor(Frame& f, int z, int d)
+void MapUI::readFloor(const Frame& f, FloorCells& floor, int z, int d)
 {
-    // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
-    // and their stacks read once, for the tiles and their neighbours, before any is drawn.
     Map* map = Map::getInstance();
-    m_slots.clear();
     for (int c = 0; c < static_cast<int>(m_columns); ++c)
         for (int r = 0; r < static_cast<int>(m_rows); ++r) {
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
             Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
                                       static_cast<uint32_t>(z));
-            f.cells[i] = tile;
-            f.firstSlot[i] = static_cast<uint32_t>(m_slots.size());
+            floor.cells[i] = tile;
+            floor.firstSlot[i] = static_cast<uint32_t>(m_slots.size());
             uint8_t walkers = 0;
             const int count = tile ? tile->getThingCount() : 0;
-            f.slotCount[i] = count;
+            floor.slotCount[i] = count;
             for (int p = 0; p < count; ++p) {
                 m_slots.push_back(Slot{tile->getThingByStackPos(p), nullptr, nullptr, nullptr, 0, 0});
                 Slot& s = m_slots.back();
@@ -357,15 +362,15 @@ void MapUI::readFloor(Frame& f, int z, int d)
                         walkers |= WALKS_RIGHT;
                 }
             }
-            f.walkers[i] = walkers;
+            floor.walkers[i] = walkers;
         }
 }
 
 void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
 {
     const unsigned int cell = static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns;
-    const Slot* slots = m_slots.data() + f.firstSlot[cell];
-    const int count = f.slotCount[cell];
+    const Slot* slots = m_slots.data() + f.floor->firstSlot[cell];
+    const int count = f.floor->slotCount[cell];
     const int mx = static_cast<int>(tile->getX());
     const int my = static_cast<int>(tile->getY());
     // Items reach only up and to the left of their cell: those of a cell left of or above the
@@ -409,8 +414,8 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     // The walkers of the tile above and the one to the left that their tiles leave to this one
     // (inside the cells they are known already; most tiles have none), then the effects.
     auto drawWalkersAndEffects = [&]() {
-        const bool above = row == 0 || (f.walkers[cell - m_columns] & WALKS_DOWN);
-        const bool left = column == 0 || (f.walkers[cell - 1] & WALKS_RIGHT);
+        const bool above = row == 0 || (f.floor->walkers[cell - m_columns] & WALKS_DOWN);
+        const bool left = column == 0 || (f.floor->walkers[cell - 1] & WALKS_RIGHT);
         if (above || left)
             drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, e);
         if (!tile->getEffects().empty())
@@ -488,9 +493,9 @@ void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my,
         if (c >= 0 && r >= 0) {
             // A cell of this floor: looked up and searched for walkers before the floor was drawn.
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-            if (!(f.walkers[i] & n.kind))
+            if (!(f.floor->walkers[i] & n.kind))
                 continue;
-            tile = f.cells[i];
+            tile = f.floor->cells[i];
         } else {
             tile = Map::getInstance()->getTile(static_cast<uint32_t>(mx + n.dx),
                                                static_cast<uint32_t>(my + n.dy), z);
