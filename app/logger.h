@@ -20,4 +20,18 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
 // logPrintf of a text as it stands, for lines written often enough that formatting shows.
 void logText(signed char level, signed char type, const char* text);
 
+// Standard output (the logger's lines and everything printed directly: one stream, one order)
+// fully buffered in a buffer of the logger's own, since a busy frame prints thousands of lines
+// and a write each costs more than parsing them. What is buffered goes out at flushLog (at the
+// end of every frame, before the first one, before a box, at the end of a playback), at exit,
+// and on a crash through writeLogAfterCrash. Called once, before anything is written to
+// standard output.
+void setUpLogOutput();
+// Writes out what standard output holds.
+void flushLog();
+// Writes what standard output holds with write(2) alone, for a crash handler, where stdio may
+// not be called; the stream is left as it stands. Writes nothing when setUpLogOutput did not
+// take the buffer.
+void writeLogAfterCrash();
+
 #endif

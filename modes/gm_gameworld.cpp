@@ -32,7 +32,6 @@
 #include "world/container_registry.h"
 #include "world/creature.h"
 #include "world/creatures.h"
-#include "world/inventory.h"
 #include "world/item.h"
 #include "world/map.h"
 #include "world/player_globals.h"
@@ -40,6 +39,7 @@
 #include "world/tile.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
+#include "world/world_model.h"
 
 Item* hotkeyItem = nullptr;
 
@@ -207,21 +207,7 @@ GM_Gameworld::~GM_Gameworld()
         dropCurrentConnection();
     m_protocol = nullptr;
 
-    logPrintf(0, LOG_INFO, "Destroying map...\n");
-    Map::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
-    Creatures::getInstance()->clear();
-    Creatures::destroyInstance();
-
-    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
-    Inventory::getInstance()->clear();
-    // Open containers and trade offers hold items of the types unloaded next.
-    ContainerRegistry::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Unloading data...\n");
-    ObjectTypeRegistry::getInstance()->unloadDataFile();
-    ObjectTypeRegistry::destroyInstance();
+    endWorldModel(WORLD_TEARDOWN, logWorldTeardown);
     if (!ObjectTypeRegistry::getInstance()->loadDataFile("Lumeth.dat"))
         show_error_box("Lumeth.dat suddenly disappeared during client's runtime.", "What?!");
 
@@ -1228,13 +1214,7 @@ void GM_Gameworld::leaveToMainMenu()
     delete currentConnection;
     currentConnection = nullptr;
     m_protocol = nullptr;
-    logPrintf(0, LOG_INFO, "Destroying map...\n");
-    Map::getInstance()->clear();
-    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
-    Creatures::getInstance()->clear();
-    Creatures::destroyInstance();
-    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
-    Inventory::getInstance()->clear();
+    endWorldModel(WORLD_LEAVE, logWorldTeardown);
     logPrintf(0, LOG_INFO, "Switch to main menu\n");
     deleteCurrentGameMode();
     currentGameMode = new GM_MainMenu();

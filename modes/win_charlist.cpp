@@ -7,22 +7,15 @@
 
 #include "app/options.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 
 namespace {
 
-void place(tovelContainer& widget, float x, float y, float width, float height)
-{
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
-}
+using windowLayout::place;
 
 void label(tovelPanel& panel, const char* caption, float y)
 {
-    place(panel, 14, y, 200, 12);
-    panel.SetCaption(gettext(caption));
-    panel.SetFont("aafont", 10);
-    panel.SetBackgroundEnabled(false);
+    windowLayout::label(panel, gettext(caption), 14, y, 200, 12, "aafont", 10);
 }
 
 void button(tovelButton& b, const char* caption, float x)

@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 
 const char* const winEnterGame_t::PASSWORD_CHARACTERS = " !\"#$%'()*+,-./0123456789:;<=>?"
                                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]_`"
@@ -13,19 +14,11 @@ const char* const winEnterGame_t::DIGITS = "0123456789";
 
 namespace {
 
-void place(tovelContainer& widget, float x, float y, float width, float height)
-{
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
-}
+using windowLayout::place;
 
 void label(tovelPanel& panel, const char* caption, float x, float y, float width, float height)
 {
-    place(panel, x, y, width, height);
-    panel.SetCaption(gettext(caption));
-    panel.SetFont("aafont", 10);
-    panel.SetBackgroundEnabled(false);
+    windowLayout::label(panel, gettext(caption), x, y, width, height, "aafont", 10);
 }
 
 void button(tovelButton& b, const char* caption, float x, float y, float width)

@@ -88,6 +88,8 @@ void ConnectionReplay::endPlayback()
 {
     ProtocolEvents::showMessage(ProtocolEvents::MESSAGE_INFO, "Replay has ended.");
     closeWithError(ERROR_PARSE);
+    // The whole session's lines are out once it has played.
+    flushLog();
 }
 
 void ConnectionReplay::executeNetwork()

@@ -13,7 +13,7 @@ class Protocol;
 // recorded timing scaled by playbackSpeed. The record path is held as the connection's host and
 // the base's connect start holds the playback clock (recorded milliseconds played so far);
 // nothing is sent. The end of the record is shown as "Replay has ended." and closes the
-// playback with code 18.
+// playback with code 18; then the log's lines are written out (flushLog).
 class ConnectionReplay : public Connection {
 public:
     ConnectionReplay(const std::string& path, Protocol* protocol);

@@ -1,13 +1,11 @@
 #include "net/protocol_events.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/error_box.h"
 #include "app/globals.h"
 #include "app/logger.h"
+#include "app/text_number.h"
 #include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
@@ -17,31 +15,6 @@
 #include "world/vip_list.h"
 #include "world/world_model.h"
 #include "world/world_notifications.h"
-
-// The "%d" reading of the text's start (white space skipped, optional sign), held to the int
-// range; 0 when the text does not start with a number.
-static int leadingInteger(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1LL << 32)
-            value = 1LL << 32;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 namespace ProtocolEvents {
 
@@ -53,8 +26,9 @@ void showMessage(int kind, const std::string& text)
         currentGameMode->showMessage(kind, text);
         return;
     }
-    // The message of the day: a decimal number, a line feed, the message.
-    int number = leadingInteger(text);
+    // The message of the day: a decimal number ("%d", held to the int range), a line feed, the
+    // message.
+    int number = atoiSaturated(text);
     size_t lf = text.find('\n');
     std::string body = lf == std::string::npos ? text : text.substr(lf + 1);
     currentGameMode->showMotd(number, body);
@@ -283,28 +257,22 @@ void installWorldNotifications()
     hooks.onCreatureMove = onCreatureMove;
 }
 
-// Wherever the network level is linked, the world's own notifications reach the game mode.
-[[maybe_unused]] static const bool worldNotificationsInstalled = (installWorldNotifications(), true);
-
 }  // namespace ProtocolEvents
 
 static const char STARS[] = "********************************************************";
 
-void protocolErrorReport(bool error)
+void protocolErrorReport(const Protocol& protocol, bool error)
 {
-    Protocol* protocol = currentConnection ? currentConnection->getProtocol() : nullptr;
-    std::string line =
-        protocol ? protocol->getName() + ": " + protocol->getErrorText() : std::string("(no protocol)");
+    const std::string line = protocol.getName() + ": " + protocol.getErrorText();
 
     logPrintf(0, LOG_INFO, "\n%s\n", STARS);
     logPrintf(0, LOG_INFO, error ? "PROTOCOL ERROR: %s\n" : "PROTOCOL WARNING: %s\n", line.c_str());
     logPrintf(0, LOG_INFO, "Last received cmd: ");
-    if (protocol)
-        for (uint8_t op : protocol->getRecentPackets())
-            logPrintf(0, LOG_INFO, "%02x ", op);
+    for (uint8_t op : protocol.getRecentPackets())
+        logPrintf(0, LOG_INFO, "%02x ", op);
     logPrintf(0, LOG_INFO, "\n");
-    logPrintf(0, LOG_INFO, "Total Received: %d\n", protocol ? protocol->getReceivedCount() : 0);
-    const NetworkMessage* msg = protocol ? protocol->getCurrentMessage() : nullptr;
+    logPrintf(0, LOG_INFO, "Total Received: %d\n", protocol.getReceivedCount());
+    const NetworkMessage* msg = protocol.getCurrentMessage();
     if (msg) {
         int start = msg->getHeaderStart();
         logPrintf(0, LOG_INFO, "Last received msg: (%x/%x)\n", unsigned(msg->getReadPos() - start),

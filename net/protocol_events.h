@@ -11,6 +11,8 @@
 #include "world/types/outfit.h"
 #include "world/types/position.h"
 
+class Protocol;
+
 // Notifications from the network layer and the world model to the current game mode. Every
 // forwarder does nothing when there is no current game mode.
 namespace ProtocolEvents {
@@ -61,13 +63,13 @@ void onVipLogout(uint32_t id);
 void onVipState(uint32_t id, const std::string& name, uint8_t online);
 
 // Makes closeContainer, closeTrade and onCreatureMove the world model's notification hooks;
-// done once at start-up by this file itself.
+// the start-up calls it once, before anything of the world runs.
 void installWorldNotifications();
 
 }  // namespace ProtocolEvents
 
-// Logs the protocol error (or, with error false, warning) report of the current connection's
-// protocol with a dump of its current message, and shows it in an error box.
-void protocolErrorReport(bool error);
+// Logs the protocol error (or, with error false, warning) report of the protocol that failed,
+// with a dump of its current message, and shows it in an error box.
+void protocolErrorReport(const Protocol& protocol, bool error);
 
 #endif

@@ -44,7 +44,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         uint8_t opcode = 0;
         if (!message.getU8(opcode)) {
             m_errorText = "Error reading U8: name.";
-            protocolErrorReport(true);
+            protocolErrorReport(*this, true);
             return false;
         }
         addRecentPacket(opcode);
@@ -58,7 +58,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         if (!handled) {
             logPrintf(0, LOG_INFO, "Did not handle 0x%02x in first step, retrying\n", opcode);
             m_errorText = "Unknown opcode.";
-            protocolErrorReport(true);
+            protocolErrorReport(*this, true);
             return false;
         }
     }
@@ -300,7 +300,7 @@ uint8_t ProtocolGame::translateSpeakClassFromInternal(SpeakClass cls)
             fputs(numbering->unknownInternalSpeak, stdout);
         } else {
             m_errorText = "speakclass translatefrominternal failed.";
-            protocolErrorReport(false);
+            protocolErrorReport(*this, false);
         }
     }
     return wire;

@@ -114,7 +114,7 @@ Position offsetPosition(int x, int y, int z)
 bool ProtocolGame::fail(const char* text)
 {
     m_errorText = text;
-    protocolErrorReport(true);
+    protocolErrorReport(*this, true);
     return false;
 }
 

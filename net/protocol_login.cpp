@@ -103,7 +103,7 @@ void ProtocolLogin::onConnect()
 bool ProtocolLogin::fail(const char* text)
 {
     m_errorText = text;
-    protocolErrorReport(true);
+    protocolErrorReport(*this, true);
     return false;
 }
 

@@ -258,6 +258,8 @@ private:
 
 void showErrorBox(const std::string& text, const std::string& caption)
 {
+    // The log's lines so far are out before the box blocks (or the exit that may follow it).
+    fflush(stdout);
     fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     fflush(stderr);
     if (!boxWanted())

@@ -1,6 +1,7 @@
 #include "program/main_loop.h"
 
 #include "app/globals.h"
+#include "app/logger.h"
 #include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "platform/sleep.h"
@@ -81,6 +82,8 @@ void runMainLoopIteration()
     }
 
     ++frameCount;
+    // The frame's lines go out together: standard output is fully buffered.
+    flushLog();
 }
 
 void runMainLoop()

@@ -8,7 +8,7 @@ void dispatchEvent(const SDL_Event& event);
 
 // One frame: frame-rate caption, event drain (a quit signal counts as a quit event), frame clock, frame-rate
 // delay, network step and the deletion of the connections dropped meanwhile, drawing (or a 100 ms sleep
-// while minimised) and the frame counter.
+// while minimised), the frame counter and the write-out of the frame's log lines (flushLog).
 void runMainLoopIteration();
 
 // Runs frames while programRunning is set; the flag is tested at the top of each frame.

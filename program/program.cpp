@@ -17,11 +17,13 @@
 #include "app/options.h"
 #include "modes/gm_main_menu.h"
 #include "net/connection_replay.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_settings.h"
 #include "platform/library.h"
 #include "platform/socket.h"
 #include "program/command_line.h"
+#include "program/crash_signals.h"
 #include "program/data_files.h"
 #include "program/main_loop.h"
 #include "program/quit_signals.h"
@@ -30,11 +32,8 @@
 #include "render/engine_gl.h"
 #include "render/engine_sdl.h"
 #include "toolkit/widgets/skin.h"
-#include "world/container_registry.h"
-#include "world/creatures.h"
-#include "world/inventory.h"
-#include "world/map.h"
 #include "world/types/object_type_registry.h"
+#include "world/world_model.h"
 
 namespace {
 
@@ -102,6 +101,8 @@ void holdToFullScreenModes()
 
 void startUp(int argc, char* argv[])
 {
+    // From here on, what the world model itself reports reaches the current game mode.
+    ProtocolEvents::installWorldNotifications();
     zunt_fopen_init(argc > 0 ? argv[0] : nullptr);
 
     options.load();
@@ -123,7 +124,13 @@ void startUp(int argc, char* argv[])
 
     logPrintf(0, LOG_INFO, "Initializing windowing...\n");
     installQuitSignalHandlers();
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+    // SDL sets its parachute (the screen mode given back on a crash) only where no handler is;
+    // while it starts, the log's lines so far are out already.
+    flushLog();
+    removeCrashSignalHandlers();
+    const int sdlStarted = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    installCrashSignalHandlers();
+    if (sdlStarted < 0) {
         std::string text = std::string("Couldn't initialize SDL: ") + SDL_GetError() + "\n";
         logPrintf(0, LOG_ERROR, "%s", text.c_str());
         fatal(text, "ZUNT Fatal Error");
@@ -175,21 +182,7 @@ void shutDown()
     dropCurrentConnection();
     deleteDroppedConnections();
 
-    logPrintf(0, LOG_INFO, "Destroying map...\n");
-    Map::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Destroying creature cache...\n");
-    Creatures::getInstance()->clear();
-    Creatures::destroyInstance();
-
-    logPrintf(0, LOG_INFO, "Destroying inventory...\n");
-    Inventory::getInstance()->clear();
-    // Open containers and trade offers hold items of the types unloaded next.
-    ContainerRegistry::getInstance()->clear();
-
-    logPrintf(0, LOG_INFO, "Unloading data...\n");
-    ObjectTypeRegistry::getInstance()->unloadDataFile();
-    ObjectTypeRegistry::destroyInstance();
+    endWorldModel(WORLD_TEARDOWN, logWorldTeardown);
 
     logPrintf(0, LOG_INFO, "Unloading skin...\n");
     skin.unload();
@@ -217,9 +210,11 @@ void shutDown()
 
 int zunt_main(int argc, char* argv[])
 {
-    // The log is standard output: line by line also into a file or a pipe, so that a kill or a
-    // crash loses no line already logged and a reader of the file follows it as it grows.
-    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    // The log is standard output, written out once a frame also into a file or a pipe: a
+    // reader of the file follows it frame by frame, a kill loses at most the frame it stopped,
+    // and a crash nothing.
+    setUpLogOutput();
+    installCrashSignalHandlers();
 
     uint16_t obtained = 0;
     if (platform::socketStartup(WINSOCK_VERSION, obtained) != 0) {
@@ -238,6 +233,8 @@ int zunt_main(int argc, char* argv[])
     startUp(argc, argv);
 
     logPrintf(0, LOG_INFO, "Running\n");
+    // The start-up's lines are out before the first frame.
+    flushLog();
     programRunning = true;
     runMainLoop();
 

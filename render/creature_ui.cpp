@@ -91,10 +91,10 @@ void CreatureUI::loadOutfitType()
     m_animationStart = frameTick;
     if (m_outfitType)
         return;
-    CreatureFacts facts = getCreatureFacts();
-    ObjectType* type = chooseType(facts.outfit);
+    const Outfit& outfit = getCreatureFacts().creature->outfit;
+    ObjectType* type = chooseType(outfit);
     if (!type) {
-        printf("Could not load outfit of type %d\n", static_cast<int>(facts.outfit.lookType));
+        printf("Could not load outfit of type %d\n", static_cast<int>(outfit.lookType));
         return;
     }
     m_outfitType.watch(type);
@@ -117,7 +117,7 @@ void CreatureUI::loadOutfit()
     ObjectType* type = m_outfitType.get();
     if (!type || !currentEngine)
         return;
-    CreatureFacts facts = getCreatureFacts();
+    const Outfit& outfit = getCreatureFacts().creature->outfit;
     const std::vector<uint16_t>& ids = type->spriteIds;
     const size_t layerSize = static_cast<size_t>(type->width) * type->height;
     const bool coloured = type->layers >= 2 && layerSize != 0;
@@ -130,10 +130,10 @@ void CreatureUI::loadOutfit()
             bytes += PixelStore::bytesFor(loaded->getSurface());
     PixelStore store(bytes);
 
-    const uint8_t head = static_cast<uint8_t>(facts.outfit.head);
-    const uint8_t body = static_cast<uint8_t>(facts.outfit.body);
-    const uint8_t legs = static_cast<uint8_t>(facts.outfit.legs);
-    const uint8_t feet = static_cast<uint8_t>(facts.outfit.feet);
+    const uint8_t head = static_cast<uint8_t>(outfit.head);
+    const uint8_t body = static_cast<uint8_t>(outfit.body);
+    const uint8_t legs = static_cast<uint8_t>(outfit.legs);
+    const uint8_t feet = static_cast<uint8_t>(outfit.feet);
     m_sprites.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         if (isTemplate(i)) {
@@ -188,7 +188,7 @@ void CreatureUI::advanceWalk(int groundSpeed)
         m_walkProgress = 1.0f;
         return;
     }
-    uint32_t speed = getCreatureFacts().speed;
+    uint32_t speed = getCreatureFacts().creature->speed;
     // A creature that cannot move finishes its step at once (0 / 0 would never end it), as does
     // one over ground of speed 0.
     if (speed == 0 || groundSpeed == 0) {
@@ -201,9 +201,9 @@ void CreatureUI::advanceWalk(int groundSpeed)
         m_walkProgress = 1.0f;
 }
 
-void CreatureUI::walkOffset(const CreatureFacts& facts, float& dx, float& dy, float scale) const
+void CreatureUI::walkOffset(const CreatureFields& self, float& dx, float& dy, float scale) const
 {
-    if (facts.walkDirection > 7)
+    if (self.walkDirection > 7)
         return;
     const float b = 32.0f * scale;
     const float p = m_walkProgress;
@@ -212,7 +212,7 @@ void CreatureUI::walkOffset(const CreatureFacts& facts, float& dx, float& dy, fl
             return m_stepPending ? p * b : -(1.0f - p) * b;
         return m_stepPending ? -p * b : (1.0f - p) * b;
     };
-    const int* moves = WALK_MOVES[facts.walkDirection];
+    const int* moves = WALK_MOVES[self.walkDirection];
     if (moves[0] != 0)
         dx = offset(moves[0]);
     if (moves[1] != 0)
@@ -221,7 +221,7 @@ void CreatureUI::walkOffset(const CreatureFacts& facts, float& dx, float& dy, fl
 
 void CreatureUI::getWalkOffset(float& dx, float& dy, float scale)
 {
-    walkOffset(getCreatureFacts(), dx, dy, scale);
+    walkOffset(*getCreatureFacts().creature, dx, dy, scale);
 }
 
 void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
@@ -230,6 +230,7 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
     if (!type)
         return;
     const CreatureFacts facts = getCreatureFacts();
+    const CreatureFields& self = *facts.creature;
     const bool onMap = map_x != 0 && map_y != 0;
     if (onMap) {
         x = static_cast<int>(x - std::floor(type->offsetX * scale));
@@ -247,15 +248,15 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
     // past the list instead of wrapping back into it.
     const uint64_t spriteSize = static_cast<uint64_t>(type->width) * type->height * type->layers;
     uint64_t base = 0;
-    if (facts.outfit.lookType != 0) {
-        uint64_t d = onMap ? (walking() ? facts.walkDirection : facts.lookDirection) : 2;
+    if (self.outfit.lookType != 0) {
+        uint64_t d = onMap ? (walking() ? self.walkDirection : self.lookDirection) : 2;
         base = spriteSize * d;
     }
 
     float dx = 0;
     float dy = 0;
     if (onMap)
-        walkOffset(facts, dx, dy, scale);
+        walkOffset(self, dx, dy, scale);
 
     uint64_t frame = 0;
     const bool patterned = type->xdiv != 0 && type->ydiv != 0 && type->animcount != 0;
@@ -265,7 +266,7 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
             frame = phase * type->xdiv * type->ydiv * spriteSize;
         }
     } else if (patterned &&
-               (type->animateAlways || (facts.outfit.lookType == 0 && facts.outfit.lookItem == 0))) {
+               (type->animateAlways || (self.outfit.lookType == 0 && self.outfit.lookItem == 0))) {
         uint64_t phase = ((frameTick - m_animationStart) / 100) % type->animcount;
         frame =
             spriteSize * (type->xdiv * ((static_cast<uint32_t>(map_y) % type->ydiv) + type->ydiv * phase) +
@@ -277,14 +278,14 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
         // The frame of alpha 0 that would go under the creature in a square's first second is left
         // out: blending shows nothing of it, but the SDL engine fills outlines opaque and would
         // draw it black, so both engines show the same.
-        if (facts.id == facts.attackTargetId)
+        if (self.id == facts.attackTargetId)
             currentEngine->drawRectangleOutline(x + 1 + dx, y + 1 + dy, cell, cell, 224, 64, 64, 255,
                                                 2 * scale);
-        else if (facts.id == facts.followTargetId)
+        else if (self.id == facts.followTargetId)
             currentEngine->drawRectangleOutline(x + 2 + dx, y + 2 + dy, cell, cell, 64, 224, 64, 255,
                                                 2 * scale);
-        if (onMap && frameTick <= facts.squareStart + 1000) {
-            uint32_t c = facts.squareColor;
+        if (onMap && frameTick <= self.squareStart + 1000) {
+            uint32_t c = self.squareColor;
             currentEngine->drawRectangleOutline(
                 x + dx, y + dy, 34 * scale, 34 * scale, static_cast<float>(c / 36 * 51),
                 static_cast<float>(c / 6 % 6 * 51), static_cast<float>(c % 6 * 51), 255, 2 * scale);
@@ -310,11 +311,11 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
             }
             if (type->ydiv == 1)
                 continue;
-            if (facts.outfit.addons & 1) {
+            if (self.outfit.addons & 1) {
                 if (Sprite* s = spriteAt(i + addonStep))
                     s->stretchBlit(px, py, 0, 0, 32, 32, cell, cell);
             }
-            if (facts.outfit.addons & 2) {
+            if (self.outfit.addons & 2) {
                 if (Sprite* s = spriteAt(i + 2 * addonStep))
                     s->stretchBlit(px, py, 0, 0, 32, 32, cell, cell);
             }
@@ -325,13 +326,14 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
 void CreatureUI::drawInfo(int x, int y, float scale)
 {
     const CreatureFacts facts = getCreatureFacts();
+    const CreatureFields& self = *facts.creature;
     ObjectType* type = m_outfitType.get();
     if (!type) {
-        const bool playerLike = (facts.id & (1u << 28)) != 0 && (facts.id & (1u << 29)) == 0;
-        if (!playerLike && facts.outfit.lookItem == 0)
+        const bool playerLike = (self.id & (1u << 28)) != 0 && (self.id & (1u << 29)) == 0;
+        if (!playerLike && self.outfit.lookItem == 0)
             return;
     }
-    const Position& p = facts.position;
+    const Position& p = self.position;
     const Position& me = facts.playerPosition;
     if (p.x != 0 && p.y != 0) {
         const int64_t columns = std::llabs(static_cast<int64_t>(p.x) - static_cast<int64_t>(me.x));
@@ -341,11 +343,11 @@ void CreatureUI::drawInfo(int x, int y, float scale)
     }
     float dx = 0;
     float dy = 0;
-    walkOffset(facts, dx, dy, scale);
+    walkOffset(self, dx, dy, scale);
 
     int l = 0;
     if (type && ((type->offsetX == 8 && type->offsetY == 8) ||
-                 (facts.outfit.lookType == 0 && facts.outfit.lookItem == 0)))
+                 (self.outfit.lookType == 0 && self.outfit.lookItem == 0)))
         l = 8;
     int nx = static_cast<int>(x + dx + 16 * scale - l * scale - 13);
     int ny = static_cast<int>(y + dy - l * scale - 3);
@@ -359,14 +361,15 @@ void CreatureUI::drawInfo(int x, int y, float scale)
 void CreatureUI::drawName(int x, int y, float)
 {
     const CreatureFacts facts = getCreatureFacts();
-    if (facts.health == 0 && facts.id != facts.playerId)
+    const CreatureFields& self = *facts.creature;
+    if (self.health == 0 && self.id != facts.playerId)
         return;
     if (!currentEngine)
         return;
-    const Color c = getHealthColor(static_cast<int>(std::min<uint32_t>(facts.health, 0x7FFFFFFF)));
+    const Color c = getHealthColor(static_cast<int>(std::min<uint32_t>(self.health, 0x7FFFFFFF)));
     currentEngine->drawRectangle(x - 1, y - 1, 28, 4, 0, 0, 0, 255);
-    currentEngine->drawRectangle(x, y, facts.health / 100.0f * 26, 2, c.r, c.g, c.b, c.a);
-    std::string text = facts.name ? *facts.name : std::string();
+    currentEngine->drawRectangle(x, y, self.health / 100.0f * 26, 2, c.r, c.g, c.b, c.a);
+    std::string text = self.name;
     if (!text.empty())
         text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     float w = currentEngine->measureText(text.c_str(), "gamefont");
@@ -380,13 +383,14 @@ void CreatureUI::drawIcons(int x, int y)
     if (!sheet)
         return;
     const CreatureFacts facts = getCreatureFacts();
-    drawIcon(sheet, SHIELD_ICONS, facts.shield, x, y);
-    if (facts.shield != 0)
+    const CreatureFields& self = *facts.creature;
+    drawIcon(sheet, SHIELD_ICONS, self.shield, x, y);
+    if (self.shield != 0)
         x += ICON_STEP;
-    drawIcon(sheet, SKULL_ICONS, facts.skull, x, y);
-    if (facts.skull != 0)
+    drawIcon(sheet, SKULL_ICONS, self.skull, x, y);
+    if (self.skull != 0)
         x += ICON_STEP;
-    drawIcon(sheet, EMBLEM_ICONS, facts.emblem, x, y);
+    drawIcon(sheet, EMBLEM_ICONS, self.emblem, x, y);
 }
 
 CreatureUI::Color CreatureUI::getHealthColor(int percent)

@@ -14,11 +14,11 @@
 class ObjectType;
 class Sprite;
 
-// What the drawing reads of its creature and of the player; the creature fills it in.
-struct CreatureFacts {
+// The fields of a creature that its drawing reads; Creature holds them as its own.
+struct CreatureFields {
+    // Server creature id; 0 marks a free slot.
     uint32_t id = 0;
-    // The creature's name; null draws no name.
-    const std::string* name = nullptr;
+    std::string name;
     // Percent, 0 to 100.
     uint32_t health = 0;
     // 0 north, 1 east, 2 south, 3 west, 4 north-east, 5 north-west, 6 south-east, 7 south-west.
@@ -29,11 +29,17 @@ struct CreatureFacts {
     uint32_t skull = 0;
     uint32_t shield = 0;
     uint32_t emblem = 0;
-    // Colour-cube byte of the coloured square and the frameTick it was set at.
+    // Colour-cube byte of the square drawn about the creature, and the frameTick it was set at.
     uint32_t squareColor = 0;
     uint32_t squareStart = 0;
+    // Written by the tile that takes the creature.
     Position position;
+};
 
+// What the drawing reads: its creature's fields and the player's; the creature fills it in.
+struct CreatureFacts {
+    // Never null.
+    const CreatureFields* creature = nullptr;
     uint32_t playerId = 0;
     uint32_t attackTargetId = 0;
     uint32_t followTargetId = 0;
@@ -102,7 +108,7 @@ protected:
 
 private:
     bool walking() const { return m_walkProgress != 1.0f || m_stepPending; }
-    void walkOffset(const CreatureFacts& facts, float& dx, float& dy, float scale) const;
+    void walkOffset(const CreatureFields& self, float& dx, float& dy, float scale) const;
     // A new sprite of the current engine's class for a copy of the type's loaded sprite.
     static Sprite* newCopyOf(const Sprite& loaded);
 };

@@ -23,19 +23,7 @@ void Creature::setMoving(const Position& from, const Position& to)
 CreatureFacts Creature::getCreatureFacts() const
 {
     CreatureFacts facts;
-    facts.id = id;
-    facts.name = &name;
-    facts.health = health;
-    facts.walkDirection = walkDirection;
-    facts.lookDirection = lookDirection;
-    facts.outfit = outfit;
-    facts.speed = speed;
-    facts.skull = skull;
-    facts.shield = shield;
-    facts.emblem = emblem;
-    facts.squareColor = squareColor;
-    facts.squareStart = squareStart;
-    facts.position = position;
+    facts.creature = this;
     const PlayerGlobals* player = PlayerGlobals::getInstance();
     facts.playerId = player->playerId;
     facts.attackTargetId = player->attackTargetId;

@@ -11,8 +11,9 @@
 
 // A creature the client knows: the player, another player, a monster or an NPC. The 150
 // creatures live in the slots of Creatures for the whole process; tiles only point to them.
-// Its drawing part (type, own sprites, walk state) is CreatureUI.
-class Creature : public CreatureUI, public Thing {
+// Its drawing part (type, own sprites, walk state) is CreatureUI; the fields that part reads are
+// its CreatureFields.
+class Creature : public CreatureUI, public Thing, public CreatureFields {
 public:
     Creature();
     ~Creature() override;
@@ -29,32 +30,14 @@ public:
     // A step from `from` to `to` begins now.
     void setMoving(const Position& from, const Position& to);
 
-    // Server creature id; 0 marks a free slot.
-    uint32_t id = 0;
-    std::string name;
-    // Percent, 0 to 100.
-    uint32_t health = 0;
-    // 0 north, 1 east, 2 south, 3 west.
-    uint32_t walkDirection = 0;
-    uint32_t lookDirection = 0;
-    Outfit outfit;
     uint32_t lightLevel = 0;
     uint32_t lightColor = 0;
-    uint32_t speed = 0;
-    uint32_t skull = 0;
-    uint32_t shield = 0;
-    uint32_t emblem = 0;
     bool blocksWalk = true;
-    // Colour-cube byte of the square drawn about the creature, and when it was set.
-    uint32_t squareColor = 0;
-    uint32_t squareStart = 0;
     uint32_t walkStart = 0;
     Position fromPosition;
-    // Written by the tile that takes the creature.
-    Position position;
 
 protected:
-    // The fields above and the player's id, targets and position (PlayerGlobals).
+    // Its own fields and the player's id, targets and position (PlayerGlobals).
     CreatureFacts getCreatureFacts() const override;
 };
 

@@ -21,6 +21,9 @@ TEST(AtoiSaturated, ReadsLikeAtoiAndSaturates)
         {"+-1", 0},
         {"12abc", 12},
         {"1 2", 1},
+        // The message of the day's number: a line feed ends it, and one before it is white space.
+        {"12\nfirst\nsecond", 12},
+        {"\n\n-5\nbody", -5},
         {"007", 7},
         {"2147483647", INT32_MAX},
         {"2147483648", INT32_MAX},

@@ -10,6 +10,7 @@
 #include "net/connection.h"
 #include "net/network_message.h"
 #include "net/protocol_login.h"
+#include "tests/support/scoped_game_mode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > NetworkMessage::BUFFER_SIZE)
         return 0;
     static GameMode mode;
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     ProtocolLogin* protocol = new ProtocolLogin("1", "x");
     Connection conn("127.0.0.1", 0, nullptr, protocol);
     currentConnection = &conn;
@@ -36,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     m.setSize(static_cast<int>(size));
     protocol->onRecv(m);
     currentConnection = nullptr;
-    currentGameMode = nullptr;
     return 0;
 }

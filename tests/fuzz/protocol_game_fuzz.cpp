@@ -18,11 +18,13 @@
 #include "modes/interface/game_mode.h"
 #include "net/connection.h"
 #include "net/network_message.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "render/map_view/map_ui.h"
 #include "tests/support/game_messages.h"
 #include "tests/support/recording_engine.h"
+#include "tests/support/scoped_game_mode.h"
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
 #include "world/types/object_type_registry.h"
@@ -56,6 +58,8 @@ const std::vector<int>& familyVersions()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // The world's own notifications reach the game mode, as in the program.
+    ProtocolEvents::installWorldNotifications();
     // The protocol error report must not open a box.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     // The receive loop's log lines are not wanted here.
@@ -87,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size - 1 > size_t(NetworkMessage::BUFFER_SIZE))
         return 0;
     static GameMode mode;
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     const std::vector<int>& versions = familyVersions();
     const int version = versions[data[0] % versions.size()];
     ProtocolGame* protocol = makeGameProtocol(version, "123", "password", "name", false);
@@ -119,6 +123,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     currentConnection = nullptr;
     delete connection;
     clearWorldModelForNewGame();
-    currentGameMode = nullptr;
     return 0;
 }

@@ -13,9 +13,11 @@
 #include "app/globals.h"
 #include "modes/interface/game_mode.h"
 #include "net/connection_replay.h"
+#include "net/protocol_events.h"
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/scoped_game_mode.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
@@ -33,6 +35,8 @@ uint32_t fuzzClock()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // The world's own notifications reach the game mode, as in the program.
+    ProtocolEvents::installWorldNotifications();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!freopen("/dev/null", "w", stdout))
         return 0;
@@ -69,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fclose(f);
 
     static GameMode mode;
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     playbackSpeed = 1.0f;
     ConnectionReplay* replay = new ConnectionReplay(g_path, makeGameProtocol(850, "", "", "", false));
     currentConnection = replay;
@@ -81,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     currentConnection = nullptr;
     delete replay;
     clearWorldModelForNewGame();
-    currentGameMode = nullptr;
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "tests/net/game_world_fixture.h"
 #include "tests/net/test_protocol.h"
 #include "tests/render/render_env.h"
+#include "tests/support/stdout_pipe.h"
 #include "world/types/client_version.h"
 
 using namespace gamewire;
@@ -110,6 +111,24 @@ TEST_F(ConnectionReplayTest, RecordTimeZeroPlaysOnTheFirstStepAfterTheStart)
     EXPECT_EQ(replay->getState(), STATE_ERROR);
     // Afterwards a step only says it ran.
     EXPECT_EQ(step(100), "CR: executing net\n");
+}
+
+// The step that ends the playback writes out the log: the whole session's lines are out when
+// it returns, without waiting for the end of the frame.
+TEST_F(ConnectionReplayTest, TheEndOfThePlaybackWritesOutTheLog)
+{
+    SessionWriter record;
+    record.add(0, info("one"));
+    record.add(0, info("two"));
+    start(record);
+    step();
+    testsupport::StdoutPipe out;
+    replay->executeNetwork();
+    EXPECT_EQ(mode.events,
+              (std::vector<std::string>{"showMessage|1|one", "showMessage|1|two", ENDED, CODE_18}));
+    EXPECT_TRUE(printedInOrder(out.written(), {"CR: executing net", "Ticks: 0", "MsgSize: 6",
+                                               "Received packet 0x15", "MsgSize: 6", "Received packet 0x15"}))
+        << out.written();
 }
 
 TEST_F(ConnectionReplayTest, TimingFollowsTheSpeed)

@@ -18,6 +18,7 @@
 #include "net/enc_xtea.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/recording_game_mode.h"
+#include "tests/support/scoped_game_mode.h"
 #include "tests/support/scripted_server.h"
 
 using namespace testsupport;
@@ -85,6 +86,7 @@ std::string readFile(const std::string& path)
 class ConnectionTest : public ::testing::Test {
 protected:
     DroppingGameMode mode;
+    ScopedGameMode current{&mode};
     std::string dir;
     std::string savedRecordName;
     Connection* conn = nullptr;
@@ -99,14 +101,12 @@ protected:
         savedRecordName = recordFileName;
         recordFileName = dir + "/debugrecord.rec";
         mode.owner = &conn;
-        currentGameMode = &mode;
     }
     void TearDown() override
     {
         deleteDroppedConnections();
         delete conn;
         conn = nullptr;
-        currentGameMode = nullptr;
         Connection::setClock(nullptr);
         unlink(recordFileName.c_str());
         recordFileName = savedRecordName;

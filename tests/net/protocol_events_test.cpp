@@ -220,7 +220,6 @@ TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)
 {
     auto* protocol = new TestProtocol(nullptr);
     Connection conn("127.0.0.1", 1, nullptr, protocol);
-    currentConnection = &conn;
     protocol->addRecentPacket(0x0a);
     protocol->addRecentPacket(0x0b);
     protocol->setErrorText("Error reading U16: name.");
@@ -236,7 +235,7 @@ TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    protocolErrorReport(true);
+    protocolErrorReport(*protocol, true);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     const std::string stars(56, '*');
@@ -259,13 +258,12 @@ TEST_F(ProtocolEventsTest, ErrorReportDumpsTheCurrentMessage)
     protocol->setCurrentMessage(nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    protocolErrorReport(false);
+    protocolErrorReport(*protocol, false);
     out = testing::internal::GetCapturedStdout();
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("PROTOCOL WARNING: Protocol Test: Error reading U16: name.\n"), std::string::npos);
     EXPECT_EQ(out.find("Last received msg"), std::string::npos);
     EXPECT_NE(err.find("There was a protocol warning: "), std::string::npos);
-    currentConnection = nullptr;
 }
 
 }  // namespace

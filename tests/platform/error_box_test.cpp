@@ -7,7 +7,9 @@
 #include <X11/keysym.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -21,22 +23,30 @@ namespace {
 const char TEXT[] = "The data file is missing.\nPlease reinstall.\n";
 const char CAPTION[] = "ZUNT Fatal Error \x80";
 const char CAPTION_UTF8[] = "ZUNT Fatal Error \xE2\x82\xAC";
+// Printed without a line end just before the box: it reaches standard output only when the box
+// writes out the stream, since the child ends without flushing it.
+const char PENDING[] = "log line before the box";
 
 // A child process that shows the box with the given environment changes and reports its
-// standard error. The parent never waits longer than the limit, so a box that fails to
-// return shows up as a failure instead of a hung test.
+// standard error and standard output. The parent never waits longer than the limit, so a box
+// that fails to return shows up as a failure instead of a hung test.
 class BoxProcess {
 public:
     BoxProcess(const char* display, const char* videoDriver, const std::string& caption = CAPTION)
     {
         int fds[2];
-        if (pipe(fds) != 0)
+        int out[2];
+        if (pipe(fds) != 0 || pipe(out) != 0)
             return;
+        fflush(stdout);
         m_pid = fork();
         if (m_pid == 0) {
             close(fds[0]);
             dup2(fds[1], 2);
             close(fds[1]);
+            close(out[0]);
+            dup2(out[1], 1);
+            close(out[1]);
             if (display)
                 setenv("DISPLAY", display, 1);
             else
@@ -45,11 +55,15 @@ public:
                 setenv("SDL_VIDEODRIVER", videoDriver, 1);
             else
                 unsetenv("SDL_VIDEODRIVER");
+            fputs(PENDING, stdout);
             platform::showErrorBox(TEXT, caption);
             _exit(0);
         }
         close(fds[1]);
+        close(out[1]);
         m_stderr = fds[0];
+        m_stdout = out[0];
+        fcntl(m_stdout, F_SETFL, O_NONBLOCK);
     }
 
     ~BoxProcess()
@@ -60,6 +74,18 @@ public:
         }
         if (m_stderr >= 0)
             close(m_stderr);
+        if (m_stdout >= 0)
+            close(m_stdout);
+    }
+
+    // What the child has written to standard output so far.
+    const std::string& out()
+    {
+        char buffer[512];
+        ssize_t n = 0;
+        while (m_stdout >= 0 && (n = read(m_stdout, buffer, sizeof buffer)) > 0)
+            m_out.append(buffer, size_t(n));
+        return m_out;
     }
 
     bool started() const { return m_pid > 0; }
@@ -109,6 +135,8 @@ public:
 private:
     pid_t m_pid = -1;
     int m_stderr = -1;
+    int m_stdout = -1;
+    std::string m_out;
     bool m_reaped = false;
     int m_status = -1;
 };
@@ -134,6 +162,7 @@ TEST(ErrorBox, WritesTheLineAndReturnsAtOnceWithoutAUsableDisplay)
         int status = -1;
         ASSERT_TRUE(box.finish(std::chrono::seconds(20), err, status)) << c.what << ": box did not return";
         EXPECT_EQ(err, std::string(CAPTION) + ": " + TEXT + "\n") << c.what;
+        EXPECT_EQ(box.out(), PENDING) << c.what;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
     }
 }
@@ -287,6 +316,8 @@ TEST_F(ErrorBoxOnDisplay, StaysUntilDismissed)
         ASSERT_TRUE(box.started());
         const Window window = findBox(std::string(CAPTION_UTF8) + " " + c.what);
         ASSERT_NE(window, Window(0)) << c.what << ": no box appeared";
+        // The log's lines are out while the box blocks.
+        EXPECT_EQ(box.out(), PENDING) << c.what;
         EXPECT_EQ(latin1Title(window), std::string("ZUNT Fatal Error ? ") + c.what);
 
         // A key the box does not take, or a click beside the button, leaves it up.

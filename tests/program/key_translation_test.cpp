@@ -10,6 +10,7 @@
 #include "net/protocol_game.h"
 #include "net/protocol_game_versions.h"
 #include "program/key_translation.h"
+#include "tests/support/scoped_game_mode.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ protected:
     {
         std::vector<std::string> log;
         KeyRecordingMode mode(&log, modeHandles);
-        currentGameMode = &mode;
+        testsupport::ScopedGameMode current(&mode);
         handleKeyDown(keyEvent(SDL_KEYDOWN, sym, unicode, mod));
-        currentGameMode = nullptr;
         return log;
     }
 };
@@ -133,7 +133,7 @@ TEST_F(KeyTranslation, WindowsKeyHeldUntilItsRelease)
 {
     std::vector<std::string> log;
     KeyRecordingMode mode(&log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
 
     for (SDLKey windowsKey : {SDLK_LSUPER, SDLK_RSUPER}) {
         windowsKeyHeld = false;

@@ -15,6 +15,8 @@
 #include "program/quit_signals.h"
 #include "render/default_cursor.h"
 #include "tests/support/recording_engine.h"
+#include "tests/support/scoped_game_mode.h"
+#include "tests/support/stdout_pipe.h"
 
 namespace {
 
@@ -180,7 +182,7 @@ protected:
 TEST_F(MainLoop, OneIterationDispatchesEveryEventThenRunsNetworkAndDraws)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     currentConnection = new LoopConnection(&m_log);
 
     push(motion(10, 20));
@@ -236,7 +238,7 @@ TEST_F(MainLoop, AConnectionDroppedInItsOwnStepIsDeletedAfterTheStep)
         Log* m_log;
     };
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     currentConnection = new EndingConnection(&m_log);
     runMainLoopIteration();
     EXPECT_EQ(currentConnection, nullptr);
@@ -247,7 +249,7 @@ TEST_F(MainLoop, AConnectionDroppedInItsOwnStepIsDeletedAfterTheStep)
 TEST_F(MainLoop, FrameClockMeasuresFromThePreviousTick)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     frameTick = 0;
     runMainLoopIteration();
     // The first frame measures from 0, i.e. from SDL's start.
@@ -264,7 +266,7 @@ TEST_F(MainLoop, FrameClockMeasuresFromThePreviousTick)
 TEST_F(MainLoop, LoopEndsAfterTheIterationThatClearedTheFlag)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     programRunning = true;
     push(plain(SDL_QUIT));
     const int framesBefore = frameCount;
@@ -293,10 +295,33 @@ TEST_F(MainLoop, EventsAfterAModeSwitchGoToTheNewMode)
     EXPECT_EQ(m_log, expected);
 }
 
+// Standard output is written out at the end of every frame: what the frame printed, up to its
+// drawing, is out when the iteration returns, in the order printed.
+TEST_F(MainLoop, AFrameWritesOutWhatItPrintedAtItsEnd)
+{
+    class PrintingMode : public GameMode {
+    public:
+        void renderScene() override { fputs("drawn;", stdout); }
+    };
+    class PrintingConnection : public Connection {
+    public:
+        PrintingConnection() : Connection("localhost", 7171, nullptr, nullptr) {}
+        void executeNetwork() override { printf("net;"); }
+    };
+    PrintingMode mode;
+    testsupport::ScopedGameMode current(&mode);
+    currentConnection = new PrintingConnection();
+    testsupport::StdoutPipe out;
+    runMainLoopIteration();
+    EXPECT_EQ(out.written(), "net;drawn;");
+    runMainLoopIteration();
+    EXPECT_EQ(out.written(), "net;drawn;net;drawn;");
+}
+
 TEST_F(MainLoop, WithoutAConnectionNoNetworkStep)
 {
     LoopMode mode(&m_log);
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode current(&mode);
     runMainLoopIteration();
     EXPECT_EQ(m_log, (Log{"mode: renderScene", "engine: flip"}));
 }
@@ -386,7 +411,7 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
     ASSERT_NE(SDL_SetVideoMode(656, 520, 32, SDL_SWSURFACE), nullptr) << SDL_GetError();
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode currentMode(&mode);
     maxFps = 0;
 
     runMainLoopIteration();
@@ -410,7 +435,6 @@ TEST(QuitSignals, SignalsBecomeOneQuitEventOfTheNextDrain)
         EXPECT_FALSE(takeQuitSignal());
     }
 
-    currentGameMode = nullptr;
     SDL_Quit();
 }
 

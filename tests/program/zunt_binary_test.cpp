@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/net/game_world_fixture.h"
@@ -297,18 +303,101 @@ TEST_F(ZuntBinary, StartsRunsAndShutsDownInOrderOnQuit)
     EXPECT_EQ(savedValue(saved, "graphics", "height"), "520");
 }
 
-// The log reaches a pipe or a file line by line while the program runs, so a kill loses none of
-// the lines already logged.
-TEST_F(ZuntBinary, LogIntoAPipeArrivesLineByLine)
+// Waits until the child has read everything written into the pipe (it then waits in its next
+// read); false when that does not come within the guard.
+bool readWhole(int fifo)
+{
+    for (int waitedMs = 0; waitedMs < 60000; ++waitedMs) {
+        int left = 0;
+        if (ioctl(fifo, FIONREAD, &left) != 0)
+            return false;
+        if (left == 0)
+            return true;
+        usleep(1000);
+    }
+    return false;
+}
+
+bool feed(int fifo, const std::string& bytes)
+{
+    return write(fifo, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && readWhole(fifo);
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The log reaches a pipe or a file frame by frame while the program runs: the start-up's lines
+// before the first frame, a frame's lines by the end of that frame and none of them before it,
+// so a kill loses at most the frame it stopped; a crash signal writes out the lines of its frame
+// too. The record is a named pipe the test fills byte by byte: a frame that reads from it waits
+// in the middle, after the lines it printed so far.
+TEST_F(ZuntBinary, LogIntoAPipeArrivesFrameByFrameAndOnACrash)
 {
     ASSERT_TRUE(writeFixtureData(m_workDir));
     ZuntRun run = baseRun();
     run.outputToPipe = true;
     run.killWhenRunning = true;
-    const ZuntResult result = runZunt(run);
-    ASSERT_TRUE(result.sawRunning) << result.out << result.err;
-    EXPECT_FALSE(result.exited) << "killed while running";
-    EXPECT_TRUE(inOrder(outputLines(result.out), START_UP_LINES));
+    const ZuntResult killed = runZunt(run);
+    ASSERT_TRUE(killed.sawRunning) << killed.out << killed.err;
+    EXPECT_FALSE(killed.exited) << "killed while running";
+    EXPECT_TRUE(inOrder(outputLines(killed.out), START_UP_LINES));
+
+    for (int crash : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(strsignal(crash));
+        TempDir root;
+        const std::string workDir = root.sub("work");
+        ASSERT_TRUE(writeFixtureData(workDir));
+        const std::string record = workDir + "/session.rec";
+        ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+        // Held open for reading and writing, the pipe never makes either side wait to open it.
+        const int fifo = open(record.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fifo, 0);
+
+        ZuntRun crashRun;
+        crashRun.workDir = workDir;
+        crashRun.argv0 = root.path() + "/zunt";
+        crashRun.args = {"session.rec"};
+        crashRun.outputToPipe = true;
+        crashRun.drive = [&](ZuntLive& live) {
+            const bool ran = [&] {
+                // Frame 1 opens the record and waits inside the time of its first record.
+                EXPECT_TRUE(live.waitFor("Running\n")) << live.out();
+                if (!feed(fifo, std::string(1, '\0')))
+                    return false;
+                live.drain();
+                EXPECT_FALSE(contains(live.out(), "CR: executing net")) << live.out();
+                // The time complete (0: due at once), frame 1 ends.
+                if (!feed(fifo, std::string(3, '\0')))
+                    return false;
+                EXPECT_TRUE(live.waitFor("NEXTTICKS: 0\n")) << live.out();
+                // Frame 2 plays the record that is due and waits inside its length.
+                if (!feed(fifo, std::string(1, '\x01')))
+                    return false;
+                live.drain();
+                EXPECT_EQ(occurrences(live.out(), "CR: executing net\n"), 1u) << live.out();
+                EXPECT_FALSE(contains(live.out(), "Ticks: ")) << live.out();
+                return true;
+            }();
+            kill(live.pid(), ran ? crash : SIGKILL);
+        };
+        const ZuntResult result = runZunt(crashRun);
+        close(fifo);
+        EXPECT_TRUE(inOrder(outputLines(result.out),
+                            {"Running", "CR: executing net", "NEXTTICKS: 0", "CR: executing net"}))
+            << result.out;
+        // The lines frame 2 had printed when the signal came.
+        EXPECT_TRUE(contains(result.out, "NEXTTICKS: 0\nCR: executing net\nTicks: ")) << result.out;
+        // Ended by the signal, or by a sanitizer's report of it.
+        if (result.exited)
+            EXPECT_NE(result.status, 0) << result.err;
+        else
+            EXPECT_EQ(result.signal, crash) << result.err;
+    }
 }
 
 TEST_F(ZuntBinary, EngineFallsBackToSdlAndTheFallbackIsSaved)

@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -23,6 +24,8 @@
 // Runs the real zunt binary as a child process under SDL's dummy video driver, with no X
 // display and no session bus, in a given working folder and with a chosen program path (argv[0]), so that the
 // search path points where the test wants.
+class ZuntLive;
+
 struct ZuntRun {
     std::string workDir;
     std::string argv0;
@@ -37,14 +40,46 @@ struct ZuntRun {
     bool killWhenRunning = false;
     // Send SIGTERM once this says the output so far is enough.
     std::function<bool(const std::string& out)> quitWhen;
+    // Run once the child has started, to drive it step by step; the output is then read on
+    // until the child closes it.
+    std::function<void(ZuntLive& live)> drive;
 };
 
 struct ZuntResult {
     bool exited = false;
     int status = -1;
+    // The signal that ended the child, when one did.
+    int signal = 0;
     std::string out;
     std::string err;
     bool sawRunning = false;
+};
+
+// The running child as ZuntRun::drive sees it.
+class ZuntLive {
+public:
+    ZuntLive(pid_t pid, int out, int err, ZuntResult& result)
+        : m_pid(pid), m_out(out), m_err(err), m_result(result)
+    {
+    }
+    pid_t pid() const { return m_pid; }
+    // Standard output so far.
+    const std::string& out() const { return m_result.out; }
+    // Takes in what the child has written so far, without waiting for more.
+    inline void drain();
+    // Reads until standard output holds the text; false when it closes first or the guard runs out.
+    inline bool waitFor(const std::string& text);
+
+private:
+    // Reads what one poll finds within the time given; false once both outputs are closed.
+    inline bool readSome(int timeoutMs);
+
+    pid_t m_pid;
+    int m_out;
+    int m_err;
+    ZuntResult& m_result;
+    bool m_outOpen = true;
+    bool m_errOpen = true;
 };
 
 inline ZuntResult runZunt(const ZuntRun& run);
@@ -144,6 +179,51 @@ inline std::vector<std::string> outputLines(const std::string& text)
     return lines;
 }
 
+inline bool ZuntLive::readSome(int timeoutMs)
+{
+    if (!m_outOpen && !m_errOpen)
+        return false;
+    struct pollfd fds[2] = {{m_outOpen ? m_out : -1, POLLIN, 0}, {m_errOpen ? m_err : -1, POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0)
+        return true;
+    char buffer[4096];
+    if (m_outOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        const ssize_t n = read(m_out, buffer, sizeof buffer);
+        if (n > 0)
+            m_result.out.append(buffer, static_cast<size_t>(n));
+        else
+            m_outOpen = false;
+    }
+    if (m_errOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        const ssize_t n = read(m_err, buffer, sizeof buffer);
+        if (n > 0)
+            m_result.err.append(buffer, static_cast<size_t>(n));
+        else
+            m_errOpen = false;
+    }
+    return true;
+}
+
+inline void ZuntLive::drain()
+{
+    size_t before = 0;
+    do {
+        before = m_result.out.size() + m_result.err.size();
+        readSome(0);
+    } while (m_result.out.size() + m_result.err.size() != before);
+}
+
+inline bool ZuntLive::waitFor(const std::string& text)
+{
+    for (int waitedMs = 0; waitedMs < zunt_process_detail::GIVE_UP_MS; waitedMs += 100) {
+        if (m_result.out.find(text) != std::string::npos)
+            return true;
+        if (!readSome(100))
+            break;
+    }
+    return m_result.out.find(text) != std::string::npos;
+}
+
 inline ZuntResult runZunt(const ZuntRun& run)
 {
     ZuntResult result;
@@ -176,6 +256,9 @@ inline ZuntResult runZunt(const ZuntRun& run)
     const pid_t child = fork();
     if (child == 0) {
         setsid();
+        // A crash a test sends leaves no core file behind.
+        const struct rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         dup2(outSlave, STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
         int devNull = open("/dev/null", O_RDONLY);
@@ -208,6 +291,11 @@ inline ZuntResult runZunt(const ZuntRun& run)
         close(outMaster);
         close(errPipe[0]);
         return result;
+    }
+
+    if (run.drive) {
+        ZuntLive live(child, outMaster, errPipe[0], result);
+        run.drive(live);
     }
 
     bool outOpen = true;
@@ -261,6 +349,8 @@ inline ZuntResult runZunt(const ZuntRun& run)
     if (WIFEXITED(status)) {
         result.exited = true;
         result.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
     }
     return result;
 }

@@ -18,12 +18,17 @@ using namespace render_test;
 
 namespace {
 
-class TestCreature : public CreatureUI {
+class TestCreature : public CreatureUI, public CreatureFields {
 public:
     CreatureFacts facts;
 
 protected:
-    CreatureFacts getCreatureFacts() const override { return facts; }
+    CreatureFacts getCreatureFacts() const override
+    {
+        CreatureFacts f = facts;
+        f.creature = this;
+        return f;
+    }
 };
 
 const uint32_t HEAD = 0xFFFF00;
@@ -131,7 +136,7 @@ protected:
     TestCreature& make(uint16_t lookType, uint32_t head, uint32_t body, uint32_t legs, uint32_t feet)
     {
         creature.reset(new TestCreature());
-        CreatureFacts& f = creature->facts;
+        CreatureFields& f = *creature;
         f.id = 0x40000001;
         f.outfit.lookType = lookType;
         f.outfit.head = head;
@@ -154,8 +159,8 @@ TEST_F(CreaturePixelsTest, ColouredOutfitOnTheScreen)
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
     // In a window during the first second of a square: no black frame under the creature (the
     // engine fills outlines opaque), and the square itself is only drawn on the map.
-    c.facts.squareStart = frameTick;
-    c.facts.squareColor = 180;
+    c.squareStart = frameTick;
+    c.squareColor = 180;
     c.blit(100, 80, 1.0f, 0, 0);
 
     const Rgba background = {10, 20, 30, 255};
@@ -177,7 +182,7 @@ TEST_F(CreaturePixelsTest, ColouredOutfitOnTheScreen)
 
     // On the map: the coloured square (255, 0, 0), 34 pixels wide, under the sprite.
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 10, 20, 30));
-    c.facts.lookDirection = 2;
+    c.lookDirection = 2;
     c.blit(100, 80, 1.0f, 100, 100);
     EXPECT_EQ(pixelAt(screen, 100, 80), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(screen, 133, 113), (Rgba{255, 0, 0, 255}));
@@ -296,7 +301,7 @@ TEST_F(CreaturePixelsTest, CopiesShareOneAllocationAndKeepTheirPixelsWhenDrawn)
     }
 
     TestCreature other;
-    other.facts = c.facts;
+    static_cast<CreatureFields&>(other) = c;
     other.loadOutfit();
     const uint8_t* otherFirst = static_cast<const uint8_t*>(other.m_sprites[0]->getSurface()->pixels);
     EXPECT_TRUE(otherFirst + 36 * 4096 <= first || first + 36 * 4096 <= otherFirst);
@@ -318,10 +323,10 @@ TEST_F(CreaturePixelsTest, OutfitMadeAgainInOtherColoursDrawsTheNewColours)
         c.m_sprites[i]->stretchBlit(0, 0, 0, 0, 32, 32, 32, 32);
         drawn.push_back(c.m_sprites[i]->getSurface());
     }
-    c.facts.outfit.head = 132;
-    c.facts.outfit.body = 18;
-    c.facts.outfit.legs = 0;
-    c.facts.outfit.feet = 57;
+    c.outfit.head = 132;
+    c.outfit.body = 18;
+    c.outfit.legs = 0;
+    c.outfit.feet = 57;
     c.loadOutfit();
     ASSERT_EQ(c.m_sprites.size(), 72u);
     ObjectType* type = ObjectTypeRegistry::getInstance()->getOutfitType(DRESSED);

@@ -27,17 +27,18 @@ std::string flushedStdout()
     return testing::internal::GetCapturedStdout();
 }
 
-// A creature whose facts the test sets directly.
-class TestCreature : public CreatureUI {
+// A creature whose fields and player facts the test sets directly.
+class TestCreature : public CreatureUI, public CreatureFields {
 public:
+    TestCreature() { name = "rat"; }
+
     CreatureFacts facts;
-    std::string name = "rat";
 
 protected:
     CreatureFacts getCreatureFacts() const override
     {
         CreatureFacts f = facts;
-        f.name = &name;
+        f.creature = this;
         return f;
     }
 };
@@ -115,12 +116,12 @@ protected:
     TestCreature& make(uint32_t lookType, uint32_t lookItem = 0)
     {
         creature.reset(new TestCreature());
-        creature->facts.id = 0x40000001;
-        creature->facts.health = 100;
-        creature->facts.outfit.lookType = lookType;
-        creature->facts.outfit.lookItem = lookItem;
-        creature->facts.squareStart = frameTick - 5000;
-        creature->facts.position = Position(100, 100, 7);
+        creature->id = 0x40000001;
+        creature->health = 100;
+        creature->outfit.lookType = lookType;
+        creature->outfit.lookItem = lookItem;
+        creature->squareStart = frameTick - 5000;
+        creature->position = Position(100, 100, 7);
         creature->facts.playerPosition = Position(100, 100, 7);
         creature->facts.playerId = 0x10000001;
         creature->loadOutfit();
@@ -157,7 +158,7 @@ TEST_F(CreatureUITest, WalkOffsetsOfTheEightDirections)
             for (bool pending : {true, false}) {
                 SCOPED_TRACE(testing::Message()
                              << "direction " << k.direction << " pending " << pending << " scale " << scale);
-                c.facts.walkDirection = k.direction;
+                c.walkDirection = k.direction;
                 c.m_stepPending = pending;
                 float dx = 5, dy = 5;
                 c.getWalkOffset(dx, dy, scale);
@@ -174,7 +175,7 @@ TEST_F(CreatureUITest, WalkOffsetsOfTheEightDirections)
         }
     }
     // The same place either way: pending on the old tile, confirmed on the new one 32 to the east.
-    c.facts.walkDirection = 1;
+    c.walkDirection = 1;
     c.m_stepPending = true;
     float pendingX = 0, pendingY = 0;
     c.getWalkOffset(pendingX, pendingY, 1.0f);
@@ -184,7 +185,7 @@ TEST_F(CreatureUITest, WalkOffsetsOfTheEightDirections)
     EXPECT_FLOAT_EQ(pendingX, 32 + confirmedX);
 
     for (uint32_t direction : {8u, 200u}) {
-        c.facts.walkDirection = direction;
+        c.walkDirection = direction;
         float dx = 5, dy = 6;
         c.getWalkOffset(dx, dy, 1.0f);
         EXPECT_EQ(dx, 5);
@@ -214,7 +215,7 @@ TEST_F(CreatureUITest, AdvanceWalkTiming)
     TestCreature& c = make(WALKER);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        c.facts.speed = k.speed;
+        c.speed = k.speed;
         c.m_walkProgress = k.start;
         frameTime = k.frameMs;
         c.advanceWalk(k.ground);
@@ -234,7 +235,7 @@ TEST_F(CreatureUITest, WalkingFramesEveryQuarterStep)
         int frame;
     } cases[] = {{0.10f, 1}, {0.30f, 2}, {0.60f, 1}, {0.99f, 2}, {1.0f, 0}};
     TestCreature& c = make(WALKER);
-    c.facts.walkDirection = c.facts.lookDirection = 2;
+    c.walkDirection = c.lookDirection = 2;
     for (const Case& k : cases) {
         c.m_walkProgress = k.progress;
         engine->clearCalls();
@@ -244,7 +245,7 @@ TEST_F(CreatureUITest, WalkingFramesEveryQuarterStep)
     // An outfit with other than three phases does not walk in frames.
     TestCreature& d = make(BIG);
     d.m_walkProgress = 0.3f;
-    d.facts.lookDirection = d.facts.walkDirection = 0;
+    d.lookDirection = d.walkDirection = 0;
     d.blit(64, 64, 1.0f, 100, 100);
     EXPECT_EQ(drawn(), (std::vector<int>{2000, 2001, 2002, 2003}));
 }
@@ -270,8 +271,8 @@ TEST_F(CreatureUITest, DirectionBase)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         TestCreature& c = make(WALKER);
-        c.facts.walkDirection = k.walk;
-        c.facts.lookDirection = k.look;
+        c.walkDirection = k.walk;
+        c.lookDirection = k.look;
         c.m_walkProgress = k.progress;
         c.m_stepPending = k.pending;
         testing::internal::CaptureStdout();
@@ -281,7 +282,7 @@ TEST_F(CreatureUITest, DirectionBase)
     }
     // A creature shown as an item has no directions.
     TestCreature& item = make(0, LOOK_ITEM);
-    item.facts.lookDirection = 3;
+    item.lookDirection = 3;
     item.blit(64, 64, 1.0f, 100, 100);
     EXPECT_EQ(drawn(), std::vector<int>{500});
 }
@@ -299,8 +300,8 @@ TEST_F(CreatureUITest, AddonsByBit)
     };
     for (const Case& k : cases) {
         TestCreature& c = make(k.lookType);
-        c.facts.lookDirection = 2;
-        c.facts.outfit.addons = k.addons;
+        c.lookDirection = 2;
+        c.outfit.addons = k.addons;
         c.blit(64, 64, 1.0f, 100, 100);
         EXPECT_EQ(drawn(), k.sprites) << k.lookType << " addons " << k.addons;
         for (const RecordedCall& call : engine->callsOf(RecordedCall::STRETCH_BLIT)) {
@@ -313,10 +314,10 @@ TEST_F(CreatureUITest, AddonsByBit)
 TEST_F(CreatureUITest, LargeOutfitInAWindowAndOnTheMap)
 {
     TestCreature& c = make(BIG);
-    c.facts.walkDirection = c.facts.lookDirection = 1;
+    c.walkDirection = c.lookDirection = 1;
     c.m_walkProgress = 0.5f;
-    c.facts.squareStart = frameTick;
-    c.facts.attackTargetId = c.facts.id;
+    c.squareStart = frameTick;
+    c.facts.attackTargetId = c.id;
     // In a window at scale 1: drawn at 0.5, facing south, without walk offset or coloured square.
     c.blit(100, 50, 1.0f, 0, 0);
     std::vector<RecordedCall> sprites = engine->callsOf(RecordedCall::STRETCH_BLIT);
@@ -338,7 +339,7 @@ TEST_F(CreatureUITest, LargeOutfitInAWindowAndOnTheMap)
     // On the map: displaced by floor(8 x scale), walking east, growing left and up.
     engine->clearCalls();
     c.m_walkProgress = 1.0f;
-    c.facts.lookDirection = 1;
+    c.lookDirection = 1;
     c.blit(100, 50, 0.7f, 100, 100);
     sprites = engine->callsOf(RecordedCall::STRETCH_BLIT);
     ASSERT_EQ(sprites.size(), 4u);
@@ -358,7 +359,7 @@ TEST_F(CreatureUITest, TypeOfNoSize)
 {
     TestCreature& c = make(EMPTY);
     ASSERT_NE(c.m_outfitType.get(), nullptr);
-    c.facts.attackTargetId = c.facts.id;
+    c.facts.attackTargetId = c.id;
     for (bool onMap : {false, true}) {
         engine->clearCalls();
         c.blit(64, 64, 1.0f, onMap ? 100 : 0, onMap ? 100 : 0);
@@ -372,7 +373,7 @@ TEST_F(CreatureUITest, TypeOfNoSize)
 TEST_F(CreatureUITest, FramesAndSquare)
 {
     TestCreature& c = make(WALKER);
-    c.facts.squareColor = 180;  // steps 5, 0, 0
+    c.squareColor = 180;  // steps 5, 0, 0
     struct Outline {
         float corner, size, r, g, b, a, thickness;
     };
@@ -399,9 +400,9 @@ TEST_F(CreatureUITest, FramesAndSquare)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        c.facts.squareStart = frameTick - k.sinceSquare;
-        c.facts.attackTargetId = k.attacked ? c.facts.id : 7;
-        c.facts.followTargetId = k.followed ? c.facts.id : 8;
+        c.squareStart = frameTick - k.sinceSquare;
+        c.facts.attackTargetId = k.attacked ? c.id : 7;
+        c.facts.followTargetId = k.followed ? c.id : 8;
         engine->clearCalls();
         c.blit(64, 64, 2.0f, k.onMap ? 100 : 0, k.onMap ? 100 : 0);
         std::vector<RecordedCall> got = engine->callsOf(RecordedCall::DRAW_OUTLINE);
@@ -421,10 +422,10 @@ TEST_F(CreatureUITest, FramesAndSquare)
         }
     }
     // The frames follow the walking creature: confirmed step east at 0.25, dx = -24 x 2.
-    c.facts.squareStart = frameTick;
-    c.facts.attackTargetId = c.facts.id;
+    c.squareStart = frameTick;
+    c.facts.attackTargetId = c.id;
     c.facts.followTargetId = 8;
-    c.facts.walkDirection = 1;
+    c.walkDirection = 1;
     c.m_walkProgress = 0.25f;
     engine->clearCalls();
     c.blit(64, 64, 2.0f, 100, 100);
@@ -455,7 +456,7 @@ TEST_F(CreatureUITest, AnimationFromTheAnimationStart)
     // An outfit that animates always: direction + 4 x phase + map x mod 4.
     frameTick = start;
     TestCreature& d = make(DANCER);
-    d.facts.lookDirection = 1;
+    d.lookDirection = 1;
     frameTick = start + 150;
     d.blit(0, 0, 1.0f, 102, 100);
     EXPECT_EQ(drawn(), std::vector<int>{3000 + 1 + 4 + 2});
@@ -464,10 +465,10 @@ TEST_F(CreatureUITest, AnimationFromTheAnimationStart)
 TEST_F(CreatureUITest, InformationLayout)
 {
     TestCreature& c = make(BIG);  // offsets 8, 8
-    c.facts.health = 100;
-    c.facts.shield = 2;
-    c.facts.skull = 3;
-    c.facts.emblem = 1;
+    c.health = 100;
+    c.shield = 2;
+    c.skull = 3;
+    c.emblem = 1;
     engine->m_uiSheet = engine->createSprite("Lumeth.pic", 3);
     engine->clearCalls();
     c.drawInfo(224, 160, 1.0f);
@@ -540,12 +541,12 @@ TEST_F(CreatureUITest, InformationPlacesAndWho)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         TestCreature& c = make(k.lookType, k.lookItem);
-        c.facts.position = k.position;
+        c.position = k.position;
         c.facts.playerPosition = Position(100, 100, 7);
-        c.facts.health = k.health;
-        c.facts.skull = 1;
+        c.health = k.health;
+        c.skull = 1;
         if (k.isPlayer)
-            c.facts.id = c.facts.playerId;
+            c.id = c.facts.playerId;
         options.shownames = k.names;
         engine->clearCalls();
         c.drawInfo(224, k.y, 1.0f);
@@ -586,9 +587,9 @@ TEST_F(CreatureUITest, InformationWithoutAType)
         TestCreature& c = make(77);
         EXPECT_EQ(flushedStdout(), "Could not load outfit of type 77\n");
         ASSERT_EQ(c.m_outfitType.get(), nullptr);
-        c.facts.id = k.id;
-        c.facts.outfit.lookType = 0;
-        c.facts.outfit.lookItem = k.lookItem;
+        c.id = k.id;
+        c.outfit.lookType = 0;
+        c.outfit.lookItem = k.lookItem;
         c.drawInfo(224, 160, 1.0f);
         std::vector<RecordedCall> rects = engine->callsOf(RecordedCall::DRAW_RECTANGLE);
         ASSERT_EQ(rects.size(), k.shown ? 2u : 0u) << std::hex << k.id;
@@ -640,9 +641,9 @@ TEST_F(CreatureUITest, IconsTable)
     engine->m_uiSheet = engine->createSprite("Lumeth.pic", 3);
     TestCreature& c = make(WALKER);
     for (const Case& k : cases) {
-        c.facts.shield = k.shield;
-        c.facts.skull = k.skull;
-        c.facts.emblem = k.emblem;
+        c.shield = k.shield;
+        c.skull = k.skull;
+        c.emblem = k.emblem;
         engine->clearCalls();
         c.drawIcons(50, 70);
         std::vector<RecordedCall> got = engine->callsOf(RecordedCall::BLIT);
@@ -688,6 +689,7 @@ TEST_F(CreatureUITest, OwnSprites)
 
         // Two creatures of one outfit and the same colours hold their own sprites.
         other.reset(new TestCreature());
+        static_cast<CreatureFields&>(*other) = c;
         other->facts = c.facts;
         other->loadOutfit();
         EXPECT_EQ(engine->liveSprites, typeSprites + 72);
@@ -720,15 +722,15 @@ TEST_F(CreatureUITest, OwnSprites)
 TEST_F(CreatureUITest, MissingSprites)
 {
     TestCreature& c = make(WALKER);
-    c.facts.lookDirection = 2;
+    c.lookDirection = 2;
     c.m_sprites[4].reset();
     testing::internal::CaptureStdout();
     c.blit(64, 64, 1.0f, 100, 100);
     EXPECT_EQ(flushedStdout(), "Warning: rendering creature failed since sprite 4 is NULL\n");
     EXPECT_TRUE(drawn().empty());
     // A missing addon sprite draws nothing, silently.
-    c.facts.lookDirection = 1;
-    c.facts.outfit.addons = 1;
+    c.lookDirection = 1;
+    c.outfit.addons = 1;
     c.m_sprites[10].reset();
     testing::internal::CaptureStdout();
     c.blit(64, 64, 1.0f, 100, 100);

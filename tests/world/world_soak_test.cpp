@@ -155,6 +155,44 @@ TEST_F(WorldClearTest, TypesCanBeReloadedAfterTheClear)
     expectEmptyWorld();
 }
 
+// The game world's end and the program's shut-down take their parts in the one order, each
+// announced before it runs: the map before the creatures, so the creature on a tile is reported
+// as moved away; the player's state stays for the next login. Leaving by Escape stops after the
+// inventory.
+TEST_F(WorldClearTest, TeardownEndsItsPartsInOrder)
+{
+    static std::vector<WorldPart> announced;
+    const struct {
+        unsigned parts;
+        std::vector<WorldPart> order;
+        bool containersAndTypesEnd;
+    } cases[] = {
+        {WORLD_TEARDOWN,
+         {WORLD_MAP, WORLD_CREATURES, WORLD_INVENTORY, WORLD_CONTAINERS, WORLD_OBJECT_TYPES},
+         true},
+        {WORLD_LEAVE, {WORLD_MAP, WORLD_CREATURES, WORLD_INVENTORY}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order.size());
+        ASSERT_TRUE(loadTestTypes());
+        fillWorld();
+        announced.clear();
+        mode.clear();
+        endWorldModel(c.parts, [](WorldPart part) { announced.push_back(part); });
+        EXPECT_EQ(announced, c.order);
+        EXPECT_EQ(mode.matching("onCreatureMove"),
+                  std::vector<std::string>{"onCreatureMove|268435457|100,100,7|0,0,0"});
+        EXPECT_EQ(creaturesInUse(), 0);
+        EXPECT_EQ(Creatures::getInstance()->getIndexSize(), 0u);
+        EXPECT_EQ(Map::getInstance()->getTilesInUse(), 0u);
+        EXPECT_EQ(Inventory::getInstance()->getItem(1), nullptr);
+        EXPECT_EQ(ContainerRegistry::getInstance()->getContainer(0) == nullptr, c.containersAndTypesEnd);
+        EXPECT_EQ(ContainerRegistry::getInstance()->getOwnOffer() == nullptr, c.containersAndTypesEnd);
+        EXPECT_EQ(ObjectTypeRegistry::getInstance()->isLoaded, !c.containersAndTypesEnd);
+        EXPECT_EQ(PlayerGlobals::getInstance()->playerId, 0x10000001u);
+    }
+}
+
 // Fill, clear and refill the world many times: creatures walking between tiles (some removed
 // while a tile still points to them, some evicted from full tiles), the pool running dry and
 // taking tiles back, missiles and texts in flight, containers, trade offers and equipment.

@@ -7,6 +7,7 @@
 #include "render/sprite.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 #include "world/player_globals.h"
 
 namespace {
@@ -50,9 +51,7 @@ void paintBar(const tovelRect* rect, int currentStat, int maximumStat, float str
 void addChild(tovelPanel& panel, tovelPanel& child, float x, float y, float width, float height)
 {
     panel.AddChild(&child);
-    child.SetPosition(x, y);
-    child.SetWidth(width);
-    child.SetHeight(height);
+    windowLayout::place(child, x, y, width, height);
 }
 
 void addPainted(tovelPanel& panel, tovelPanel& child, float x, float y, float width, float height,

@@ -14,6 +14,7 @@
 #include "toolkit/widgets/skin.h"
 #include "ui/game/game_world_actions.h"
 #include "ui/game/item_panel.h"
+#include "ui/game/window_layout.h"
 #include "world/creature.h"
 #include "world/creatures.h"
 #include "world/inventory.h"
@@ -70,12 +71,7 @@ void setOrdinaryLook(tovelButton& button)
     button.m_highlightSkin = nullptr;
 }
 
-void setBox(tovelContainer& widget, float x, float y, float width, float height)
-{
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
-}
+using windowLayout::place;
 
 void sendFightModes(const InventoryPanel* panel)
 {
@@ -132,12 +128,12 @@ InventoryPanel::InventoryPanel(GameWorldActions* gameWorld, tovelMouseCallback o
 
     m_panel.AddChild(&m_toggleButton);
     m_toggleButton.SetCaption("");
-    setBox(m_toggleButton, 8, 3, 12, 12);
+    place(m_toggleButton, 8, 3, 12, 12);
     m_toggleButton.SetUserData(this);
 
     m_panel.AddChild(&m_questsButton);
     m_questsButton.SetCaption(gettext("Quests"));
-    setBox(m_questsButton, 120, 104, 50, 20);
+    place(m_questsButton, 120, 104, 50, 20);
     m_questsButton.SetFont("minifont", 10);
 
     m_panel.AddChild(&m_optionsButton);
@@ -147,17 +143,17 @@ InventoryPanel::InventoryPanel(GameWorldActions* gameWorld, tovelMouseCallback o
     m_panel.AddChild(&m_helpButton);
 
     m_panel.AddChild(&m_soulBox);
-    setBox(m_soulBox, 8, 128, 32, 19);
+    place(m_soulBox, 8, 128, 32, 19);
     m_soulBox.SetSkin(&skin.m_itemSlot);
     m_soulBox.SetOnPaint(paintSoul);
 
     m_panel.AddChild(&m_capacityBox);
-    setBox(m_capacityBox, 83, 128, 32, 20);
+    place(m_capacityBox, 83, 128, 32, 20);
     m_capacityBox.SetSkin(&skin.m_itemSlot);
     m_capacityBox.SetOnPaint(paintCapacity);
 
     m_panel.AddChild(&m_collapsedFrame);
-    setBox(m_collapsedFrame, 22, 3, 32, 42);
+    place(m_collapsedFrame, 22, 3, 32, 42);
     m_collapsedFrame.SetSkin(&skin.m_itemSlot);
 
     m_panel.AddChild(&m_statusBar);
@@ -231,11 +227,11 @@ void InventoryPanel::expand()
 
     setOrdinaryLook(m_optionsButton);
     m_optionsButton.SetCaption(gettext("Options"));
-    setBox(m_optionsButton, 120, 126, 50, 20);
-    setBox(m_stopButton, 120, 82, 50, 20);
+    place(m_optionsButton, 120, 126, 50, 20);
+    place(m_stopButton, 120, 82, 50, 20);
     setOrdinaryLook(m_helpButton);
     m_helpButton.SetCaption(gettext("Help"));
-    setBox(m_helpButton, 120, 148, 50, 20);
+    place(m_helpButton, 120, 148, 50, 20);
     m_helpButton.SetFont("minifont", 10);
 
     m_fightModeGrid.m_panel.SetPosition(124, 17);
@@ -261,11 +257,11 @@ void InventoryPanel::collapse()
 
     setIcon(m_optionsButton, OPTIONS_ICON);
     m_optionsButton.SetCaption("");
-    setBox(m_optionsButton, 125, 27, 20, 20);
-    setBox(m_stopButton, 125, 3, 42, 20);
+    place(m_optionsButton, 125, 27, 20, 20);
+    place(m_stopButton, 125, 3, 42, 20);
     setIcon(m_helpButton, HELP_ICON);
     m_helpButton.SetCaption("");
-    setBox(m_helpButton, 147, 27, 20, 20);
+    place(m_helpButton, 147, 27, 20, 20);
     m_helpButton.SetFont("minifont", 10);
 
     m_fightModeGrid.m_panel.SetPosition(57, 3);

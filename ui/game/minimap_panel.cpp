@@ -5,6 +5,7 @@
 #include "toolkit/tovel_point.h"
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 #include "world/minimap.h"
 #include "world/player_globals.h"
 
@@ -16,9 +17,7 @@ constexpr int MAP_SIDE = 106;
 void place(tovelContainer& widget, tovelPanel& parent, float x, float y, float width, float height)
 {
     parent.AddChild(&widget);
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
+    windowLayout::place(widget, x, y, width, height);
 }
 
 void iconButton(tovelButton& button, tovelPanel& parent, float x, float y, int entry, Minimap* minimap)

@@ -5,16 +5,12 @@
 
 #include "toolkit/tovel_rect.h"
 #include "toolkit/widgets/skin.h"
+#include "ui/game/window_layout.h"
 #include "world/item.h"
 
 namespace {
 
-void place(tovelContainer& widget, float x, float y, float width, float height)
-{
-    widget.SetPosition(x, y);
-    widget.SetWidth(width);
-    widget.SetHeight(height);
-}
+using windowLayout::place;
 
 void button(tovelButton& b, const char* caption, float x, tovelMouseCallback onClick, void* dialog)
 {

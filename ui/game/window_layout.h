@@ -9,7 +9,7 @@
 
 class tovelSkinRect;
 
-// The few steps every game-world window repeats when it builds its widgets.
+// The few steps the windows repeat when they build their widgets.
 namespace windowLayout {
 
 void place(tovelContainer& widget, float x, float y, float width, float height);

@@ -19,12 +19,17 @@ namespace {
 
 const Rgba BACKGROUND{30, 60, 90, 255};
 
-class TestCreature : public CreatureUI {
+class TestCreature : public CreatureUI, public CreatureFields {
 public:
     CreatureFacts facts;
 
 protected:
-    CreatureFacts getCreatureFacts() const override { return facts; }
+    CreatureFacts getCreatureFacts() const override
+    {
+        CreatureFacts f = facts;
+        f.creature = this;
+        return f;
+    }
 };
 
 // Outfit 1: two layers, four directions (ids 1 to 8): each colour sprite has bands over a
@@ -91,12 +96,12 @@ TEST_F(CreatureGLTest, OwnSpritesDrawLikeTheFileSprites)
     for (uint32_t lookType : {1u, 2u}) {
         SCOPED_TRACE(lookType);
         creature.reset(new TestCreature());
-        creature->facts.id = 0x40000001;
-        creature->facts.outfit.lookType = lookType;
-        creature->facts.outfit.head = 3;
-        creature->facts.outfit.body = 79;
-        creature->facts.outfit.legs = 86;
-        creature->facts.outfit.feet = 114;
+        creature->id = 0x40000001;
+        creature->outfit.lookType = lookType;
+        creature->outfit.head = 3;
+        creature->outfit.body = 79;
+        creature->outfit.legs = 86;
+        creature->outfit.feet = 114;
         testing::internal::CaptureStdout();
         creature->loadOutfit();
         testing::internal::GetCapturedStdout();
@@ -109,7 +114,7 @@ TEST_F(CreatureGLTest, OwnSpritesDrawLikeTheFileSprites)
                 expected->colorizeFromTemplate(templ.get(), 3, 79, 86, 114);
             }
             clear(BACKGROUND);
-            creature->facts.lookDirection = direction;
+            creature->lookDirection = direction;
             creature->blit(100, 80, 1.0f, 100, 100);
             expected->stretchBlit(200, 80, 0, 0, 32, 32, 32, 32);
             const std::vector<Rgba> drawn = region(100, 80);

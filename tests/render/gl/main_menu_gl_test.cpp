@@ -4,11 +4,13 @@
 
 #include <GL/gl.h>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "modes/gm_main_menu.h"
 #include "tests/render/gl/gl_env.h"
+#include "tests/support/scoped_game_mode.h"
 #include "toolkit/tovel_font_registry.h"
 
 using namespace gl_test;
@@ -32,11 +34,12 @@ protected:
     }
     void TearDown() override
     {
-        currentGameMode = nullptr;
+        current.reset();
         delete menu;
         GLEngineTest::TearDown();
     }
     GM_MainMenu* menu = nullptr;
+    std::unique_ptr<testsupport::ScopedGameMode> current;
 };
 
 }  // namespace
@@ -44,7 +47,7 @@ protected:
 TEST_F(MainMenuGLTest, RedrawnEveryFrameWithButtonsClippedByTheScissor)
 {
     menu = new GM_MainMenu();
-    currentGameMode = menu;
+    current.reset(new testsupport::ScopedGameMode(menu));
     ASSERT_NE(menu->m_background, nullptr);
 
     // The panel's area as the background alone shows it.

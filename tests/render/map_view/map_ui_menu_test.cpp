@@ -687,7 +687,7 @@ TEST_F(MapUIMenuRequestTest, EachEntrySendsItsRequest)
         s.act();
     }
     // The server's close goes to the recording mode: the game world stays to the end of the test.
-    currentGameMode = &mode;
+    testsupport::ScopedGameMode closing(&mode);
     EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
     ASSERT_TRUE(server.finish());
     kept.reset();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/globals.h"
@@ -13,6 +14,7 @@
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/scoped_game_mode.h"
 #include "toolkit/tovel_font_registry.h"
 
 using namespace render_test;
@@ -101,13 +103,13 @@ protected:
     {
         currentEngine = nullptr;
         delete engine;
-        currentGameMode = nullptr;
+        current.reset();
         delete menu;
     }
     void start()
     {
         menu = new GM_MainMenu();
-        currentGameMode = menu;
+        current.reset(new testsupport::ScopedGameMode(menu));
     }
     SDL_Surface* screen() const { return engine->m_screen; }
     // Screen pixels are probed away from (0, 0), where SDL draws the pointer of the dummy driver.
@@ -130,6 +132,7 @@ protected:
     TempDir dir{true};
     EngineSDL* engine = nullptr;
     GM_MainMenu* menu = nullptr;
+    std::unique_ptr<testsupport::ScopedGameMode> current;
 };
 
 constexpr Rgba MainMenuScreen::MARKER;

@@ -167,9 +167,10 @@ protected:
         }
         // The server's close goes to the recording mode: the game world would log in again.
         world->m_protocol = nullptr;
-        currentGameMode = &mode;
-        EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
-        currentGameMode = world.get();
+        {
+            testsupport::ScopedGameMode closing(&mode);
+            EXPECT_TRUE(pumpUntil([&] { return currentConnection->getState() == STATE_ERROR; }));
+        }
         ASSERT_TRUE(server.finish());
         const testsupport::ServerConnection& conn = server.connections()[0];
         EXPECT_EQ(conn.error, "");
