@@ -127,6 +127,17 @@ void SpriteSDL::stretchBlit(float dx, float dy, float sx, float sy, float sw, fl
     SDL_Surface* image = m_image.get();
     if (!image || sw == 0 || sh == 0)
         return;
+    SDL_Surface* screen = currentEngine ? currentEngine->m_screen : nullptr;
+    if (!m_zoomed && dw == sw && dh == sh) {
+        // Unscaled without a scaled copy in use (the map at scale 1): what the scaling below
+        // comes to, from the image or its tinted copy.
+        if (!screen)
+            return;
+        SDL_Surface* source = colourFactorsSet() && m_colored ? m_colored.get() : image;
+        if (blitTo(source, screen, dx, dy, sx, sy, dw, dh) == -2)
+            drawAfterLoss(source, dx, dy, sx, sy, dw, dh);
+        return;
+    }
     float zx = dw / sw;
     float zy = dh / sh;
     float tw = image->w * zx;
@@ -136,7 +147,6 @@ void SpriteSDL::stretchBlit(float dx, float dy, float sx, float sy, float sw, fl
     if (cw != tw || ch != th)
         updateZoom(tw, th, options.smoothstretch ? 1 : 0, false);
     // drawSurface (dx, dy, sx x zx, sy x zy, dw, dh), here where every sprite of the map is drawn.
-    SDL_Surface* screen = currentEngine ? currentEngine->m_screen : nullptr;
     if (!screen)
         return;
     SDL_Surface* source = drawnSurface();

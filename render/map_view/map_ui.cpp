@@ -271,25 +271,17 @@ void MapUI::renderScene()
     // 6. Darkness by the world light.
     resetLightGrid(f);
 
-    // 7. The floors from the lowest drawn up. Drawing makes and takes no tiles and moves no
-    // things: every floor's cells are looked up and their stacks read once, for the tiles and
-    // their neighbours, before any is drawn (the world model's scattered memory read in one go,
-    // not between the blits).
-    m_floors.resize(static_cast<size_t>(std::max(0, first - last + 1)));
-    m_slots.clear();
-    for (int z = first; z >= last; --z)
-        readFloor(f, m_floors[static_cast<size_t>(first - z)], z, z - static_cast<int>(f.z0));
+    // 7. The floors from the lowest drawn up.
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
-        f.floor = &m_floors[static_cast<size_t>(first - z)];
+        readFloor(f, z, d);
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
             for (int r = 0; r < static_cast<int>(m_rows); ++r)
                 if (Tile* tile =
-                        f.floor
-                            ->cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
+                        f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
                     drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
         if (d == 0)
-            std::copy(std::begin(f.floor->cells), std::end(f.floor->cells), std::begin(f.playerCells));
+            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -327,22 +319,36 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
-void MapUI::readFloor(const Frame& f, FloorCells& floor, int z, int d)
+void MapUI::readFloor(Frame& f, int z, int d)
 {
+    // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
+    // and their stacks read once, for the tiles and their neighbours, before any is drawn.
     Map* map = Map::getInstance();
+    // The slots are kept from floor to floor for their room and written field by field where
+    // they lie (a slot built aside and copied in waits on its own stores).
+    size_t used = 0;
     for (int c = 0; c < static_cast<int>(m_columns); ++c)
         for (int r = 0; r < static_cast<int>(m_rows); ++r) {
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
             Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
                                       static_cast<uint32_t>(z));
-            floor.cells[i] = tile;
-            floor.firstSlot[i] = static_cast<uint32_t>(m_slots.size());
+            f.cells[i] = tile;
+            f.firstSlot[i] = static_cast<uint32_t>(used);
             uint8_t walkers = 0;
             const int count = tile ? tile->getThingCount() : 0;
-            floor.slotCount[i] = count;
+            f.slotCount[i] = count;
+            if (used + static_cast<size_t>(count) > m_slots.size())
+                m_slots.resize(std::max(2 * m_slots.size(), used + static_cast<size_t>(count)));
+            Slot* slot = m_slots.data() + used;
+            used += static_cast<size_t>(count);
             for (int p = 0; p < count; ++p) {
-                m_slots.push_back(Slot{tile->getThingByStackPos(p), nullptr, nullptr, nullptr, 0, 0});
-                Slot& s = m_slots.back();
+                Slot& s = slot[p];
+                s.thing = tile->getThingByStackPos(p);
+                s.item = nullptr;
+                s.creature = nullptr;
+                s.type = nullptr;
+                s.order = 0;
+                s.count = 0;
                 if (!s.thing)
                     continue;
                 s.item = s.thing->getItem();
@@ -362,15 +368,15 @@ void MapUI::readFloor(const Frame& f, FloorCells& floor, int z, int d)
                         walkers |= WALKS_RIGHT;
                 }
             }
-            floor.walkers[i] = walkers;
+            f.walkers[i] = walkers;
         }
 }
 
 void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
 {
     const unsigned int cell = static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns;
-    const Slot* slots = m_slots.data() + f.floor->firstSlot[cell];
-    const int count = f.floor->slotCount[cell];
+    const Slot* slots = m_slots.data() + f.firstSlot[cell];
+    const int count = f.slotCount[cell];
     const int mx = static_cast<int>(tile->getX());
     const int my = static_cast<int>(tile->getY());
     // Items reach only up and to the left of their cell: those of a cell left of or above the
@@ -414,8 +420,8 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     // The walkers of the tile above and the one to the left that their tiles leave to this one
     // (inside the cells they are known already; most tiles have none), then the effects.
     auto drawWalkersAndEffects = [&]() {
-        const bool above = row == 0 || (f.floor->walkers[cell - m_columns] & WALKS_DOWN);
-        const bool left = column == 0 || (f.floor->walkers[cell - 1] & WALKS_RIGHT);
+        const bool above = row == 0 || (f.walkers[cell - m_columns] & WALKS_DOWN);
+        const bool left = column == 0 || (f.walkers[cell - 1] & WALKS_RIGHT);
         if (above || left)
             drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, e);
         if (!tile->getEffects().empty())
@@ -493,9 +499,9 @@ void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my,
         if (c >= 0 && r >= 0) {
             // A cell of this floor: looked up and searched for walkers before the floor was drawn.
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-            if (!(f.floor->walkers[i] & n.kind))
+            if (!(f.walkers[i] & n.kind))
                 continue;
-            tile = f.floor->cells[i];
+            tile = f.cells[i];
         } else {
             tile = Map::getInstance()->getTile(static_cast<uint32_t>(mx + n.dx),
                                                static_cast<uint32_t>(my + n.dy), z);

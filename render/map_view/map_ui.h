@@ -117,24 +117,20 @@ private:
         uint8_t count;
     };
 
-    // The cells of one floor (column c, row r at c + r * m_columns): their tiles; WALKS_DOWN
-    // when a tile holds a walker that the tile below draws, WALKS_RIGHT one that the tile to the
-    // right draws; and where their stacks lie in m_slots.
-    struct FloorCells {
-        Tile* cells[CELLS];
-        uint8_t walkers[CELLS];
-        uint32_t firstSlot[CELLS];
-        int slotCount[CELLS];
-    };
-
-    // What one frame reads of the player and the geometry, the floor being drawn and the tiles
-    // of the player's floor (column c, row r at c + r * m_columns).
+    // What one frame reads of the player and the geometry, and the tiles of the cells of the
+    // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
     struct Frame {
         uint32_t x0, y0, z0;
         int tile;
         float wx, wy;
-        const FloorCells* floor;
+        Tile* cells[CELLS];
         Tile* playerCells[CELLS];
+        // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
+        // tile below draws, WALKS_RIGHT one that the tile to the right draws.
+        uint8_t walkers[CELLS];
+        // Per cell of the floor being drawn: its tile's stack, from this slot of m_slots on.
+        uint32_t firstSlot[CELLS];
+        int slotCount[CELLS];
         // The window's clip rectangle, when the engine clips drawing to it (the SDL engine):
         // an item wholly outside it need not be drawn.
         bool clips;
@@ -146,7 +142,7 @@ private:
     int cellX(const Frame& f, int column) const;
     int cellY(const Frame& f, int row) const;
     // Looks up the floor's tiles and reads their stacks into m_slots (and their walkers).
-    void readFloor(const Frame& f, FloorCells& floor, int z, int d);
+    void readFloor(Frame& f, int z, int d);
     void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
     void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
                               int elevation);
@@ -162,9 +158,7 @@ private:
     int tileSize() const;
     void topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures);
 
-    // The cells and stacks of the floors of a frame, read before it is drawn; kept only for
-    // their room.
-    std::vector<FloorCells> m_floors;
+    // The stacks of the floor being drawn (Frame::firstSlot and on); kept only for its room.
     std::vector<Slot> m_slots;
 };
 
