@@ -166,6 +166,46 @@ TEST_F(SpriteSdlTest, TintedCopyIsInTheDisplayFormatAndDrawsItsExactColours)
         }
 }
 
+TEST_F(SpriteSdlTest, UnscaledStretchBlitDrawsWhatBlitDraws)
+{
+    // The map at scale 1 draws every sprite through stretchBlit at its own size: the picture
+    // blit gives, tinted or not, whole or a piece, and after a scaled draw of the same sprite.
+    struct Case {
+        bool tinted;
+        bool scaledBefore;
+        SDL_Rect piece;
+    };
+    std::vector<Case> cases;
+    for (bool tinted : {false, true})
+        for (bool scaledBefore : {false, true})
+            for (SDL_Rect piece : {SDL_Rect{0, 0, 32, 32}, SDL_Rect{8, 4, 16, 20}})
+                cases.push_back({tinted, scaledBefore, piece});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tinted ? "tinted" : "plain") + (c.scaledBefore ? " after scaled" : "") +
+                     " piece " + std::to_string(c.piece.x) + "," + std::to_string(c.piece.y));
+        const float x = static_cast<float>(c.piece.x), y = static_cast<float>(c.piece.y);
+        const float w = static_cast<float>(c.piece.w), h = static_cast<float>(c.piece.h);
+        ProbeSprite drawn(dir.file("s.spr"), 1);
+        ProbeSprite reference(dir.file("s.spr"), 1);
+        for (ProbeSprite* s : {&drawn, &reference}) {
+            if (c.tinted)
+                s->setColor(0.5f, 0.8f, 0.3f);
+            if (c.scaledBefore)
+                s->stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
+        }
+        paintBackground();
+        drawn.stretchBlit(10, 12, x, y, w, h, w, h);
+        EXPECT_EQ(drawn.zoomed(), nullptr);
+        const std::vector<Rgba> stretched = area();
+        paintBackground();
+        reference.blit(10, 12, x, y, w, h);
+        ASSERT_EQ(stretched, area());
+        // The shapes differ from the background: a blit that drew nothing would not pass.
+        paintBackground();
+        EXPECT_NE(stretched, area());
+    }
+}
+
 TEST_F(SpriteSdlTest, SheetsOfPiecesStayUnencoded)
 {
     // Glyphs and skin parts are cut from their sheets; an encoded sheet would be walked from its
