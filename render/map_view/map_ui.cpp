@@ -326,13 +326,25 @@ void MapUI::readFloor(Frame& f, int z, int d)
     Map* map = Map::getInstance();
     // The slots are kept from floor to floor for their room and written field by field where
     // they lie (a slot built aside and copied in waits on its own stores).
+    // The tiles first, then their things asked for, then the stacks read: the world model's
+    // memory (scattered, and pushed out of the caches by the drawing since) is fetched in
+    // sweeps whose loads overlap instead of one cell's chain of loads after another.
+    for (int c = 0; c < static_cast<int>(m_columns); ++c)
+        for (int r = 0; r < static_cast<int>(m_rows); ++r)
+            f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns] =
+                map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
+                             static_cast<uint32_t>(z));
+    for (Tile* tile : f.cells)
+        if (tile) {
+            const int count = tile->getThingCount();
+            for (int p = 0; p < count; ++p)
+                __builtin_prefetch(tile->getThingByStackPos(p));
+        }
     size_t used = 0;
     for (int c = 0; c < static_cast<int>(m_columns); ++c)
         for (int r = 0; r < static_cast<int>(m_rows); ++r) {
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-            Tile* tile = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
-                                      static_cast<uint32_t>(z));
-            f.cells[i] = tile;
+            Tile* tile = f.cells[i];
             f.firstSlot[i] = static_cast<uint32_t>(used);
             uint8_t walkers = 0;
             const int count = tile ? tile->getThingCount() : 0;
