@@ -16,9 +16,11 @@
 #include "modes/gm_main_menu.h"
 #include "net/connection.h"
 #include "net/protocol_game.h"
+#include "net/speak_class.h"
 #include "render/engine.h"
 #include "render/sprite.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_key_codes.h"
 #include "toolkit/tovel_textbox.h"
 #include "toolkit/tovel_window.h"
 #include "toolkit/widgets/popup.h"
@@ -37,6 +39,7 @@
 #include "world/player_globals.h"
 #include "world/thing.h"
 #include "world/tile.h"
+#include "world/types/direction.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
@@ -488,9 +491,9 @@ void GM_Gameworld::onSkillsChange()
 void GM_Gameworld::onStatsChange()
 {
     PlayerGlobals* player = PlayerGlobals::getInstance();
-    m_healthMana.m_healthLabel.SetCaption(std::to_string(player->getStat(0)));
+    m_healthMana.m_healthLabel.SetCaption(std::to_string(player->getStat(STAT_HEALTH)));
     m_healthMana.m_healthLabel.SetPosition(120, 6);
-    m_healthMana.m_manaLabel.SetCaption(std::to_string(player->getStat(4)));
+    m_healthMana.m_manaLabel.SetCaption(std::to_string(player->getStat(STAT_MANA)));
     m_healthMana.m_manaLabel.SetPosition(120, 20);
     m_sideButtons.m_skillsWindow.refresh();
 }
@@ -1166,25 +1169,27 @@ bool GM_Gameworld::onSpecialKey(const SDL_keysym& key)
     // Keypad 8, 2, 4, 6, 7, 9, 1, 3 without Num Lock.
     struct Pad {
         SDLKey sym;
-        int direction;
-    } static const pads[] = {{SDLK_KP8, 0}, {SDLK_KP2, 2}, {SDLK_KP4, 3}, {SDLK_KP6, 1},
-                             {SDLK_KP7, 5}, {SDLK_KP9, 4}, {SDLK_KP1, 7}, {SDLK_KP3, 6}};
+        Direction direction;
+    } static const pads[] = {{SDLK_KP8, DIRECTION_NORTH},      {SDLK_KP2, DIRECTION_SOUTH},
+                             {SDLK_KP4, DIRECTION_WEST},       {SDLK_KP6, DIRECTION_EAST},
+                             {SDLK_KP7, DIRECTION_NORTH_WEST}, {SDLK_KP9, DIRECTION_NORTH_EAST},
+                             {SDLK_KP1, DIRECTION_SOUTH_WEST}, {SDLK_KP3, DIRECTION_SOUTH_EAST}};
     switch (key.sym) {
     case SDLK_ESCAPE: leaveToMainMenu(); return true;
     case SDLK_UP:
         if (shift)
             historyBack();
         else
-            stepOrTurn(0, ctrl);
+            stepOrTurn(DIRECTION_NORTH, ctrl);
         return true;
     case SDLK_DOWN:
         if (shift)
             historyForward();
         else
-            stepOrTurn(2, ctrl);
+            stepOrTurn(DIRECTION_SOUTH, ctrl);
         return true;
-    case SDLK_LEFT: stepOrTurn(3, ctrl); return true;
-    case SDLK_RIGHT: stepOrTurn(1, ctrl); return true;
+    case SDLK_LEFT: stepOrTurn(DIRECTION_WEST, ctrl); return true;
+    case SDLK_RIGHT: stepOrTurn(DIRECTION_EAST, ctrl); return true;
     default: break;
     }
     for (const Pad& pad : pads) {
@@ -1220,19 +1225,22 @@ void GM_Gameworld::leaveToMainMenu()
     currentGameMode = new GM_MainMenu();
 }
 
-void GM_Gameworld::stepOrTurn(int direction, bool turn)
+void GM_Gameworld::stepOrTurn(Direction direction, bool turn)
 {
     Creature* player = Creatures::getInstance()->getPlayer();
     // A step on its way to the server: nothing, not even a message.
     if (!player || player->m_stepPending)
         return;
-    static const int faces[8] = {0, 1, 2, 3, 1, 3, 1, 3};
-    static const int dx[8] = {0, 1, 0, -1, 1, -1, 1, -1};
-    static const int dy[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
+    // A diagonal step faces east or west.
+    static const Direction faces[STEP_DIRECTIONS] = {DIRECTION_NORTH, DIRECTION_EAST, DIRECTION_SOUTH,
+                                                     DIRECTION_WEST,  DIRECTION_EAST, DIRECTION_WEST,
+                                                     DIRECTION_EAST,  DIRECTION_WEST};
+    static const int dx[STEP_DIRECTIONS] = {0, 1, 0, -1, 1, -1, 1, -1};
+    static const int dy[STEP_DIRECTIONS] = {-1, 0, 1, 0, -1, -1, 1, 1};
     player->lookDirection = static_cast<uint32_t>(faces[direction]);
     if (turn) {
         // There is no diagonal turn request; the local turn stays.
-        if (direction < 4 && m_protocol)
+        if (direction < FACING_DIRECTIONS && m_protocol)
             m_protocol->sendTurn(direction);
         return;
     }
@@ -1260,22 +1268,22 @@ void GM_Gameworld::keyPress(int key)
         box = dynamic_cast<tovelTextbox*>(tovelGlobalState::m_focusedObject);
     }
     switch (key) {
-    case 0: return;
-    case 3:
+    case KEY_NO_CHARACTER: return;
+    case KEY_COPY:
         if (box)
             clipboard.copy(box->GetCaption());
         return;
-    case 24:
+    case KEY_CUT:
         if (box) {
             clipboard.copy(box->GetCaption());
             box->SetCaption("");
         }
         return;
-    case 22:
+    case KEY_PASTE:
         if (box)
             box->SetCaption(box->GetCaption() + clipboard.paste());
         return;
-    case 9: {
+    case KEY_TAB: {
         const size_t count = m_consoles.size();
         const size_t at = static_cast<size_t>(
             std::find(m_consoles.begin(), m_consoles.end(), m_activeConsole) - m_consoles.begin());
@@ -1286,11 +1294,11 @@ void GM_Gameworld::keyPress(int key)
         }
         break;
     }
-    case 12:
+    case KEY_LOGOUT:
         if (m_protocol)
             m_protocol->sendLogout();
         break;
-    case 13: enterLine(); return;
+    case KEY_ENTER: enterLine(); return;
     default: break;
     }
     char character = static_cast<char>(key);
@@ -1306,12 +1314,12 @@ void GM_Gameworld::enterLine()
         localCommand(line);
     } else if (line.size() >= 3 && line[0] == '#' && (line[1] == 'y' || line[1] == 'Y') && line[2] == ' ') {
         if (m_protocol)
-            m_protocol->sendSay(3, line.substr(3));
+            m_protocol->sendSay(SPEAK_YELL, line.substr(3));
     } else if (line[0] == '*' && secondStar != std::string::npos) {
         const std::string receiver = line.substr(1, secondStar - 1);
         const std::string text = line.substr(secondStar + 1);
         if (m_protocol)
-            m_protocol->sendSayPrivate(4, receiver, text);
+            m_protocol->sendSayPrivate(SPEAK_PRIVATE, receiver, text);
         echo(findConsole(receiver, false), text);
     } else if (m_activeConsole == m_consoles.front()) {
         if (m_protocol)
@@ -1319,13 +1327,13 @@ void GM_Gameworld::enterLine()
     } else if (m_activeConsole->m_name == "NPCs") {
         echo(m_activeConsole, line);
         if (m_protocol)
-            m_protocol->sendSay(18, line);
+            m_protocol->sendSay(SPEAK_TO_NPCS, line);
     } else if (!m_activeConsole->m_name.empty()) {
         echo(m_activeConsole, line);
         if (m_protocol)
-            m_protocol->sendSayPrivate(4, m_activeConsole->m_name, line);
+            m_protocol->sendSayPrivate(SPEAK_PRIVATE, m_activeConsole->m_name, line);
     } else if (m_protocol) {
-        m_protocol->sendSay(1, line);
+        m_protocol->sendSay(SPEAK_SAY, line);
     }
 
     const std::string entered = m_consolePanel.m_input.GetCaption();
@@ -1341,8 +1349,9 @@ void GM_Gameworld::enterLine()
 void GM_Gameworld::echo(Console* console, const std::string& text)
 {
     Creature* player = Creatures::getInstance()->getCreature(PlayerGlobals::getInstance()->playerId);
-    console->insertEntry(line(text, player ? player->name : std::string(), LIGHT_BLUE,
-                              static_cast<int>(PlayerGlobals::getInstance()->getSkill(0, 0))));
+    console->insertEntry(
+        line(text, player ? player->name : std::string(), LIGHT_BLUE,
+             static_cast<int>(PlayerGlobals::getInstance()->getSkill(SKILL_LEVEL, SKILL_VALUE))));
 }
 
 void GM_Gameworld::localCommand(const std::string& text)
@@ -1397,7 +1406,7 @@ void GM_Gameworld::fireHotkey(int index)
     if (entry.is_text) {
         m_consolePanel.m_input.SetCaption(entry.text);
         if (!entry.text.empty() && entry.send_automatically)
-            keyPress(13);
+            keyPress(KEY_ENTER);
         return;
     }
     // Ids up to 99 are no item (0 is an empty hotkey).

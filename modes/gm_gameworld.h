@@ -27,6 +27,7 @@
 #include "ui/game/win_shop.h"
 #include "ui/game/win_trade.h"
 #include "world/minimap.h"
+#include "world/types/direction.h"
 #include "world/types/position.h"
 
 // The item of the latest object hotkey, so that its type can be asked and a use-with gets an item;
@@ -231,9 +232,8 @@ private:
     void rightRelease(const tovelPoint& point);
     // Deletes this game world for a new main menu; nothing of it may be used afterwards.
     void leaveToMainMenu();
-    // A step in the direction (0 north, 1 east, 2 south, 3 west, 4 north-east, 5 north-west,
-    // 6 south-east, 7 south-west), or with Ctrl a turn.
-    void stepOrTurn(int direction, bool turn);
+    // A step in the direction, or with Ctrl a turn.
+    void stepOrTurn(Direction direction, bool turn);
     void enterLine();
     void localCommand(const std::string& line);
     // An echo of a typed line into the console: the player's name, light blue, the player's level.

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "render/engine.h"
 #include "render/sprite.h"
+#include "world/types/direction.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -23,8 +24,9 @@ const uint16_t NO_LOOK_EFFECT = 13;
 const int INFO_COLUMNS = 7;
 const int INFO_ROWS = 5;
 
-// x and y moves of the eight walk directions.
-const int WALK_MOVES[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+// x and y moves of the step directions, by Direction.
+const int WALK_MOVES[STEP_DIRECTIONS][2] = {{0, -1}, {1, 0},   {0, 1}, {-1, 0},
+                                            {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
 
 struct SheetPosition {
     int x, y;
@@ -203,7 +205,7 @@ void CreatureUI::advanceWalk(int groundSpeed)
 
 void CreatureUI::walkOffset(const CreatureFields& self, float& dx, float& dy, float scale) const
 {
-    if (self.walkDirection > 7)
+    if (self.walkDirection >= STEP_DIRECTIONS)
         return;
     const float b = 32.0f * scale;
     const float p = m_walkProgress;
@@ -249,7 +251,9 @@ void CreatureUI::blit(int x, int y, float scale, int map_x, int map_y)
     const uint64_t spriteSize = static_cast<uint64_t>(type->width) * type->height * type->layers;
     uint64_t base = 0;
     if (self.outfit.lookType != 0) {
-        uint64_t d = onMap ? (walking() ? self.walkDirection : self.lookDirection) : 2;
+        uint64_t d = DIRECTION_SOUTH;
+        if (onMap)
+            d = walking() ? self.walkDirection : self.lookDirection;
         base = spriteSize * d;
     }
 

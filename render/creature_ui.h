@@ -8,6 +8,7 @@
 
 #include "render/thing_ui.h"
 #include "render/type_reference.h"
+#include "world/types/direction.h"
 #include "world/types/outfit.h"
 #include "world/types/position.h"
 
@@ -21,9 +22,9 @@ struct CreatureFields {
     std::string name;
     // Percent, 0 to 100.
     uint32_t health = 0;
-    // 0 north, 1 east, 2 south, 3 west, 4 north-east, 5 north-west, 6 south-east, 7 south-west.
-    uint32_t walkDirection = 0;
-    uint32_t lookDirection = 0;
+    // Direction values.
+    uint32_t walkDirection = DIRECTION_NORTH;
+    uint32_t lookDirection = DIRECTION_NORTH;
     Outfit outfit;
     uint32_t speed = 0;
     uint32_t skull = 0;

@@ -4,6 +4,7 @@
 
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_key_codes.h"
 #include "toolkit/tovel_skin_rect.h"
 #include "toolkit/tovel_widget_util.h"
 
@@ -97,14 +98,14 @@ bool tovelButton::HandleEvent(int type, void* data, void* caller, void* extra)
 
     if (type == TOVEL_KEYPRESS) {
         const unsigned char c = *static_cast<unsigned char*>(data);
-        if (c == 13 || c == 32) {
+        if (c == KEY_ENTER || c == KEY_SPACE) {
             if (!m_onClick)
                 return false;
             tovelPoint corner(m_clipRect.left, m_clipRect.top);
             m_onClick(&corner, this);
             return true;
         }
-        if (c == 9) {
+        if (c == KEY_TAB) {
             if (m_tabNext) {
                 m_tabNext->TakeFocus(nullptr);
                 return true;

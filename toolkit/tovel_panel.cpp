@@ -5,6 +5,7 @@
 
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_key_codes.h"
 #include "toolkit/tovel_skin_rect.h"
 #include "toolkit/tovel_widget_util.h"
 
@@ -102,13 +103,13 @@ bool tovelPanel::HandleEvent(int type, void* data, void* caller, void* extra)
 
     if (type == TOVEL_KEYPRESS) {
         const unsigned char c = *static_cast<unsigned char*>(data);
-        if ((c == 13 || c == 32) && m_onClick) {
+        if ((c == KEY_ENTER || c == KEY_SPACE) && m_onClick) {
             tovelPoint corner(m_clipRect.left, m_clipRect.top);
             m_onClick(&corner, this);
             return true;
         }
         // The Tab goes on to the dispatch below, which hands it to the widget that has just taken the focus.
-        if (c == 9) {
+        if (c == KEY_TAB) {
             if (m_tabNext)
                 m_tabNext->TakeFocus(nullptr);
             else if (m_parent && m_parent->m_tabNext)

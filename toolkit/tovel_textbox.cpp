@@ -4,6 +4,7 @@
 
 #include "toolkit/tovel_font_registry.h"
 #include "toolkit/tovel_global_state.h"
+#include "toolkit/tovel_key_codes.h"
 #include "toolkit/tovel_skin_rect.h"
 #include "toolkit/tovel_widget_util.h"
 
@@ -41,15 +42,15 @@ bool tovelTextbox::HandleEvent(int type, void* data, void* caller, void* extra)
     }
 
     const unsigned char c = *static_cast<unsigned char*>(data);
-    if (c == 8) {
+    if (c == KEY_BACKSPACE) {
         if (!m_caption.empty())
             m_caption.erase(m_caption.size() - 1);
-    } else if (c == 9) {
+    } else if (c == KEY_TAB) {
         if (m_tabNext)
             m_tabNext->TakeFocus(nullptr);
         else if (m_parent && m_parent->m_tabNext)
             m_parent->m_tabNext->TakeFocus(nullptr);
-    } else if (c >= 32) {
+    } else if (c >= KEY_SPACE) {
         // Enter and the other control characters are keys, not text: a field never ends in a "\r".
         if (m_allowedChars.empty() || m_allowedChars.find(static_cast<char>(c)) != std::string::npos)
             SetCaption(m_caption + static_cast<char>(c));

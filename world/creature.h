@@ -6,6 +6,7 @@
 
 #include "render/creature_ui.h"
 #include "world/thing.h"
+#include "world/types/object_type.h"
 #include "world/types/outfit.h"
 #include "world/types/position.h"
 
@@ -21,7 +22,7 @@ public:
     Creature& operator=(const Creature&) = delete;
 
     uint32_t getId() override { return id; }
-    uint32_t getOrder() override { return 4; }
+    uint32_t getOrder() override { return STACK_ORDER_CREATURE; }
     Creature* getCreature() override { return this; }
     const Creature* getCreature() const override { return this; }
 

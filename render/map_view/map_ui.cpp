@@ -31,6 +31,7 @@
 #include "world/thing.h"
 #include "world/tile.h"
 #include "world/types/client_version.h"
+#include "world/types/direction.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -86,10 +87,10 @@ bool standsOrWalksHere(const Creature* c)
     if (c->m_walkProgress == 1.0f && !pending)
         return true;
     switch (c->walkDirection) {
-    case 0: return pending;
-    case 1: return !pending;
-    case 2: return !pending;
-    case 3: return pending;
+    case DIRECTION_NORTH: return pending;
+    case DIRECTION_EAST: return !pending;
+    case DIRECTION_SOUTH: return !pending;
+    case DIRECTION_WEST: return pending;
     default: return false;
     }
 }
@@ -309,12 +310,14 @@ namespace {
 // here).
 bool walksDown(const Creature* c)
 {
-    return (c->walkDirection == 2 && c->m_stepPending) || (c->walkDirection == 0 && !c->m_stepPending);
+    return (c->walkDirection == DIRECTION_SOUTH && c->m_stepPending) ||
+           (c->walkDirection == DIRECTION_NORTH && !c->m_stepPending);
 }
 
 bool walksRight(const Creature* c)
 {
-    return (c->walkDirection == 1 && c->m_stepPending) || (c->walkDirection == 3 && !c->m_stepPending);
+    return (c->walkDirection == DIRECTION_EAST && c->m_stepPending) ||
+           (c->walkDirection == DIRECTION_WEST && !c->m_stepPending);
 }
 
 }  // namespace

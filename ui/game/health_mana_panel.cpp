@@ -28,7 +28,7 @@ void paintIcon(const tovelRect* rect, float sourceY)
         sheet->blit(std::trunc(rect->left), std::trunc(rect->top), 220, sourceY, 12, 11);
 }
 
-void paintBar(const tovelRect* rect, int currentStat, int maximumStat, float stripY)
+void paintBar(const tovelRect* rect, PlayerStat currentStat, PlayerStat maximumStat, float stripY)
 {
     Sprite* sheet = uiSheet();
     if (!sheet)
@@ -99,10 +99,10 @@ void HealthManaPanel::paintManaIcon(tovelRect* rect, tovelRect*, tovelContainer*
 
 void HealthManaPanel::paintHealthBar(tovelRect* rect, tovelRect*, tovelContainer*)
 {
-    paintBar(rect, 0, 1, 75);
+    paintBar(rect, STAT_HEALTH, STAT_MAX_HEALTH, 75);
 }
 
 void HealthManaPanel::paintManaBar(tovelRect* rect, tovelRect*, tovelContainer*)
 {
-    paintBar(rect, 4, 5, 86);
+    paintBar(rect, STAT_MANA, STAT_MAX_MANA, 86);
 }

@@ -34,8 +34,6 @@ constexpr int HELP_ICON = 10;
 constexpr int OPTIONS_ICON = 11;
 constexpr int COLLAPSE_ICON = 24;
 constexpr int EXPAND_ICON = 26;
-constexpr int SOUL_STAT = 6;
-constexpr int CAPACITY_STAT = 2;
 
 struct StatusIcon {
     uint32_t bit;
@@ -87,7 +85,7 @@ void relayoutSidebar(const InventoryPanel* panel)
         panel->m_gameWorld->relayoutSidebar();
 }
 
-void paintStatValue(const tovelRect* rect, const char* label, int stat)
+void paintStatValue(const tovelRect* rect, const char* label, PlayerStat stat)
 {
     Engine* engine = currentEngine;
     if (!engine)
@@ -319,12 +317,12 @@ void InventoryPanel::onExpandClick(tovelPoint*, tovelContainer* toggle)
 
 void InventoryPanel::paintSoul(tovelRect* rect, tovelRect*, tovelContainer*)
 {
-    paintStatValue(rect, "Soul:", SOUL_STAT);
+    paintStatValue(rect, "Soul:", STAT_SOUL);
 }
 
 void InventoryPanel::paintCapacity(tovelRect* rect, tovelRect*, tovelContainer*)
 {
-    paintStatValue(rect, "Cap:", CAPACITY_STAT);
+    paintStatValue(rect, "Cap:", STAT_CAPACITY);
 }
 
 void InventoryPanel::paintStatusIcons(tovelRect* rect, tovelRect*, tovelContainer* bar)

@@ -13,6 +13,7 @@
 #include "ui/game/window_layout.h"
 #include "world/creature.h"
 #include "world/creatures.h"
+#include "world/types/direction.h"
 
 namespace {
 
@@ -134,8 +135,8 @@ bool winSetOutfit_t::isOwn(const Creature& creature) const
 void winSetOutfit_t::write(Creature& creature)
 {
     creature.outfit = m_outfit;
-    creature.walkDirection = 2;
-    creature.lookDirection = 2;
+    creature.walkDirection = DIRECTION_SOUTH;
+    creature.lookDirection = DIRECTION_SOUTH;
     m_mark.valid = true;
     m_mark.outfit = creature.outfit;
     m_mark.walkDirection = creature.walkDirection;

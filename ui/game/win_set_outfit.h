@@ -12,6 +12,7 @@
 #include "toolkit/tovel_rect.h"
 #include "toolkit/tovel_window.h"
 #include "toolkit/widgets/check_box.h"
+#include "world/types/direction.h"
 #include "world/types/outfit.h"
 #include "world/types/position.h"
 
@@ -86,8 +87,8 @@ private:
     struct Mark {
         bool valid = false;
         Outfit outfit;
-        uint32_t walkDirection = 0;
-        uint32_t lookDirection = 0;
+        uint32_t walkDirection = DIRECTION_NORTH;
+        uint32_t lookDirection = DIRECTION_NORTH;
         uint32_t health = 0;
         std::string name;
         Position position;

@@ -25,8 +25,9 @@ const char* const SKILL_NAMES[winSkills_t::SKILL_ROWS] = {
     "Fist Fighting",     "Club Fighting", "Sword Fighting", "Axe Fighting",
     "Distance Fighting", "Shielding",     "Fishing"};
 
-enum Stat { CAPACITY = 2, EXPERIENCE = 3, MAX_HIT_POINTS = 1, MAX_MANA = 5, SOUL = 6, STAMINA = 7 };
-enum Skill { LEVEL = 0, MAGIC_LEVEL = 1, FIRST_FIGHTING_SKILL = 2 };
+// The fighting skills' rows, fist fighting to fishing.
+static_assert(SKILL_FIST + winSkills_t::SKILL_ROWS == PlayerGlobals::SKILL_COUNT,
+              "one row per fighting skill");
 
 float rowY(int row)
 {
@@ -162,31 +163,31 @@ void winSkills_t::refresh()
     };
     auto percent = [](uint32_t value) { return static_cast<float>(value); };
 
-    text << groupThousands(player->getStat(EXPERIENCE));
+    text << groupThousands(player->getStat(STAT_EXPERIENCE));
     show(m_experienceValue);
-    text << player->getSkill(LEVEL, 0);
+    text << player->getSkill(SKILL_LEVEL, SKILL_VALUE);
     show(m_levelValue);
-    m_levelBar.SetValue(percent(player->getSkill(LEVEL, 1)));
-    text << player->getStat(MAX_HIT_POINTS);
+    m_levelBar.SetValue(percent(player->getSkill(SKILL_LEVEL, SKILL_PERCENT)));
+    text << player->getStat(STAT_MAX_HEALTH);
     show(m_hitPointsValue);
-    text << player->getStat(MAX_MANA);
+    text << player->getStat(STAT_MAX_MANA);
     show(m_manaValue);
-    text << player->getStat(SOUL);
+    text << player->getStat(STAT_SOUL);
     show(m_soulValue);
-    text << player->getStat(CAPACITY);
+    text << player->getStat(STAT_CAPACITY);
     show(m_capValue);
-    const uint32_t stamina = player->getStat(STAMINA);
+    const uint32_t stamina = player->getStat(STAT_STAMINA);
     text << hoursAndMinutes(stamina);
     show(m_staminaValue);
     // More than 56 hours still show a full bar, not one past its frame.
     float staminaBar = static_cast<float>(stamina) / FULL_STAMINA_MINUTES * 100;
     m_staminaBar.SetValue(staminaBar > 100 ? 100 : staminaBar);
-    text << player->getSkill(MAGIC_LEVEL, 0);
+    text << player->getSkill(SKILL_MAGIC_LEVEL, SKILL_VALUE);
     show(m_magicLevelValue);
-    m_magicLevelBar.SetValue(percent(player->getSkill(MAGIC_LEVEL, 1)));
+    m_magicLevelBar.SetValue(percent(player->getSkill(SKILL_MAGIC_LEVEL, SKILL_PERCENT)));
     for (int i = 0; i < SKILL_ROWS; ++i) {
-        text << player->getSkill(FIRST_FIGHTING_SKILL + i, 0);
+        text << player->getSkill(SKILL_FIST + i, SKILL_VALUE);
         show(m_skillValues[i]);
-        m_skillBars[i].SetValue(percent(player->getSkill(FIRST_FIGHTING_SKILL + i, 1)));
+        m_skillBars[i].SetValue(percent(player->getSkill(SKILL_FIST + i, SKILL_PERCENT)));
     }
 }

@@ -93,7 +93,7 @@ winAdvancedGraphics_t::winAdvancedGraphics_t()
     set_check_box(chkSmooth, options.smoothstretch);
     set_check_box(chkPointer, false);
     set_check_box_usable(chkPointer, false);
-    if (options.engine != 0)
+    if (options.engine != ENGINE_SDL)
         set_check_box_usable(chkSmooth, false);
     sbFrameRate.SetValue(static_cast<float>(options.maxfps));
     lblFrameRate.SetCaption(frameRateText(options.maxfps));
@@ -111,7 +111,7 @@ void winAdvancedGraphics_t::open()
 {
     btnSDL.SetHeld(false);
     btnOpenGL.SetHeld(false);
-    tovelButton* held = options.engine == 1 ? &btnOpenGL : &btnSDL;
+    tovelButton* held = options.engine == ENGINE_GL ? &btnOpenGL : &btnSDL;
     held->SetHeld(true);
     m_chosenEngineButton = held;
     m_openedEngineButton = held;
@@ -130,7 +130,7 @@ void winAdvancedGraphics_t::onEngineClick(tovelPoint* point, tovelContainer* but
     const bool openGL = button == &dialog->btnOpenGL;
     dialog->m_chosenEngineButton = openGL ? &dialog->btnOpenGL : &dialog->btnSDL;
     dialog->m_chosenEngineButton->SetHeld(true);
-    options.engine = openGL ? 1 : 0;
+    options.engine = openGL ? ENGINE_GL : ENGINE_SDL;
     set_check_box_usable(dialog->chkSmooth, !openGL);
 }
 
