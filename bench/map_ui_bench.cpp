@@ -23,8 +23,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <memory>
-#include <map>
 
 #include "app/globals.h"
 #include "app/options.h"
@@ -40,7 +38,6 @@ using sdl_floor::SdlOp;
 
 static std::vector<SdlOp> g_ops;
 static bool g_recording = false;
-static bool g_null = false;
 
 extern "C" {
 int __real_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
@@ -64,7 +61,6 @@ int __wrap_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, 
             op.dstRect = *dstrect;
         g_ops.push_back(op);
     }
-    if (g_null) return 0;
     return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
 
@@ -80,7 +76,6 @@ int __wrap_SDL_FillRect(SDL_Surface* dst, SDL_Rect* dstrect, Uint32 color)
         op.colour = color;
         g_ops.push_back(op);
     }
-    if (g_null) return 0;
     return __real_SDL_FillRect(dst, dstrect, color);
 }
 
@@ -115,7 +110,6 @@ int __wrap_boxRGBA(SDL_Surface* dst, Sint16 x1, Sint16 y1, Sint16 x2, Sint16 y2,
         op.a = a;
         g_ops.push_back(op);
     }
-    if (g_null) return 0;
     return __real_boxRGBA(dst, x1, y1, x2, y2, r, g, b, a);
 }
 }
@@ -252,7 +246,6 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
         g_recording = false;
         for (const SdlOp& op : g_ops)
             recordedBlits += op.kind == SdlOp::BLIT;
-        if (getenv("DUMP_OPS")) { std::map<std::pair<int,int>,int> by; for (const SdlOp& op : g_ops) if (op.kind==SdlOp::BLIT) ++by[{op.src->w, op.src->h}]; for (auto& [k,v]: by) fprintf(stderr, "%dx%d: %d\n", k.first,k.second,v); }
         clearScreen(screen);
         floorOps = sdl_floor::withoutClippedAway(g_ops);
         const sdl_floor::FastSurfaces fast(floorOps, realCalls());
@@ -298,46 +291,6 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
     state.counters["encoded"] = static_cast<double>(encoded);
     state.counters["tile"] = static_cast<double>(static_cast<int>(32 * b.view->m_scale));
 }
-__attribute__((noinline)) void ownFrame(MapUI* v) { v->renderScene(); }
-void BM_Own(benchmark::State& state)
-{
-    Bench& b = bench();
-    options.stretchgame = state.range(0) == 0;
-    options.lighteffects = static_cast<int32_t>(state.range(1));
-    DiscardStdout quiet;
-    b.view->renderScene();
-    g_null = true;
-    static long frames = 0;
-    for (auto _ : state) {
-        ownFrame(b.view);
-        ++frames;
-    }
-    g_null = false;
-    if (getenv("COUNT_FRAMES")) fprintf(stderr, "FRAMES %ld\n", frames);
-}
-BENCHMARK(BM_Own)->ArgsProduct({{0, 1}, {LIGHT_SIMPLE, LIGHT_BETTER}})->Unit(benchmark::kMicrosecond);
-__attribute__((noinline)) void floorReplay(const std::vector<SdlOp>& ops) { sdl_floor::replay(ops, realCalls()); }
-void BM_FloorOnly(benchmark::State& state)
-{
-    Bench& b = bench();
-    options.stretchgame = state.range(0) == 0;
-    options.lighteffects = static_cast<int32_t>(state.range(1));
-    DiscardStdout quiet;
-    b.view->renderScene();
-    g_ops.clear();
-    g_recording = true;
-    b.view->renderScene();
-    g_recording = false;
-    std::vector<SdlOp> ops = sdl_floor::withoutClippedAway(g_ops);
-    std::unique_ptr<sdl_floor::FastSurfaces> fast;
-    if (state.range(2)) {
-    fast.reset(new sdl_floor::FastSurfaces(ops, realCalls()));
-    ops = fast->floorOf(ops);
-    }
-    for (auto _ : state)
-        floorReplay(ops);
-}
-BENCHMARK(BM_FloorOnly)->ArgsProduct({{0, 1}, {LIGHT_SIMPLE, LIGHT_BETTER}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFrameBesideRawSdl)
     ->ArgsProduct({{0, 1}, {LIGHT_SIMPLE, LIGHT_BETTER}})
     ->ArgNames({"scaled", "light"})
