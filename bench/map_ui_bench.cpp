@@ -1,9 +1,11 @@
 // A full map-view frame on the SDL engine beside its floor, measured in the same run: the raw SDL
 // blits, fills, blended boxes and clip changes that the same frame made, replayed from a
-// recording on the same surfaces (zoom caches and tinted glyph sheets included), checked to leave
-// the same pixels. The frame: 18 x 14 cells on 8 floors (the column above the player open),
-// 2 or 3 things a tile, 20 walking named creatures, 30 lights, 10 rising texts and 5 missiles, at
-// scale 1 and 1.1875 with Simple and Better light; frameTick fixed, standard output discarded.
+// recording (bench/sdl_floor.h: without the calls that draw nothing, and each blit from a copy of
+// its surface, zoom caches and tinted glyph sheets included, in the faster of the encoded and the
+// plain display format), checked to leave the same pixels. The frame: 18 x 14 cells on 8 floors
+// (the column above the player open), 2 or 3 things a tile, 20 walking named creatures, 30
+// lights, 10 rising texts and 5 missiles, at scale 1 and 1.1875 with Simple and Better light;
+// frameTick fixed, standard output discarded.
 // Goal: at most 1.3 times the floor in every case.
 //
 // The program is linked with the SDL calls wrapped (bench/CMakeLists.txt), so the recording sees
@@ -25,23 +27,14 @@
 #include "app/globals.h"
 #include "app/options.h"
 #include "bench/map_bench_world.h"
+#include "bench/sdl_floor.h"
 #include "render/engine_sdl.h"
 #include "render/map_view/map_ui.h"
 #include "tests/render/engine_fixture.h"
 #include "world/types/object_type_registry.h"
 #include "world/world_model.h"
 
-// One SDL call that changes pixels or the clip, as the frame made it.
-struct SdlOp {
-    enum Kind { BLIT, FILL, BOX, CLIP } kind;
-    SDL_Surface* src = nullptr;
-    SDL_Surface* dst = nullptr;
-    bool hasSrcRect = false, hasDstRect = false;
-    SDL_Rect srcRect{}, dstRect{};
-    Uint32 colour = 0;
-    Sint16 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-};
+using sdl_floor::SdlOp;
 
 static std::vector<SdlOp> g_ops;
 static bool g_recording = false;
@@ -184,24 +177,9 @@ Bench& bench()
     return b;
 }
 
-void replay()
+sdl_floor::SdlCalls realCalls()
 {
-    for (const SdlOp& op : g_ops) {
-        switch (op.kind) {
-        case SdlOp::BLIT: {
-            SDL_Rect s = op.srcRect, d = op.dstRect;
-            __real_SDL_UpperBlit(op.src, op.hasSrcRect ? &s : nullptr, op.dst, op.hasDstRect ? &d : nullptr);
-            break;
-        }
-        case SdlOp::FILL: {
-            SDL_Rect d = op.dstRect;
-            __real_SDL_FillRect(op.dst, op.hasDstRect ? &d : nullptr, op.colour);
-            break;
-        }
-        case SdlOp::BOX: __real_boxRGBA(op.dst, op.x1, op.y1, op.x2, op.y2, op.r, op.g, op.b, op.a); break;
-        case SdlOp::CLIP: __real_SDL_SetClipRect(op.dst, op.hasDstRect ? &op.dstRect : nullptr); break;
-        }
-    }
+    return {__real_SDL_UpperBlit, __real_SDL_FillRect, __real_SDL_SetClipRect, __real_boxRGBA};
 }
 
 void clearScreen(SDL_Surface* screen)
@@ -253,8 +231,9 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
     options.stretchgame = state.range(0) == 0;
     options.lighteffects = static_cast<int32_t>(state.range(1));
     SDL_Surface* screen = b.engine->m_screen;
-    bool samePixels = false;
-    size_t blits = 0;
+    const char* error = nullptr;
+    std::vector<SdlOp> floorOps;
+    size_t blits = 0, recordedBlits = 0, surfaces = 0, encoded = 0;
     using Clock = std::chrono::steady_clock;
     double frameSeconds = 0, floorSeconds = 0;
     {
@@ -265,20 +244,31 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
         g_recording = true;
         b.view->renderScene();
         g_recording = false;
+        for (const SdlOp& op : g_ops)
+            recordedBlits += op.kind == SdlOp::BLIT;
+        clearScreen(screen);
+        floorOps = sdl_floor::withoutClippedAway(g_ops);
+        const sdl_floor::FastSurfaces fast(floorOps, realCalls());
+        floorOps = fast.floorOf(floorOps);
+        surfaces = fast.surfaces();
+        encoded = fast.encoded();
         clearScreen(screen);
         b.view->renderScene();
         const std::vector<uint8_t> drawn = screenBytes(screen);
         clearScreen(screen);
-        replay();
-        samePixels = screenBytes(screen) == drawn;
-        for (const SdlOp& op : g_ops)
+        sdl_floor::replay(floorOps, realCalls());
+        if (!fast.ok())
+            error = "a surface of the frame could not be copied for the floor";
+        else if (screenBytes(screen) != drawn)
+            error = "the floor's SDL calls do not leave the frame's pixels";
+        for (const SdlOp& op : floorOps)
             blits += op.kind == SdlOp::BLIT;
-        if (samePixels) {
+        if (!error) {
             for (auto _ : state) {
                 const Clock::time_point t0 = Clock::now();
                 b.view->renderScene();
                 const Clock::time_point t1 = Clock::now();
-                replay();
+                sdl_floor::replay(floorOps, realCalls());
                 const Clock::time_point t2 = Clock::now();
                 frameSeconds += std::chrono::duration<double>(t1 - t0).count();
                 floorSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -286,15 +276,19 @@ void BM_MapFrameBesideRawSdl(benchmark::State& state)
             }
         }
     }
-    if (!samePixels) {
-        state.SkipWithError("the replayed SDL calls do not leave the frame's pixels");
+    if (error) {
+        state.SkipWithError(error);
         return;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["floor_us"] = floorSeconds / n * 1e6;
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
-    state.counters["sdl_calls"] = static_cast<double>(g_ops.size());
+    state.counters["sdl_calls"] = static_cast<double>(floorOps.size());
     state.counters["blits"] = static_cast<double>(blits);
+    // Blits the frame asked SDL for that draw nothing (the floor leaves them out).
+    state.counters["clipped_away"] = static_cast<double>(recordedBlits - blits);
+    state.counters["surfaces"] = static_cast<double>(surfaces);
+    state.counters["encoded"] = static_cast<double>(encoded);
     state.counters["tile"] = static_cast<double>(static_cast<int>(32 * b.view->m_scale));
 }
 BENCHMARK(BM_MapFrameBesideRawSdl)

@@ -1,8 +1,9 @@
 // Sprite decoding, glyph drawing and two-scale sprite drawing, each beside a floor measured in
-// the same run: a plain read of the same bytes, or raw SDL blits of the same pixels.
+// the same run: a plain read of the same bytes, or the same raw SDL blits of the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "bench/bench_sdl_engine.h"
+#include "bench/sdl_floor.h"
 #include "render/engine_sdl.h"
 #include "render/sprite_sdl.h"
+#include "render/zunt_font.h"
 #include "tests/render/engine_fixture.h"
+#include "toolkit/tovel_font_registry.h"
 #include "tools/data_writers/spr_writer.h"
 
 namespace {
@@ -122,45 +126,105 @@ std::string glyphText()
     return text;
 }
 
-void BM_RawBlitGlyphRects(benchmark::State& state)
+std::vector<uint8_t> screenBytes(SDL_Surface* s)
 {
-    EngineSDL* e = engine();
-    SpriteSDL sheet("Lumeth.pic", 4);
-    SDL_Surface* src = sheet.getSurface();
-    for (auto _ : state) {
-        for (int i = 0; i < GLYPHS; ++i) {
-            SDL_Rect s = {static_cast<Sint16>(((i % 26) + 33) % 32 * 16), 16, 7, 10};
-            SDL_Rect d = {static_cast<Sint16>((i % 80) * 6), static_cast<Sint16>((i / 80) * 12), 0, 0};
-            SDL_BlitSurface(src, &s, e->m_screen, &d);
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(p, p + s->pitch * s->h);
+}
+
+void clearScreen(SDL_Surface* screen)
+{
+    SDL_SetClipRect(screen, nullptr);
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));
+}
+
+// The blits drawing the text at (x, y) makes: each glyph's rectangle of the sheet at its pen
+// position (the text has no tabs or carriage returns).
+std::vector<sdl_floor::SdlOp> glyphBlits(const std::string& text, const ZUNTFont& font, SDL_Surface* sheet,
+                                         SDL_Surface* screen, int x, int y)
+{
+    std::vector<sdl_floor::SdlOp> ops;
+    int px = x, py = y;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            px = x;
+            py += font.m_glyphHeight[10];
+            continue;
         }
+        const SDL_Rect from = {static_cast<Sint16>(font.m_glyphX[c]), static_cast<Sint16>(font.m_glyphY[c]),
+                               static_cast<Uint16>(font.m_glyphWidth[c]),
+                               static_cast<Uint16>(font.m_glyphHeight[c])};
+        ops.push_back(
+            sdl_floor::blitOp(sheet, from, screen, static_cast<Sint16>(px), static_cast<Sint16>(py)));
+        px += font.m_glyphWidth[c] + font.getSpacing();
     }
-    state.SetItemsProcessed(state.iterations() * GLYPHS);
+    return ops;
 }
-BENCHMARK(BM_RawBlitGlyphRects);
 
-void BM_DrawGlyphs(benchmark::State& state)
+// 2000 glyphs of "gamefont" in a colour (its tinted sheet) beside the floor measured in the same
+// run: the same glyph blits, of the same rectangles from the same sheet's pixels
+// (bench/sdl_floor.h), checked to leave the same pixels.
+void BM_GlyphsBesideRawBlits(benchmark::State& state)
 {
     EngineSDL* e = engine();
+    SDL_Surface* screen = e->m_screen;
     const std::string text = glyphText();
-    for (auto _ : state)
+    tovelFontEntry* entry = tovelLookupFont("gamefont");
+    ZUNTFont* font = entry ? static_cast<ZUNTFont*>(entry->m_param) : nullptr;
+    if (!font) {
+        state.SkipWithError("no gamefont");
+        return;
+    }
+    clearScreen(screen);
+    e->drawText(text.c_str(), "gamefont", 0, 0, 180);
+    const std::vector<uint8_t> drawn = screenBytes(screen);
+    SDL_Surface* sheet = static_cast<SpriteSDL*>(font->m_currentSprite)->drawnSurface();
+    const sdl_floor::SdlCalls calls = sdl_floor::plainSdlCalls();
+    const std::vector<sdl_floor::SdlOp> blits = glyphBlits(text, *font, sheet, screen, 0, 0);
+    const sdl_floor::FastSurfaces fast(blits, calls);
+    const std::vector<sdl_floor::SdlOp> ops = fast.floorOf(blits);
+    clearScreen(screen);
+    sdl_floor::replay(ops, calls);
+    if (!fast.ok() || screenBytes(screen) != drawn) {
+        state.SkipWithError("the floor's blits do not leave the text's pixels");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double textSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
         e->drawText(text.c_str(), "gamefont", 0, 0, 180);
+        const Clock::time_point t1 = Clock::now();
+        sdl_floor::replay(ops, calls);
+        const Clock::time_point t2 = Clock::now();
+        textSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * GLYPHS);
+    state.counters["floor_us"] = floorSeconds / n * 1e6;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? textSeconds / floorSeconds : 0;
 }
-BENCHMARK(BM_DrawGlyphs);
+BENCHMARK(BM_GlyphsBesideRawBlits)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The two blits of BM_SpriteAtTwoScales, from its two zoom caches in the floor's form.
 void BM_RawBlitTwoScales(benchmark::State& state)
 {
     EngineSDL* e = engine();
-    SpriteSDL big("Lumeth.spr", 7);
-    SpriteSDL small("Lumeth.spr", 7);
-    big.updateZoom(48, 48, 0, false);
-    small.updateZoom(20, 20, 0, false);
-    for (auto _ : state) {
-        SDL_Rect d1 = {10, 10, 0, 0};
-        SDL_Rect d2 = {100, 10, 0, 0};
-        SDL_BlitSurface(big.getSurface(), nullptr, e->m_screen, &d1);
-        SDL_BlitSurface(small.getSurface(), nullptr, e->m_screen, &d2);
-    }
+    SpriteSDL sprite("Lumeth.spr", 7);
+    sprite.stretchBlit(10, 10, 0, 0, 32, 32, 48, 48);
+    SDL_Surface* big = sprite.drawnSurface();
+    sprite.stretchBlit(100, 10, 0, 0, 32, 32, 20, 20);
+    SDL_Surface* small = sprite.drawnSurface();
+    const SDL_Rect whole48 = {0, 0, 48, 48}, whole20 = {0, 0, 20, 20};
+    const std::vector<sdl_floor::SdlOp> blits = {sdl_floor::blitOp(big, whole48, e->m_screen, 10, 10),
+                                                 sdl_floor::blitOp(small, whole20, e->m_screen, 100, 10)};
+    const sdl_floor::SdlCalls calls = sdl_floor::plainSdlCalls();
+    const sdl_floor::FastSurfaces fast(blits, calls);
+    const std::vector<sdl_floor::SdlOp> ops = fast.floorOf(blits);
+    for (auto _ : state)
+        sdl_floor::replay(ops, calls);
 }
 BENCHMARK(BM_RawBlitTwoScales);
 

@@ -148,6 +148,8 @@ void Engine::loadFontsAndSheets()
     m_uiSheet = createSprite("Lumeth.pic", 3);
     m_lightSprite = createSprite("Lumeth.pic", 6);
     if (m_uiSheet) {
+        // Skin parts and icons are small pieces of the sheet.
+        m_uiSheet->useAsSheet();
         m_arrowCursor = m_uiSheet->createCursor(290, 12, 11, 19, 1, 1);
         m_crosshairCursor = m_uiSheet->createCursor(310, 12, 19, 19, 9, 9);
     }
@@ -322,4 +324,6 @@ void Engine::reloadSkin()
 {
     delete m_uiSheet;
     m_uiSheet = createSprite("Lumeth.pic", 3);
+    if (m_uiSheet)
+        m_uiSheet->useAsSheet();
 }

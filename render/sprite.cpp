@@ -896,14 +896,12 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index,
     m_image = std::move(image);
     m_fileName = name;
     m_index = index;
-    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
-    if (m_colored)
-        SDL_FillRect(m_colored.get(), nullptr, 0);
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
     SDL_Surface* video = SDL_GetVideoSurface();
     // A keyed image converts its key colour to clear pixels; a cleared one needs no key, only
     // the same permission to be RLE encoded that the key gives the conversion.
+    bool converted = false;
     if (!keyCleared) {
         SDL_SetColorKey(m_image.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
                         SDL_MapRGB(m_image->format, KEY_RED, KEY_GREEN, KEY_BLUE));
@@ -913,26 +911,67 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index,
         const bool asConverted = video && known.known && sameDisplay(known, video) && f->Rmask == known.r &&
                                  f->Gmask == known.g && f->Bmask == known.b && f->Amask == known.a;
         SDL_SetAlpha(m_image.get(), SDL_SRCALPHA | SDL_RLEACCEL, asConverted ? known.alpha : f->alpha);
-        if (asConverted && m_image->flags == known.flags)
-            return;
+        converted = asConverted && m_image->flags == known.flags;
     }
-    SurfaceHolder converted(video ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
-    if (!converted)
+    if (!converted) {
+        SurfaceHolder display(video ? SDL_DisplayFormatAlpha(m_image.get()) : nullptr);
+        if (display) {
+            const SDL_PixelFormat* f = display->format;
+            if (keyCleared && f->BytesPerPixel == 4) {
+                const SDL_PixelFormat* v = video->format;
+                displayAlphaFormat() = DisplayAlphaFormat{
+                    true,
+                    {v->BytesPerPixel, v->Rmask, v->Gmask, v->Bmask, v->Amask, video->flags & SDL_HWSURFACE},
+                    f->Rmask,
+                    f->Gmask,
+                    f->Bmask,
+                    f->Amask,
+                    display->flags,
+                    f->alpha};
+            }
+            m_image = std::move(display);
+        }
+    }
+    if (m_sheet)
+        setEncoding(m_image.get());
+    m_colored = makeTintedCopy();
+}
+
+void Sprite::setEncoding(SDL_Surface* surface) const
+{
+    if (!surface)
         return;
-    const SDL_PixelFormat* f = converted->format;
-    if (keyCleared && f->BytesPerPixel == 4) {
-        const SDL_PixelFormat* v = video->format;
-        displayAlphaFormat() = DisplayAlphaFormat{
-            true,
-            {v->BytesPerPixel, v->Rmask, v->Gmask, v->Bmask, v->Amask, video->flags & SDL_HWSURFACE},
-            f->Rmask,
-            f->Gmask,
-            f->Bmask,
-            f->Amask,
-            converted->flags,
-            f->alpha};
-    }
-    m_image = std::move(converted);
+    const uint32_t rle = m_sheet ? 0 : SDL_RLEACCEL;
+    if (surface->flags & SDL_SRCCOLORKEY)
+        SDL_SetColorKey(surface, SDL_SRCCOLORKEY | rle, surface->format->colorkey);
+    else if ((surface->flags & SDL_SRCALPHA) && surface->format->Amask)
+        SDL_SetAlpha(surface, SDL_SRCALPHA | rle, surface->format->alpha);
+}
+
+SurfaceHolder Sprite::makeTintedCopy() const
+{
+    if (!m_image)
+        return nullptr;
+    const SDL_PixelFormat* f = m_image->format;
+    SurfaceHolder copy(f->BitsPerPixel == 32 && f->Amask && !f->palette
+                           ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, m_image->w, m_image->h, 32,
+                                                  f->Rmask, f->Gmask, f->Bmask, f->Amask)
+                           : makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA).release());
+    if (!copy)
+        return nullptr;
+    SDL_FillRect(copy.get(), nullptr, 0);
+    SDL_SetAlpha(copy.get(), SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    setEncoding(copy.get());
+    return copy;
+}
+
+void Sprite::useAsSheet()
+{
+    m_sheet = true;
+    setEncoding(m_image.get());
+    setEncoding(m_colored.get());
+    for (ZoomEntry& e : m_zoomCaches)
+        setEncoding(e.surface.get());
 }
 
 Sprite* Sprite::newEmpty() const
@@ -1129,7 +1168,7 @@ void Sprite::setColor(float red, float green, float blue)
         return;
     // A copy (copyImageFrom) makes its tinted copy when it is first tinted.
     if (!m_colored) {
-        m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+        m_colored = makeTintedCopy();
         if (!m_colored)
             return;
     }
@@ -1320,6 +1359,8 @@ void Sprite::updateZoom(float width, float height, int smooth, bool force)
         zoomSurface(source, width / source->w, height / source->h, m_smooth ? SMOOTHING_ON : SMOOTHING_OFF));
     if (!zoomed)
         return;
+    // A scaled copy is drawn whole (or, of a sheet, in pieces): encoded for the first.
+    setEncoding(zoomed.get());
     ++g_zoomBuilds;
     if (m_zoomCaches.size() >= MAX_ZOOM_CACHES)
         m_zoomCaches.erase(m_zoomCaches.begin());

@@ -85,6 +85,13 @@ public:
     SDL_Cursor* createCursor(int x, int y, int w, int h, int hotX, int hotY);
     void setAsWindowIcon();
 
+    // A sheet that small pieces are cut from (glyphs, skin parts, icons): its surfaces are kept
+    // without run-length encoding, under which every piece first walks the encoded rows above it
+    // and the runs left of it; a sprite drawn whole is faster encoded. Applies to the surfaces it
+    // has and to those it makes from now on.
+    void useAsSheet();
+    bool isSheet() const { return m_sheet; }
+
     bool hasImage() const { return m_image != nullptr; }
     const std::string& getFileName() const { return m_fileName; }
     int getIndex() const { return m_index; }
@@ -112,6 +119,8 @@ protected:
     SDL_Surface* m_zoomed = nullptr;
     SurfaceHolder m_colored;
     bool m_smooth = false;
+    // See useAsSheet.
+    bool m_sheet = false;
     // The OpenGL format the image is uploaded in: GL_RGBA, GL_BGR after a bitmap, 0 before a load.
     uint32_t m_pixelFormat = 0;
 
@@ -123,6 +132,13 @@ protected:
     std::vector<ZoomEntry> m_zoomCaches;
 
     void freeZoomCaches();
+    // Lets SDL run-length encode a surface with an alpha channel or a colour key for its blits,
+    // unless this sprite is a sheet (then an encoding it has is dropped).
+    void setEncoding(SDL_Surface* surface) const;
+    // An empty tinted copy for the image: in the image's own format when that has an alpha
+    // channel in 32 bits (the display format, which blits to the window without conversion),
+    // else in the loaders' 32-bit layout.
+    SurfaceHolder makeTintedCopy() const;
     bool colourFactorsSet() const { return m_red != 1.0f || m_green != 1.0f || m_blue != 1.0f; }
 
 private:

@@ -12,13 +12,19 @@ public:
     void blit(float dx, float dy, float sx, float sy, float w, float h) override;
     void stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh) override;
 
-    // Blits the zoom cache, the tinted copy or the image; the SDL blit result.
+    // Blits the zoom cache, the tinted copy or the image; the SDL blit result (0 without a
+    // call when the blit lies wholly outside the window's clip rectangle).
     int drawSurface(float dx, float dy, float sx, float sy, float w, float h);
+    // The surface drawSurface blits now: the zoom cache, the tinted copy or the image.
+    SDL_Surface* drawnSurface();
 
     Sprite* newEmpty() const override;
 
 private:
     SpriteSDL() = default;
+    // drawSurface once SDL reported the source's video memory lost.
+    __attribute__((noinline, cold)) int drawAfterLoss(SDL_Surface* lost, float dx, float dy, float sx,
+                                                      float sy, float w, float h);
 };
 
 #endif

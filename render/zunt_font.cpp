@@ -12,6 +12,9 @@
 ZUNTFont::ZUNTFont(const std::string& file, int pictureIndex, Sprite* sheet)
     : m_fileName(file), m_pictureIndex(pictureIndex), m_plainSprite(sheet), m_currentSprite(sheet)
 {
+    // Glyphs are small pieces of the sheet.
+    if (sheet)
+        sheet->useAsSheet();
     int cellWidth = 0;
     int cellHeight = 0;
     double rowsPerPixel = 0;
@@ -115,6 +118,7 @@ void ZUNTFont::setColor(float red, float green, float blue)
     std::unique_ptr<Sprite> s(currentEngine->createSprite(m_fileName, m_pictureIndex));
     if (!s)
         return;
+    s->useAsSheet();
     s->setColor(red, green, blue);
     m_currentSprite = s.get();
     m_colorCache[key] = std::move(s);

@@ -51,23 +51,6 @@ void Tile::setPosition(uint32_t x, uint32_t y, uint32_t z)
     m_z = z;
 }
 
-int Tile::getThingCount() const
-{
-    return static_cast<int>(m_things.size()) + (m_ground ? 1 : 0);
-}
-
-Thing* Tile::getThingByStackPos(int stackPos) const
-{
-    if (stackPos < 0 || stackPos >= getThingCount())
-        return nullptr;
-    if (m_ground) {
-        if (stackPos == 0)
-            return m_ground;
-        return m_things[stackPos - 1];
-    }
-    return m_things[stackPos];
-}
-
 bool Tile::releaseCreature(Creature* creature)
 {
     // A slot removed and reused while this tile still pointed to it names another place.

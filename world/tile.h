@@ -29,9 +29,17 @@ public:
     Tile& operator=(const Tile&) = delete;
 
     Thing* getGround() const { return m_ground; }
-    int getThingCount() const;
+    // Inline: the map view asks for every thing of every tile it draws.
+    int getThingCount() const { return static_cast<int>(m_things.size()) + (m_ground ? 1 : 0); }
     // Null when the position is below 0 or not below the count.
-    Thing* getThingByStackPos(int stackPos) const;
+    Thing* getThingByStackPos(int stackPos) const
+    {
+        if (stackPos < 0 || stackPos >= getThingCount())
+            return nullptr;
+        if (m_ground)
+            return stackPos == 0 ? m_ground : m_things[static_cast<size_t>(stackPos - 1)];
+        return m_things[static_cast<size_t>(stackPos)];
+    }
 
     // A ground item becomes the ground (false when there is one); anything else goes before the
     // first thing of a greater order (push: greater or equal). A full tile first loses its top

@@ -241,6 +241,14 @@ void MapUI::renderScene()
 
     // 2. The visible cells on black.
     engine->setClipping(0, 0, VISIBLE_COLUMNS * f.tile, VISIBLE_ROWS * f.tile);
+    f.clips = !engine->isOpenGL() && engine->m_screen;
+    if (f.clips) {
+        const SDL_Rect& clip = engine->m_screen->clip_rect;
+        f.clipX = clip.x;
+        f.clipY = clip.y;
+        f.clipWidth = clip.w;
+        f.clipHeight = clip.h;
+    }
     engine->drawRectangle(0, 0, static_cast<float>(VISIBLE_COLUMNS * f.tile),
                           static_cast<float>(VISIBLE_ROWS * f.tile), 0, 0, 0, 255);
 
@@ -265,26 +273,16 @@ void MapUI::renderScene()
     resetLightGrid(f);
 
     // 7. The floors from the lowest drawn up.
-    Map* map = Map::getInstance();
     for (int z = first; z >= last; --z) {
         const int d = z - static_cast<int>(f.z0);
-        // Drawing makes and takes no tiles: the floor's cells are looked up once, for the tiles
-        // and their neighbours.
-        for (int c = 0; c < static_cast<int>(m_columns); ++c)
-            for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-                const unsigned int i =
-                    static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-                f.cells[i] = map->getTile(offset(f.x0, c - CENTRE_COLUMN - d),
-                                          offset(f.y0, r - CENTRE_ROW - d), static_cast<uint32_t>(z));
-                f.walkers[i] = f.cells[i] ? neighbourWalkers(f.cells[i]) : 0;
-            }
-        if (d == 0)
-            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
+        readFloor(f, z, d);
         for (int c = 0; c < static_cast<int>(m_columns); ++c)
             for (int r = 0; r < static_cast<int>(m_rows); ++r)
                 if (Tile* tile =
                         f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
                     drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
+        if (d == 0)
+            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -303,119 +301,6 @@ void MapUI::renderScene()
     // 12. The player's own walk, by the ground it stands on.
     if (player)
         player->advanceWalk(playerSpeed);
-}
-
-void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
-{
-    const int mx = static_cast<int>(tile->getX());
-    const int my = static_cast<int>(tile->getY());
-    int e = 0;
-    if (Thing* ground = tile->getGround()) {
-        ground->blit(sx, sy, m_scale, mx, my);
-        if (Item* item = ground->getItem())
-            if (ObjectType* type = item->getType()) {
-                if (type->hasElevation)
-                    e = 1;
-                if (type->lightLevel != 0)
-                    addLightSource(column, row, d, type->lightLevel);
-            }
-    }
-
-    // Order 1 and 2 upward, ordinary items downward from the top, creatures, then the walkers
-    // and effects, then order 3 items upward.
-    enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
-    const int last = tile->getThingCount() - 1;
-    int p = tile->getGround() ? 1 : 0;
-    int remembered = p;
-    bool walkersDone = false;
-    // A phase that ends looks at the same position again: it is fetched once.
-    int fetched = -1;
-    Thing* thing = nullptr;
-    uint32_t order = 0;
-    while (p >= 0 && p <= last) {
-        if (p != fetched) {
-            thing = tile->getThingByStackPos(p);
-            if (!thing) {
-                logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
-                break;
-            }
-            fetched = p;
-            order = thing->getOrder();
-        }
-        if (phase == UP_TOP_ORDERS) {
-            if (order <= ORDER_TOP_LAST) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
-                ++p;
-            } else {
-                remembered = p;
-                p = last;
-                phase = DOWN_ITEMS;
-            }
-        } else if (phase == DOWN_ITEMS) {
-            if (order == ORDER_ITEM) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
-                --p;
-            } else {
-                phase = DOWN_CREATURES;
-            }
-        } else if (phase == DOWN_CREATURES) {
-            if (order == ORDER_CREATURE) {
-                drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
-                --p;
-            } else {
-                drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
-                walkersDone = true;
-                p = remembered;
-                phase = UP_TOP_ITEMS;
-            }
-        } else {
-            if (order != ORDER_TOP)
-                break;
-            drawThing(f, thing, sx, sy, mx, my, column, row, d, e);
-            ++p;
-        }
-    }
-    if (!walkersDone)
-        drawWalkersAndEffects(f, tile, sx, sy, mx, my, column, row, e);
-}
-
-void MapUI::drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
-                                  int row, int elevation)
-{
-    // Inside the cells the neighbours' walkers are known already; most tiles have none.
-    const bool above =
-        row == 0 ||
-        (f.walkers[static_cast<unsigned int>(column) + static_cast<unsigned int>(row - 1) * m_columns] &
-         WALKS_DOWN);
-    const bool left =
-        column == 0 ||
-        (f.walkers[static_cast<unsigned int>(column - 1) + static_cast<unsigned int>(row) * m_columns] &
-         WALKS_RIGHT);
-    if (above || left)
-        drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, elevation);
-    if (!tile->getEffects().empty())
-        drawEffects(f, tile, sx, sy, elevation);
-}
-
-void MapUI::drawThing(const Frame&, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
-                      int& elevation)
-{
-    const int k = static_cast<int>(static_cast<float>(elevation * ELEVATION_STEP) * m_scale);
-    if (Creature* creature = thing->getCreature()) {
-        if (standsOrWalksHere(creature))
-            thing->blit(sx - k, sy - k, m_scale, mx, my);
-        if (creature->lightLevel != 0)
-            addLightSource(column, row, d, creature->lightLevel);
-        return;
-    }
-    thing->blit(sx - k, sy - k, m_scale, mx, my);
-    if (Item* item = thing->getItem())
-        if (ObjectType* type = item->getType()) {
-            if (type->hasElevation)
-                elevation += 1;
-            if (type->lightLevel != 0)
-                addLightSource(column, row, d, type->lightLevel);
-        }
 }
 
 namespace {
@@ -437,21 +322,179 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
-uint8_t MapUI::neighbourWalkers(const Tile* tile)
+void MapUI::readFloor(Frame& f, int z, int d)
 {
-    uint8_t found = 0;
-    const int count = tile->getThingCount();
-    for (int p = 1; p < count; ++p) {
-        const Thing* thing = tile->getThingByStackPos(p);
-        const Creature* creature = thing ? thing->getCreature() : nullptr;
-        if (!creature || !walking(creature))
-            continue;
-        if (walksDown(creature))
-            found |= WALKS_DOWN;
-        if (walksRight(creature))
-            found |= WALKS_RIGHT;
+    // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
+    // and their stacks read once, for the tiles and their neighbours, before any is drawn.
+    Map* map = Map::getInstance();
+    // The slots are kept from floor to floor for their room and written field by field where
+    // they lie (a slot built aside and copied in waits on its own stores).
+    // The tiles first, then their things asked for, then the stacks read: the world model's
+    // memory (scattered, and pushed out of the caches by the drawing since) is fetched in
+    // sweeps whose loads overlap instead of one cell's chain of loads after another.
+    for (int c = 0; c < static_cast<int>(m_columns); ++c)
+        for (int r = 0; r < static_cast<int>(m_rows); ++r)
+            f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns] =
+                map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
+                             static_cast<uint32_t>(z));
+    for (Tile* tile : f.cells)
+        if (tile) {
+            const int count = tile->getThingCount();
+            for (int p = 0; p < count; ++p)
+                __builtin_prefetch(tile->getThingByStackPos(p));
+        }
+    size_t used = 0;
+    for (int c = 0; c < static_cast<int>(m_columns); ++c)
+        for (int r = 0; r < static_cast<int>(m_rows); ++r) {
+            const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+            Tile* tile = f.cells[i];
+            f.firstSlot[i] = static_cast<uint32_t>(used);
+            uint8_t walkers = 0;
+            const int count = tile ? tile->getThingCount() : 0;
+            f.slotCount[i] = count;
+            if (used + static_cast<size_t>(count) > m_slots.size())
+                m_slots.resize(std::max(2 * m_slots.size(), used + static_cast<size_t>(count)));
+            Slot* slot = m_slots.data() + used;
+            used += static_cast<size_t>(count);
+            for (int p = 0; p < count; ++p) {
+                Slot& s = slot[p];
+                s.thing = tile->getThingByStackPos(p);
+                s.item = nullptr;
+                s.creature = nullptr;
+                s.type = nullptr;
+                s.order = 0;
+                s.count = 0;
+                if (!s.thing)
+                    continue;
+                s.item = s.thing->getItem();
+                if (s.item) {
+                    s.type = s.item->getType();
+                    s.count = s.item->getCount();
+                    // Item::getOrder, from the type found already.
+                    s.order = s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM);
+                    continue;
+                }
+                s.creature = s.thing->getCreature();
+                s.order = s.thing->getOrder();
+                if (p >= 1 && s.creature && walking(s.creature)) {
+                    if (walksDown(s.creature))
+                        walkers |= WALKS_DOWN;
+                    if (walksRight(s.creature))
+                        walkers |= WALKS_RIGHT;
+                }
+            }
+            f.walkers[i] = walkers;
+        }
+}
+
+void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
+{
+    const unsigned int cell = static_cast<unsigned int>(column) + static_cast<unsigned int>(row) * m_columns;
+    const Slot* slots = m_slots.data() + f.firstSlot[cell];
+    const int count = f.slotCount[cell];
+    const int mx = static_cast<int>(tile->getX());
+    const int my = static_cast<int>(tile->getY());
+    // Items reach only up and to the left of their cell: those of a cell left of or above the
+    // clip lie wholly outside it, those of a cell right of or below it may (much of the view's
+    // border). Such an item need not be drawn.
+    const bool beforeClip = f.clips && (sx + f.tile <= f.clipX || sy + f.tile <= f.clipY);
+    const bool afterClip =
+        f.clips && !beforeClip && (sx >= f.clipX + f.clipWidth || sy >= f.clipY + f.clipHeight);
+    int e = 0;
+
+    // One thing of the stack (creatures only when this tile shows them), raising the elevation
+    // after an elevating item.
+    auto drawThing = [&](const Slot& s) {
+        const int k = e == 0 ? 0 : static_cast<int>(static_cast<float>(e * ELEVATION_STEP) * m_scale);
+        if (Creature* creature = s.creature) {
+            if (standsOrWalksHere(creature))
+                s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            if (creature->lightLevel != 0)
+                addLightSource(column, row, d, creature->lightLevel);
+            return;
+        }
+        if (!s.item) {
+            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            return;
+        }
+        const bool outside = beforeClip ? ItemUI::drawsOnlyItsSprites(s.type, mx, my)
+                             : afterClip
+                                 ? ItemUI::drawsOnlyOutside(s.type, sx - k, sy - k, m_scale, mx, my, f.clipX,
+                                                            f.clipY, f.clipWidth, f.clipHeight)
+                                 : false;
+        // Item::blit, without finding the type again.
+        if (!outside)
+            s.item->blitItem(sx - k, sy - k, s.count, s.type, m_scale, mx, my);
+        if (s.type) {
+            if (s.type->hasElevation)
+                ++e;
+            if (s.type->lightLevel != 0)
+                addLightSource(column, row, d, s.type->lightLevel);
+        }
+    };
+    // The walkers of the tile above and the one to the left that their tiles leave to this one
+    // (inside the cells they are known already; most tiles have none), then the effects.
+    auto drawWalkersAndEffects = [&]() {
+        const bool above = row == 0 || (f.walkers[cell - m_columns] & WALKS_DOWN);
+        const bool left = column == 0 || (f.walkers[cell - 1] & WALKS_RIGHT);
+        if (above || left)
+            drawNeighbourWalkers(f, sx, sy, mx, my, tile->getZ(), column, row, e);
+        if (!tile->getEffects().empty())
+            drawEffects(f, tile, sx, sy, e);
+    };
+
+    // The ground, order 1 and 2 upward, ordinary items downward from the top, creatures, then
+    // the walkers and effects, then order 3 items upward.
+    const bool ground = tile->getGround() != nullptr;
+    if (ground)
+        drawThing(slots[0]);
+    enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
+    const int last = count - 1;
+    int p = ground ? 1 : 0;
+    int remembered = p;
+    bool walkersDone = false;
+    while (p >= 0 && p <= last) {
+        const Slot& s = slots[p];
+        if (!s.thing) {
+            logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
+            break;
+        }
+        const uint32_t order = s.order;
+        if (phase == UP_TOP_ORDERS) {
+            if (order <= ORDER_TOP_LAST) {
+                drawThing(s);
+                ++p;
+            } else {
+                remembered = p;
+                p = last;
+                phase = DOWN_ITEMS;
+            }
+        } else if (phase == DOWN_ITEMS) {
+            if (order == ORDER_ITEM) {
+                drawThing(s);
+                --p;
+            } else {
+                phase = DOWN_CREATURES;
+            }
+        } else if (phase == DOWN_CREATURES) {
+            if (order == ORDER_CREATURE) {
+                drawThing(s);
+                --p;
+            } else {
+                drawWalkersAndEffects();
+                walkersDone = true;
+                p = remembered;
+                phase = UP_TOP_ITEMS;
+            }
+        } else {
+            if (order != ORDER_TOP)
+                break;
+            drawThing(s);
+            ++p;
+        }
     }
-    return found;
+    if (!walkersDone)
+        drawWalkersAndEffects();
 }
 
 void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column,

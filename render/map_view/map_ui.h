@@ -9,6 +9,8 @@
 
 class Creature;
 class GameWorldActions;
+class Item;
+class ObjectType;
 class Popup;
 class Thing;
 class Tile;
@@ -103,6 +105,18 @@ public:
 private:
     static constexpr unsigned int CELLS = 18 * 14;
 
+    // One position of a tile's stack as drawing asks about it: the thing, its item (with the
+    // item's type and count) or creature, and its stack order. Read for the floor's every tile
+    // before its drawing (so they have no initialisers: there are slots for every thing drawn).
+    struct Slot {
+        Thing* thing;
+        Item* item;
+        Creature* creature;
+        ObjectType* type;
+        uint32_t order;
+        uint8_t count;
+    };
+
     // What one frame reads of the player and the geometry, and the tiles of the cells of the
     // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
     struct Frame {
@@ -114,23 +128,22 @@ private:
         // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
         // tile below draws, WALKS_RIGHT one that the tile to the right draws.
         uint8_t walkers[CELLS];
+        // Per cell of the floor being drawn: its tile's stack, from this slot of m_slots on.
+        uint32_t firstSlot[CELLS];
+        int slotCount[CELLS];
+        // The window's clip rectangle, when the engine clips drawing to it (the SDL engine):
+        // an item wholly outside it need not be drawn.
+        bool clips;
+        int clipX, clipY, clipWidth, clipHeight;
     };
     enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
 
     // The cell's screen position, walk offset included.
     int cellX(const Frame& f, int column) const;
     int cellY(const Frame& f, int row) const;
+    // Looks up the floor's tiles and reads their stacks into m_slots (and their walkers).
+    void readFloor(Frame& f, int z, int d);
     void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
-    // The walkers of a tile that neighbours draw (WALKS_DOWN, WALKS_RIGHT).
-    static uint8_t neighbourWalkers(const Tile* tile);
-    // Draws one thing of the stack (creatures only when this tile shows them) and raises the
-    // elevation after an elevating item.
-    void drawThing(const Frame& f, Thing* thing, int sx, int sy, int mx, int my, int column, int row, int d,
-                   int& elevation);
-    // The walkers of the tile above and the one to the left that their tiles leave to this one,
-    // then the tile's effects.
-    void drawWalkersAndEffects(const Frame& f, Tile* tile, int sx, int sy, int mx, int my, int column,
-                               int row, int elevation);
     void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
                               int elevation);
     void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
@@ -144,6 +157,9 @@ private:
     void resetLightGrid(const Frame& f);
     int tileSize() const;
     void topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures);
+
+    // The stacks of the floor being drawn (Frame::firstSlot and on); kept only for its room.
+    std::vector<Slot> m_slots;
 };
 
 #endif

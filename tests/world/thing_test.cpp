@@ -301,6 +301,52 @@ TEST_F(ThingTest, IndexBeyondTheSpritesIsReported)
     EXPECT_TRUE(drawn().empty());
 }
 
+// ItemUI::drawsOnlyOutside lets a caller that clips leave blitItem out: whenever it says so, the
+// blit draws every sprite wholly outside the rectangle and prints nothing. Items of every kind
+// at positions around a 480 x 352 view; it must also say so where an item lies plainly outside,
+// and never for a window's item (map position 0, 0: a count label) or one left of the map's
+// origin (pattern indices the formula does not expect).
+TEST_F(ThingTest, DrawsOnlyOutsideHoldsForWhatTheBlitDraws)
+{
+    const int view[4] = {0, 0, 480, 352};
+    int outside = 0, cases = 0;
+    for (uint16_t id : {100, 101, 103, 104, 105, 106, 107, 108})
+        for (float scale : {1.0f, 1.5f})
+            for (int x : {-200, -70, -45, -33, -20, 0, 100, 450, 479, 480, 481, 500, 530, 600})
+                for (int y : {-90, -40, -31, 50, 351, 352, 380, 420})
+                    for (int mapX : {100, 0, -1}) {
+                        const int mapY = mapX == 0 ? 0 : 100;
+                        Item item(id, 30);
+                        const bool skip = ItemUI::drawsOnlyOutside(item.getType(), x, y, scale, mapX, mapY,
+                                                                   view[0], view[1], view[2], view[3]);
+                        ++cases;
+                        if (!skip)
+                            continue;
+                        ++outside;
+                        EXPECT_NE(mapX, 0);
+                        EXPECT_NE(mapX, -1);
+                        engine->clearCalls();
+                        testing::internal::CaptureStdout();
+                        item.blit(x, y, scale, mapX, mapY);
+                        EXPECT_EQ(flushedStdout(), "") << id;
+                        for (const RecordedCall& c : engine->calls) {
+                            ASSERT_EQ(c.kind, RecordedCall::STRETCH_BLIT) << id;
+                            EXPECT_TRUE(c.x + c.w <= view[0] || c.y + c.h <= view[1] ||
+                                        c.x >= view[0] + view[2] || c.y >= view[1] + view[3])
+                                << id << " at " << x << "," << y << " scale " << scale;
+                        }
+                    }
+    // Plainly outside: left of, above, right of and below the view.
+    Item plain(100, 0), large(107, 0);
+    for (int at : {-40, 485})
+        EXPECT_TRUE(ItemUI::drawsOnlyOutside(plain.getType(), at, 100, 1.0f, 100, 100, 0, 0, 480, 352)) << at;
+    EXPECT_TRUE(ItemUI::drawsOnlyOutside(plain.getType(), 100, 360, 1.0f, 100, 100, 0, 0, 480, 352));
+    // The large item reaches 8 + 32 pixels left of its cell.
+    EXPECT_FALSE(ItemUI::drawsOnlyOutside(large.getType(), 515, 100, 1.0f, 100, 100, 0, 0, 480, 352));
+    EXPECT_TRUE(ItemUI::drawsOnlyOutside(large.getType(), 530, 100, 1.0f, 100, 100, 0, 0, 480, 352));
+    EXPECT_GT(outside, cases / 8);
+}
+
 TEST_F(ThingTest, EffectRunsItsPhases)
 {
     ObjectType* type = registry()->getEffectType(1);
