@@ -291,8 +291,9 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             spr = signature(r, "Lumeth.spr");
             pic = signature(r, "Lumeth.pic");
             logIn(r, c.account);
-            if (warnings)
+            if (warnings) {
                 EXPECT_TRUE(closeNativeBox(r, "Warning")) << "at the login";
+            }
             Image list;
             ASSERT_TRUE(waitToSee(r, std::string("list_") + c.name, "Cleo (Gamma)", fonts(r).aa, &list));
             EXPECT_TRUE(shows(list, wordOf("Anna (Alpha)", fonts(r).aa)));
@@ -300,8 +301,9 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             key(r, "Down");
             key(r, "Down");
             key(r, "Return");
-            if (warnings)
+            if (warnings) {
                 EXPECT_TRUE(closeNativeBox(r, "Warning")) << "at the game server";
+            }
             Image waiting;
             EXPECT_TRUE(waitToSee(r, std::string("game_wait_") + c.name,
                                   "Connecting to the game world. Please wait.", fonts(r).system, &waiting));

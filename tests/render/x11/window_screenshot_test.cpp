@@ -164,8 +164,9 @@ TEST_F(MainMenuScreen, BackgroundAndButtonsWithCentredCaptions)
         for (int x = 50; x < 190; ++x) {
             size_t at = static_cast<size_t>((y * frame.width + x) * 3);
             bool same = std::equal(frame.rgb.begin() + at, frame.rgb.begin() + at + 3, bare.rgb.begin() + at);
-            if (!inButton(x, y))
+            if (!inButton(x, y)) {
                 EXPECT_TRUE(same) << x << ", " << y;
+            }
             changed += !same;
         }
     EXPECT_EQ(changed, 5 * 84 * 20) << "every button pixel differs from the background";
