@@ -6,6 +6,7 @@
 // focus and clipboard, and with a bus of its own its own secret store, so none waits for another.
 // The servers are children of the test process and end with it, also when it is killed.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -78,6 +79,15 @@ private:
     std::string m_error;
     std::vector<ScopedEnv> m_env;
 };
+
+// The process's own X server and session bus in the test binaries built with DISPLAY ON
+// (tests/CMakeLists.txt). Those binaries hide the display and the bus they were started with, so a
+// test reaches neither the user's nor another test's; a test that needs one asks for it, and the
+// first to ask in a process starts it (it ends with the process):
+//     ASSERT_TRUE(test_support::useOwnDisplay());
+// A server that did not start is not tried again: every later ask fails with the same reason.
+::testing::AssertionResult useOwnDisplay();
+::testing::AssertionResult useOwnSessionBus();
 
 }  // namespace test_support
 

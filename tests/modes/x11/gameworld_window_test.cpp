@@ -18,6 +18,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -222,8 +223,7 @@ class GameworldWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }

@@ -19,6 +19,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -121,8 +122,7 @@ class SideColumnWindow : public ::testing::Test {
 public:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }
