@@ -343,6 +343,7 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
         ASSERT_TRUE(run.found) << run.log;
         EXPECT_TRUE(exitedWithZero(run)) << run.log;
         ASSERT_TRUE(server.finish()) << server.resultText();
+        ASSERT_EQ(server.connections().size(), 2u) << server.resultText();
         const ServerConnection& game = server.connections()[1];
         ASSERT_EQ(game.frames.size(), expected.size() + 1) << game.error << server.resultText();
         for (size_t i = 0; i < expected.size(); ++i)
