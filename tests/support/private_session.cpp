@@ -226,42 +226,6 @@ std::string outputOf(const std::vector<std::string>& argv, const std::string& lo
     return text;
 }
 
-// Kills every process that has exactly this argument (a path of the test's own folder): the way
-// to reach a daemon that left the process which started it. SIGKILL: a throw-away keyring has
-// nothing to save, and it would take its time over SIGTERM.
-void endByArgument(const std::string& argument)
-{
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return;
-    std::vector<int> ended;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::istringstream command(readAll("/proc/" + std::string(entry->d_name) + "/cmdline"));
-        std::string arg;
-        while (std::getline(command, arg, '\0'))
-            if (arg == argument) {
-                // Held by its descriptor, so the signal reaches this process even when its number
-                // was taken again meanwhile.
-                const int process = openProcess(pid);
-                if (process >= 0 && syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0) == 0)
-                    ended.push_back(process);
-                else if (process >= 0)
-                    close(process);
-                break;
-            }
-    }
-    closedir(proc);
-    // Gone (or only left for its parent to collect) before its folder is.
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    for (int process : ended) {
-        awaitEnd(process, deadline);
-        close(process);
-    }
-}
-
 }  // namespace
 
 ScopedEnv::ScopedEnv(const std::string& name, const char* value) : m_name(name)
@@ -418,8 +382,8 @@ PrivateSessionBus::PrivateSessionBus()
     }
 
     // The daemon makes the login keyring in the private folder and unlocks it with this throw-away
-    // password. Its first process prints where it listens and returns; the daemon it leaves joins
-    // the bus by itself, and leaves it (and ends) when the bus ends.
+    // password. It stays the test process's child, so that its end is seen and it is ended by its
+    // process, and it writes only into its log.
     int password[2];
     if (pipe2(password, O_CLOEXEC) != 0) {
         m_error = "no pipe for the keyring";
@@ -428,37 +392,35 @@ PrivateSessionBus::PrivateSessionBus()
     const char secret[] = "zunt-test\n";
     const bool written = write(password[1], secret, sizeof secret - 1) == ssize_t(sizeof secret - 1);
     close(password[1]);
-    int out[2];
-    if (!written || pipe2(out, O_CLOEXEC) != 0) {
+    if (!written) {
         close(password[0]);
         m_error = "no pipe for the keyring";
         return;
     }
     const std::string keyringLog = m_folder + "/keyring.log";
-    m_keyringArgument = "--control-directory=" + run + "/keyring";
+    const std::string control = run + "/keyring";
     const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_DATA_HOME=" + data,
                                           "XDG_RUNTIME_DIR=" + run};
-    const pid_t keyring =
-        spawn({"gnome-keyring-daemon", "--daemonize", "--unlock", "--components=secrets", m_keyringArgument},
-              {{0, password[0]}, {1, out[1]}}, keyringLog, env);
+    m_keyringPid = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
+                          "--control-directory=" + control},
+                         {{0, password[0]}}, keyringLog, env);
     close(password[0]);
-    close(out[1]);
-    std::string printed;
-    readFrom(out[0], printed, false, deadline);
-    close(out[0]);
-    int status = -1;
-    if (keyring < 0 || !reap(keyring, deadline, &status)) {
-        end(keyring);
-        m_error = "gnome-keyring-daemon did not start:\n" + readAll(keyringLog);
+    // What the daemon said, and how it ended when it did.
+    auto keyringState = [&] {
+        int status = 0;
+        std::string state;
+        if (m_keyringPid > 0 && waitpid(m_keyringPid, &status, WNOHANG) == m_keyringPid) {
+            state = WIFSIGNALED(status)
+                        ? "gnome-keyring-daemon ended by signal " + std::to_string(WTERMSIG(status))
+                        : "gnome-keyring-daemon exited with " + std::to_string(WEXITSTATUS(status));
+            m_keyringPid = -1;
+        }
+        return state + "\n" + readAll(keyringLog);
+    };
+    if (m_keyringPid < 0) {
+        m_error = "gnome-keyring-daemon did not start";
         return;
     }
-    const std::string CONTROL = "GNOME_KEYRING_CONTROL=";
-    const size_t at = printed.find(CONTROL);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
-        m_error = "gnome-keyring-daemon did not start:\n" + printed + readAll(keyringLog);
-        return;
-    }
-    const std::string control = firstLine(printed.substr(at + CONTROL.size()));
 
     // The daemon takes the store's name on the bus once the login keyring is open; that is waited
     // for (gdbus follows the bus's name changes, no polling), then the default collection is asked
@@ -468,11 +430,11 @@ PrivateSessionBus::PrivateSessionBus()
     const pid_t waiter = spawn({"gdbus", "wait", "--address", bus, "--timeout",
                                 std::to_string(left > 1 ? left : 1), "org.freedesktop.secrets"},
                                {}, waitLog);
-    status = -1;
+    int status = -1;
     if (waiter > 0 && !reap(waiter, deadline + std::chrono::seconds(5), &status))
         end(waiter);
     if (waiter < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        m_error = "the keyring did not come up on the bus:\n" + readAll(waitLog) + readAll(keyringLog);
+        m_error = "the keyring did not come up on the bus:\n" + readAll(waitLog) + keyringState();
         return;
     }
     const std::string answer =
@@ -482,7 +444,7 @@ PrivateSessionBus::PrivateSessionBus()
                  m_folder + "/query.log", deadline);
     if (answer.find("boolean false") == std::string::npos) {
         m_error = "the keyring's default collection is not unlocked:\n" + answer +
-                  readAll(m_folder + "/query.log") + readAll(keyringLog);
+                  readAll(m_folder + "/query.log") + keyringState();
         return;
     }
 
@@ -497,9 +459,12 @@ PrivateSessionBus::~PrivateSessionBus()
 {
     while (!m_env.empty())
         m_env.pop_back();
-    // The keyring would leave with the bus; it is told first, so that none outlives the test.
-    if (!m_keyringArgument.empty())
-        endByArgument(m_keyringArgument);
+    // The keyring first, before its bus goes. SIGKILL: a throw-away keyring has nothing to save,
+    // and it would take its time over SIGTERM.
+    if (m_keyringPid > 0) {
+        kill(m_keyringPid, SIGKILL);
+        waitpid(m_keyringPid, nullptr, 0);
+    }
     end(m_busPid);
     if (!m_folder.empty()) {
         std::error_code ignored;

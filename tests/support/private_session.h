@@ -59,7 +59,7 @@ private:
 
 // A D-Bus session bus with a keyring daemon of its own, its login keyring unlocked and kept in a
 // temporary folder; while this object lives it is the session bus of this process and of every
-// program the process starts. The keyring daemon leaves when the bus ends.
+// program the process starts.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -73,8 +73,7 @@ public:
 private:
     std::string m_folder;
     pid_t m_busPid = -1;
-    // The keyring daemon's own argument, by which it is found again.
-    std::string m_keyringArgument;
+    pid_t m_keyringPid = -1;
     bool m_ready = false;
     std::string m_error;
     std::vector<ScopedEnv> m_env;
