@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl1.2-dev libsdl-gfx1.2-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   gettext libgmp-dev libx11-dev
-  libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11
+  libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11 libglib2.0-bin
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xclip x11-apps x11-utils xdotool imagemagick
   python3 console-setup-linux

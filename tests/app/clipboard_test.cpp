@@ -15,6 +15,7 @@
 
 #include "app/clipboard.h"
 #include "tests/platform/x_display.h"
+#include "tests/support/private_session.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         m_display = openTestDisplay();
         ASSERT_NE(m_display, nullptr);
     }

@@ -95,10 +95,12 @@ protected:
     void TearDown() override
     {
         searchPath.clear();
-        if (!m_previous.empty())
+        if (!m_previous.empty()) {
             EXPECT_EQ(chdir(m_previous.c_str()), 0);
-        if (!m_root.empty())
+        }
+        if (!m_root.empty()) {
             EXPECT_EQ(system(("rm -rf '" + m_root + "'").c_str()), 0);
+        }
     }
 
     // Empties both folders and the search path between cases.

@@ -2,6 +2,7 @@
 
 #include "platform/secret_store.h"
 #include "tests/app/config_temp_dir.h"
+#include "tests/support/private_session.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.ok());
+        ASSERT_TRUE(test_support::useOwnSessionBus());
         // Test processes run side by side against one keyring: each keeps to its own entry.
         SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
     }
@@ -399,8 +401,8 @@ protected:
     void SetUp() override
     {
         OptionsTest::SetUp();
-        if (!haveKeyring())
-            GTEST_SKIP() << "no D-Bus session (run under scripts/with-services.sh)";
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(SecretStore::clear());
     }
 };

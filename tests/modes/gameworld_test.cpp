@@ -245,8 +245,9 @@ TEST_F(GameworldTest, ConstructionBuildsTheScreenInOrder)
             children.push_back(child);
     EXPECT_EQ(children, expected);
     for (size_t i = 1; i + 1 < expected.size(); ++i)
-        if (expected[i] != &w->m_consolePanel)
+        if (expected[i] != &w->m_consolePanel) {
             EXPECT_FALSE(expected[i]->IsVisible()) << i;
+        }
 
     ASSERT_EQ(w->m_consoles.size(), 1u);
     EXPECT_EQ(w->m_activeConsole, w->m_consoles[0]);

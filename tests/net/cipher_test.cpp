@@ -121,8 +121,9 @@ TEST(EncXTEA, DecryptRefusesBadSizes)
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(ok, c.ok) << c.bytes;
         EXPECT_EQ(out, c.line);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(in.getSize() - in.getReadPos(), c.innerLength);
+        }
     }
 }
 

@@ -476,12 +476,15 @@ TEST_F(ConnectionTest, SendFramesEachWay)
         EXPECT_TRUE(sc.frames[0].checksumOk);
         EXPECT_TRUE(sc.frames[1].checksumOk);
         EXPECT_EQ(sent, sc.frames[0].raw.size() + sc.frames[1].raw.size());
-        if (!c.cipher && !c.checksum)
+        if (!c.cipher && !c.checksum) {
             EXPECT_EQ(toHex(sc.frames[0].raw), "03000a0b0c");
-        if (!c.cipher && c.checksum)
+        }
+        if (!c.cipher && c.checksum) {
             EXPECT_EQ(toHex(sc.frames[0].raw), "0700220043000a0b0c");
-        if (c.cipher)
+        }
+        if (c.cipher) {
             EXPECT_EQ(sc.frames[0].raw.size(), 2u + (c.checksum ? 4u : 0u) + 8u);
+        }
         EXPECT_TRUE(mode.events.empty());
     }
 }
@@ -542,8 +545,9 @@ TEST_F(ConnectionTest, RequestsAtTheWriteLimitGoOutWholeOrNotAtAll)
             body.insert(body.end(), size_t(length), uint8_t('a' + length % 26));
             EXPECT_TRUE(f.plain == body) << length << ": " << f.plain.size() << " bytes arrived";
             EXPECT_TRUE(f.checksumOk) << length;
-            if (c.cipher)
+            if (c.cipher) {
                 EXPECT_EQ((f.raw.size() - 2 - (c.checksum ? 4 : 0)) % 8, 0u) << length;
+            }
         }
         EXPECT_TRUE(sc.frames[size_t(fitting)].plain == std::vector<uint8_t>{0x1e}) << "the ping comes last";
         size_t refused = 0;

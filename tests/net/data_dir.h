@@ -46,12 +46,15 @@ const uint32_t MISSING = 0xFFFFFFFF;  // leave the file out
 
 inline void writeDataFiles(uint32_t dat, uint32_t spr, uint32_t pic)
 {
-    if (dat != MISSING)
+    if (dat != MISSING) {
         ASSERT_TRUE(writeDatFile("Lumeth.dat", DatFile(DatLayout::V780, dat)));
-    if (spr != MISSING)
+    }
+    if (spr != MISSING) {
         ASSERT_TRUE(writeSprFile("Lumeth.spr", SprFile(spr)));
-    if (pic != MISSING)
+    }
+    if (pic != MISSING) {
         ASSERT_TRUE(writePicFile("Lumeth.pic", PicFile(pic)));
+    }
 }
 
 }  // namespace datadirtest

@@ -81,8 +81,9 @@ TEST_F(ProtocolGameReaders, ItemReaderTakesItsCountByTypeAndVersion)
         fill(message, testsupport::fromHex(c.bytes));
         std::unique_ptr<Item> item(wire.protocol()->getItem(message, c.id));
         EXPECT_EQ(item != nullptr, c.made);
-        if (item)
+        if (item) {
             EXPECT_EQ(item->getCount(), c.count);
+        }
         EXPECT_EQ(message.getReadPos(), c.consumed);
         EXPECT_EQ(wire.protocol()->getErrorText(), "");
     }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/platform/x_display.h"
+#include "tests/support/private_session.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ private:
 
 TEST(ErrorBox, WritesTheLineAndReturnsAtOnceWithoutAUsableDisplay)
 {
+    // The dummy driver's case has a display it could use.
+    ASSERT_TRUE(test_support::useOwnDisplay());
     const char* realDisplay = getenv("DISPLAY");
     struct Case {
         const char* what;
@@ -173,8 +176,7 @@ class ErrorBoxOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         m_display = openTestDisplay();
         ASSERT_NE(m_display, nullptr);
     }

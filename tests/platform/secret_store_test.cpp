@@ -6,21 +6,22 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/private_session.h"
+
 namespace {
 
 class SecretStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
-            GTEST_SKIP() << "no D-Bus session (run under scripts/with-services.sh)";
+        ASSERT_TRUE(test_support::useOwnSessionBus());
         // Test processes run side by side against one keyring: each keeps to its own entry.
         SecretStore::setSchemaName("zunt.login.test." + std::to_string(getpid()));
         ASSERT_TRUE(SecretStore::clear());
     }
     void TearDown() override
     {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr)
+        if (SecretStore::reachable())
             SecretStore::clear();
     }
 };

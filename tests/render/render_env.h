@@ -24,8 +24,9 @@ namespace render_test {
 inline void startVideo(int width = 656, int height = 520, int bpp = 32)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+    }
     ASSERT_NE(SDL_SetVideoMode(width, height, bpp, SDL_SWSURFACE), nullptr) << SDL_GetError();
 }
 

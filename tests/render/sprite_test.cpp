@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+
 #include "render/outfit_palette.h"
 #include "render/sprite.h"
 #include "render/sprite_sdl.h"
@@ -28,8 +30,12 @@ std::vector<uint8_t> rawBlock(const std::vector<int>& runs, uint32_t rgb = 0x102
                                          static_cast<uint8_t>(rgb)});
     }
     int size = sizeOverride >= 0 ? sizeOverride : static_cast<int>(body.size());
-    std::vector<uint8_t> block = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
-    block.insert(block.end(), body.begin(), body.end());
+    // The size, then the body, in a block made at its full length (inserting into the two-byte
+    // vector draws a false out-of-bounds warning from gcc 12).
+    std::vector<uint8_t> block(body.size() + 2);
+    block[0] = static_cast<uint8_t>(size);
+    block[1] = static_cast<uint8_t>(size >> 8);
+    std::copy(body.begin(), body.end(), block.begin() + 2);
     return block;
 }
 

@@ -14,11 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace test_support {
 
@@ -59,12 +57,27 @@ std::string makeFolder()
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<FdMap>& fds, const std::string& log,
             const std::vector<std::string>& env = {})
 {
-    // Everything the child needs is made before the fork.
+    // Everything the child needs is made before the fork: the test process may have threads (a
+    // bus connection's, SDL's timer), and one of them may hold the allocator's lock at the fork.
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> settings = env;
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& s : env)
+            replaced = replaced || s.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            settings.push_back(entry);
+    }
+    settings.insert(settings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& s : settings)
+        envp.push_back(&s[0]);
+    envp.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0)
@@ -100,27 +113,55 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<FdMap>& fds,
     if (syscall(SYS_close_range, highest + 1, ~0U, 0) != 0)
         for (int fd = highest + 1; fd < 1024; ++fd)
             close(fd);
-    for (std::string& s : settings)
-        putenv(&s[0]);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), envp.data());
     _exit(127);
 }
 
-// The process's exit, waited for until the deadline; false when it still runs then.
-bool reap(pid_t pid, Clock::time_point deadline, int* status = nullptr)
+int openProcess(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Until the process ends or the deadline comes; false then. A process's descriptor turns readable
+// when it ends.
+bool awaitEnd(int process, Clock::time_point deadline)
 {
     for (;;) {
-        int s = 0;
-        const pid_t r = waitpid(pid, &s, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) {
-            if (status)
-                *status = r == pid ? s : -1;
-            return true;
-        }
-        if (Clock::now() >= deadline)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pollfd p = {process, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(left.count()));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
     }
+}
+
+// The child's exit, waited for until the deadline; false when it still runs then.
+bool reap(pid_t pid, Clock::time_point deadline, int* status = nullptr)
+{
+    if (pid <= 0) {
+        if (status)
+            *status = -1;
+        return true;
+    }
+    const int process = openProcess(pid);
+    if (process >= 0) {
+        awaitEnd(process, deadline);
+        close(process);
+    }
+    int s = 0;
+    pid_t r = -1;
+    do
+        r = waitpid(pid, &s, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    if (status)
+        *status = r == pid ? s : -1;
+    return true;
 }
 
 // SIGTERM, and SIGKILL for a process that does not leave within a few seconds.
@@ -182,41 +223,6 @@ std::string outputOf(const std::vector<std::string>& argv, const std::string& lo
     if (pid > 0 && !reap(pid, deadline))
         end(pid);
     return text;
-}
-
-// Kills every process that has exactly this argument (a path of the test's own folder): the way
-// to reach a daemon that left the process which started it. SIGKILL: a throw-away keyring has
-// nothing to save, and it would take its time over SIGTERM.
-void endByArgument(const std::string& argument)
-{
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return;
-    std::vector<pid_t> ended;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::istringstream command(readAll("/proc/" + std::string(entry->d_name) + "/cmdline"));
-        std::string arg;
-        while (std::getline(command, arg, '\0'))
-            if (arg == argument) {
-                ended.push_back(pid);
-                kill(pid, SIGKILL);
-                break;
-            }
-    }
-    closedir(proc);
-    // Gone (or only left for its parent to collect) before its folder is.
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    for (pid_t pid : ended)
-        for (;;) {
-            const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
-            const size_t name = stat.rfind(')');
-            if (name == std::string::npos || stat.compare(name, 3, ") Z") == 0 || Clock::now() >= deadline)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
 }
 
 }  // namespace
@@ -296,24 +302,32 @@ PrivateDisplay::PrivateDisplay(int width, int height)
         return;
     }
     m_name = ":" + number;
-    // Under load the server can name its display before it accepts a client.
-    while (!m_ready) {
-        if (Display* display = XOpenDisplay(m_name.c_str())) {
-            XCloseDisplay(display);
-            m_ready = true;
-        } else if (Clock::now() >= deadline) {
-            m_error = "Xvfb on " + m_name + " accepts no client:\n" + readAll(log);
-            return;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    // The server names its display once it listens and has set up its screen and input devices;
+    // a client that connects from then on is served. One connection shows that it is so.
+    Display* display = XOpenDisplay(m_name.c_str());
+    if (!display) {
+        m_error = "Xvfb on " + m_name + " accepts no client:\n" + readAll(log);
+        return;
     }
+    XCloseDisplay(display);
+    m_ready = true;
     m_display = ScopedEnv("DISPLAY", m_name.c_str());
 }
 
 PrivateDisplay::~PrivateDisplay()
 {
     m_display = ScopedEnv();
+    // A server that left by itself took its clients' connections with it: the test that used it
+    // fails, with what the server said.
+    int status = 0;
+    if (m_ready && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        ADD_FAILURE() << "Xvfb on " << m_name << " ended before its test did ("
+                      << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                              : "exit " + std::to_string(WEXITSTATUS(status)))
+                      << "):\n"
+                      << readAll(m_folder + "/xvfb.log");
+        m_pid = -1;
+    }
     end(m_pid);
     if (!m_folder.empty()) {
         std::error_code ignored;
@@ -367,8 +381,8 @@ PrivateSessionBus::PrivateSessionBus()
     }
 
     // The daemon makes the login keyring in the private folder and unlocks it with this throw-away
-    // password. Its first process prints where it listens and returns; the daemon it leaves joins
-    // the bus by itself, and leaves it (and ends) when the bus ends.
+    // password. It stays the test process's child, so that its end is seen and it is ended by its
+    // process, and it writes only into its log.
     int password[2];
     if (pipe2(password, O_CLOEXEC) != 0) {
         m_error = "no pipe for the keyring";
@@ -377,56 +391,60 @@ PrivateSessionBus::PrivateSessionBus()
     const char secret[] = "zunt-test\n";
     const bool written = write(password[1], secret, sizeof secret - 1) == ssize_t(sizeof secret - 1);
     close(password[1]);
-    int out[2];
-    if (!written || pipe2(out, O_CLOEXEC) != 0) {
+    if (!written) {
         close(password[0]);
         m_error = "no pipe for the keyring";
         return;
     }
     const std::string keyringLog = m_folder + "/keyring.log";
-    m_keyringArgument = "--control-directory=" + run + "/keyring";
+    const std::string control = run + "/keyring";
     const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_DATA_HOME=" + data,
                                           "XDG_RUNTIME_DIR=" + run};
-    const pid_t keyring =
-        spawn({"gnome-keyring-daemon", "--daemonize", "--unlock", "--components=secrets", m_keyringArgument},
-              {{0, password[0]}, {1, out[1]}}, keyringLog, env);
+    m_keyringPid = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
+                          "--control-directory=" + control},
+                         {{0, password[0]}}, keyringLog, env);
     close(password[0]);
-    close(out[1]);
-    std::string printed;
-    readFrom(out[0], printed, false, deadline);
-    close(out[0]);
-    int status = -1;
-    if (keyring < 0 || !reap(keyring, deadline, &status)) {
-        end(keyring);
-        m_error = "gnome-keyring-daemon did not start:\n" + readAll(keyringLog);
-        return;
-    }
-    const std::string CONTROL = "GNOME_KEYRING_CONTROL=";
-    const size_t at = printed.find(CONTROL);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
-        m_error = "gnome-keyring-daemon did not start:\n" + printed + readAll(keyringLog);
-        return;
-    }
-    const std::string control = firstLine(printed.substr(at + CONTROL.size()));
-
-    // Ready once the store's default collection answers on the bus, unlocked.
-    const std::vector<std::string> locked = {"dbus-send",
-                                             "--bus=" + bus,
-                                             "--print-reply",
-                                             "--dest=org.freedesktop.secrets",
-                                             "/org/freedesktop/secrets/aliases/default",
-                                             "org.freedesktop.DBus.Properties.Get",
-                                             "string:org.freedesktop.Secret.Collection",
-                                             "string:Locked"};
-    std::string answer;
-    while ((answer = outputOf(locked, m_folder + "/query.log", deadline)).find("boolean false") ==
-           std::string::npos) {
-        if (Clock::now() >= deadline) {
-            m_error = "the keyring did not come up unlocked on the bus:\n" + answer +
-                      readAll(m_folder + "/query.log") + readAll(keyringLog);
-            return;
+    // What the daemon said, and how it ended when it did.
+    auto keyringState = [&] {
+        int status = 0;
+        std::string state;
+        if (m_keyringPid > 0 && waitpid(m_keyringPid, &status, WNOHANG) == m_keyringPid) {
+            state = WIFSIGNALED(status)
+                        ? "gnome-keyring-daemon ended by signal " + std::to_string(WTERMSIG(status))
+                        : "gnome-keyring-daemon exited with " + std::to_string(WEXITSTATUS(status));
+            m_keyringPid = -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return state + "\n" + readAll(keyringLog);
+    };
+    if (m_keyringPid < 0) {
+        m_error = "gnome-keyring-daemon did not start";
+        return;
+    }
+
+    // The daemon takes the store's name on the bus once the login keyring is open; that is waited
+    // for (gdbus follows the bus's name changes, no polling), then the default collection is asked
+    // once whether it is unlocked.
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+    const std::string waitLog = m_folder + "/wait.log";
+    const pid_t waiter = spawn({"gdbus", "wait", "--address", bus, "--timeout",
+                                std::to_string(left > 1 ? left : 1), "org.freedesktop.secrets"},
+                               {}, waitLog);
+    int status = -1;
+    if (waiter > 0 && !reap(waiter, deadline + std::chrono::seconds(5), &status))
+        end(waiter);
+    if (waiter < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        m_error = "the keyring did not come up on the bus:\n" + readAll(waitLog) + keyringState();
+        return;
+    }
+    const std::string answer =
+        outputOf({"dbus-send", "--bus=" + bus, "--print-reply", "--dest=org.freedesktop.secrets",
+                  "/org/freedesktop/secrets/aliases/default", "org.freedesktop.DBus.Properties.Get",
+                  "string:org.freedesktop.Secret.Collection", "string:Locked"},
+                 m_folder + "/query.log", deadline);
+    if (answer.find("boolean false") == std::string::npos) {
+        m_error = "the keyring's default collection is not unlocked:\n" + answer +
+                  readAll(m_folder + "/query.log") + keyringState();
+        return;
     }
 
     m_env.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
@@ -440,9 +458,12 @@ PrivateSessionBus::~PrivateSessionBus()
 {
     while (!m_env.empty())
         m_env.pop_back();
-    // The keyring would leave with the bus; it is told first, so that none outlives the test.
-    if (!m_keyringArgument.empty())
-        endByArgument(m_keyringArgument);
+    // The keyring first, before its bus goes. SIGKILL: a throw-away keyring has nothing to save,
+    // and it would take its time over SIGTERM.
+    if (m_keyringPid > 0) {
+        kill(m_keyringPid, SIGKILL);
+        waitpid(m_keyringPid, nullptr, 0);
+    }
     end(m_busPid);
     if (!m_folder.empty()) {
         std::error_code ignored;

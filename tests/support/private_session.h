@@ -6,6 +6,7 @@
 // focus and clipboard, and with a bus of its own its own secret store, so none waits for another.
 // The servers are children of the test process and end with it, also when it is killed.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -58,7 +59,7 @@ private:
 
 // A D-Bus session bus with a keyring daemon of its own, its login keyring unlocked and kept in a
 // temporary folder; while this object lives it is the session bus of this process and of every
-// program the process starts. The keyring daemon leaves when the bus ends.
+// program the process starts.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -72,12 +73,20 @@ public:
 private:
     std::string m_folder;
     pid_t m_busPid = -1;
-    // The keyring daemon's own argument, by which it is found again.
-    std::string m_keyringArgument;
+    pid_t m_keyringPid = -1;
     bool m_ready = false;
     std::string m_error;
     std::vector<ScopedEnv> m_env;
 };
+
+// The process's own X server and session bus in the test binaries built with DISPLAY ON
+// (tests/CMakeLists.txt). Those binaries hide the display and the bus they were started with, so a
+// test reaches neither the user's nor another test's; a test that needs one asks for it, and the
+// first to ask in a process starts it (it ends with the process):
+//     ASSERT_TRUE(test_support::useOwnDisplay());
+// A server that did not start is not tried again: every later ask fails with the same reason.
+::testing::AssertionResult useOwnDisplay();
+::testing::AssertionResult useOwnSessionBus();
 
 }  // namespace test_support
 

@@ -1,49 +1,89 @@
-// Linked into a test binary, this gives each of its processes an X server and a session bus of its
-// own before the first test runs (tests/support/private_session.h), so CTest runs the binary's tests
-// side by side with each other and with the rest of the suite.
+// Linked into a test binary, this hides the X server and the session bus the binary was started
+// with, and gives each of its processes an X server and a session bus of its own when a test asks
+// for them (tests/support/private_session.h): only the tests that use them pay for their start, and
+// CTest runs the binary's tests side by side with each other and with the rest of the suite.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
-#include <unistd.h>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "tests/support/private_session.h"
 
 namespace {
 
+struct Services {
+    // What the process was started with, out of reach while the tests run.
+    std::vector<test_support::ScopedEnv> hidden;
+    // An empty runtime folder: no bus socket a client could find there.
+    std::string runtime;
+    std::unique_ptr<test_support::PrivateDisplay> display;
+    std::unique_ptr<test_support::PrivateSessionBus> bus;
+};
+
+Services& services()
+{
+    static Services s;
+    return s;
+}
+
 class PrivateSessionEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        m_display = std::make_unique<test_support::PrivateDisplay>();
-        if (!m_display->ready())
-            quit(m_display->error());
-        m_bus = std::make_unique<test_support::PrivateSessionBus>();
-        if (!m_bus->ready())
-            quit(m_bus->error());
+        Services& s = services();
+        for (const char* name : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "DBUS_SESSION_BUS_PID",
+                                 "GNOME_KEYRING_CONTROL", "GNOME_KEYRING_PID"})
+            s.hidden.emplace_back(name, nullptr);
+        const char* tmp = getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zunt-runtime-XXXXXX";
+        if (mkdtemp(&pattern[0]))
+            s.runtime = pattern;
+        s.hidden.emplace_back("XDG_RUNTIME_DIR", s.runtime.empty() ? nullptr : s.runtime.c_str());
     }
     void TearDown() override
     {
-        m_bus.reset();
-        m_display.reset();
+        Services& s = services();
+        s.bus.reset();
+        s.display.reset();
+        while (!s.hidden.empty())
+            s.hidden.pop_back();
+        if (!s.runtime.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(s.runtime, ignored);
+        }
     }
-
-private:
-    // A failure here would only skip the tests, which CTest counts as no failure.
-    [[noreturn]] void quit(const std::string& why)
-    {
-        fprintf(stderr, "No private session for the tests: %s\n", why.c_str());
-        fflush(stderr);
-        m_bus.reset();
-        m_display.reset();
-        _exit(1);
-    }
-
-    std::unique_ptr<test_support::PrivateDisplay> m_display;
-    std::unique_ptr<test_support::PrivateSessionBus> m_bus;
 };
 
 ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new PrivateSessionEnvironment);
 
 }  // namespace
+
+namespace test_support {
+
+::testing::AssertionResult useOwnDisplay()
+{
+    Services& s = services();
+    if (!s.display)
+        s.display = std::make_unique<PrivateDisplay>();
+    if (s.display->ready())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no X server of the test's own: " << s.display->error();
+}
+
+::testing::AssertionResult useOwnSessionBus()
+{
+    Services& s = services();
+    if (!s.bus)
+        s.bus = std::make_unique<PrivateSessionBus>();
+    if (s.bus->ready())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no session bus of the test's own: " << s.bus->error();
+}
+
+}  // namespace test_support

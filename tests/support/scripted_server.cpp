@@ -211,6 +211,7 @@ bool ScriptedServer::start(const ServerScript& script)
     if (!mkdtemp(tmpl))
         return false;
     m_dir = tmpl;
+    m_scripted = script.connectionCount();
     std::string scriptPath = m_dir + "/script.json";
     std::string resultPath = m_dir + "/result.txt";
     {
@@ -329,7 +330,10 @@ bool ScriptedServer::finish(int timeoutMs)
             m_result.back().error = line.substr(6);
         }
     }
-    return exited && m_ended;
+    // A connection the client never made ends the script early, its entry the last one.
+    const bool allAccepted =
+        m_result.size() == m_scripted && (m_result.empty() || m_result.back().error != "no connection");
+    return exited && m_ended && allAccepted;
 }
 
 uint16_t unusedPort()

@@ -45,6 +45,7 @@ public:
     ServerScript& step(const std::string& json);
 
     std::string json() const;
+    size_t connectionCount() const { return m_connections.size(); }
 
 private:
     struct Conn {
@@ -80,7 +81,8 @@ public:
 
     bool start(const ServerScript& script);
     uint16_t port() const { return m_port; }
-    // Waits for the server to finish its script (killed after timeoutMs) and reads its result.
+    // Waits for the server to finish its script (killed after timeoutMs) and reads its result; true
+    // when the script ran to its end with every connection it names accepted.
     bool finish(int timeoutMs = 15000);
     const std::vector<ServerConnection>& connections() const { return m_result; }
     bool ended() const { return m_ended; }
@@ -92,6 +94,7 @@ private:
     std::string m_dir;
     pid_t m_pid;
     uint16_t m_port;
+    size_t m_scripted = 0;
     bool m_ended;
     std::string m_resultText;
     std::vector<ServerConnection> m_result;

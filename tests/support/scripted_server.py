@@ -6,10 +6,12 @@ Usage: scripted_server.py SCRIPT.json RESULT.txt KEYS.json
 Listens on 127.0.0.1 on a free port, prints "PORT <n>" on stdout, then serves the scripted
 connections one after another. The script is a JSON object:
 
-  {"accept_timeout": 60, "connections": [{"checksum": false, "steps": [...]}, ...]}
+  {"accept_timeout": 240, "connections": [{"checksum": false, "steps": [...]}, ...]}
 
-Each connection is waited for at most accept_timeout seconds (60 when not given: a client slowed down
-by the sanitizers on a loaded machine may take long to come, and the wait ends when it does).
+Each connection is waited for at most accept_timeout seconds (240 when not given: the first one is
+waited for from the server's start, before the client has started, and a client slowed down by the
+sanitizers on a loaded machine may take long to come; the wait ends when it does, and a test that is
+done ends the server).
 
 Steps (each an object with "op"):
   recv        read one client frame. Options: "rsa_at" (offset of a 128-byte RSA block in the plain
@@ -241,7 +243,7 @@ def main():
     for i, plan in enumerate(script.get('connections', [])):
         out.write('conn %d\n' % i)
         out.flush()
-        listener.settimeout(script.get('accept_timeout', 60))
+        listener.settimeout(script.get('accept_timeout', 240))
         try:
             sock, _ = listener.accept()
         except socket.timeout:

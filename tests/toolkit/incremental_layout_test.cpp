@@ -512,12 +512,14 @@ TEST_F(IncrementalLayoutTest, AListPlacesTheRowsThatMove)
         for (size_t i = 0; i < placed.size(); ++i) {
             if (i == 30 && std::string(c.name) != "a row added")
                 continue;  // the removed row
-            if (i < c.from)
+            if (i < c.from) {
                 EXPECT_EQ(placed[i], std::string(c.name) == "the list moved" ? 1 : 0)
                     << c.name << " row " << i;
+            }
         }
-        if (c.from < rows.size())
+        if (c.from < rows.size()) {
             EXPECT_GT(placed[c.from], 0) << c.name;
+        }
     }
     // The stack is the one a re-stack of everything makes.
     float y = 0;

@@ -86,8 +86,9 @@ TEST_F(CreaturesTest, AddRemoveAndReAddTable)
             }
         } else {
             reg()->removeCreature(s.id);
-            if (s.id != 0)
+            if (s.id != 0) {
                 EXPECT_EQ(reg()->getCreature(s.id), nullptr);
+            }
         }
         EXPECT_EQ(slotsInUse(), s.inUseAfter);
         EXPECT_EQ(reg()->getIndexSize(), static_cast<size_t>(s.inUseAfter));
@@ -243,9 +244,10 @@ TEST_F(CreaturesTest, OutfitTypeChoice)
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(c->m_outfitType.get(), k.expected);
         EXPECT_EQ(c->m_animationStart, 1234u);
-        if (!k.expected)
+        if (!k.expected) {
             EXPECT_EQ(out,
                       "Could not load outfit of type " + std::to_string(static_cast<int>(k.lookType)) + "\n");
+        }
     }
     frameTick = 0;
 }

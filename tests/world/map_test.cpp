@@ -321,8 +321,9 @@ TEST_F(TileTest, InsertAtEachPositionTable)
         if (!ok && !thing->getCreature())
             delete thing;
         EXPECT_EQ(stack(), k.expected);
-        if (ok && thing == c)
+        if (ok && thing == c) {
             EXPECT_EQ(c->position, Position(100, 100, 7));
+        }
     }
     EXPECT_FALSE(tile->insertThing(nullptr, 0));
     EXPECT_FALSE(tile->addThing(nullptr));

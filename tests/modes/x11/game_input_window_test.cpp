@@ -21,6 +21,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 #include "tools/data_writers/dat_writer.h"
 
@@ -230,8 +231,7 @@ class GameInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         render_test::startVideo();
         resetKeyboard();
     }

@@ -19,6 +19,7 @@
 #include "render/zunt_font.h"
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -124,8 +125,7 @@ class GameWindowsRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }

@@ -18,6 +18,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -222,8 +223,7 @@ class GameworldWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }
@@ -254,14 +254,16 @@ protected:
         key(run, "Tab");
         typeText(run, "secret");
         key(run, "Return");
-        if (warnings)
+        if (warnings) {
             ASSERT_TRUE(closeNativeBox(run, "Warning")) << "at the login";
+        }
         shot = settle(run, "list",
                       [&](const Image& now) { return shows(now, wordOf("Cleo (Gamma)", fonts.aa)); });
         ASSERT_TRUE(shows(shot, wordOf("Cleo (Gamma)", fonts.aa)));
         key(run, "Return");
-        if (warnings)
+        if (warnings) {
             ASSERT_TRUE(closeNativeBox(run, "Warning")) << "at the game server";
+        }
         ASSERT_TRUE(waitForLog(run, "Starting gameworld...\n", 20000)) << readFile(run.dir.file("run.log"));
         pause(1500);
     }
@@ -560,8 +562,9 @@ TEST_F(GameworldWindow, LayoutSideWindowsAndFightModesFromTheConfiguration)
         }
         if (c.battle == 0 && battle >= 0 && vip >= 0)
             titleBar = vip - battle;
-        if (c.skills == 150 && skills >= 0 && vip >= 0 && titleBar > 0)
+        if (c.skills == 150 && skills >= 0 && vip >= 0 && titleBar > 0) {
             EXPECT_EQ(vip - skills, 150 + titleBar) << "a skills window of 150 under its title bar";
+        }
         // The minimised window is its title strip and, right under it, the frame's bottom edge:
         // nothing of its content shows.
         {

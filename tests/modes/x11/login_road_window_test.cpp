@@ -21,6 +21,7 @@
 #include "render/zunt_font.h"
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -151,8 +152,7 @@ class LoginRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }
@@ -291,8 +291,9 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             spr = signature(r, "Lumeth.spr");
             pic = signature(r, "Lumeth.pic");
             logIn(r, c.account);
-            if (warnings)
+            if (warnings) {
                 EXPECT_TRUE(closeNativeBox(r, "Warning")) << "at the login";
+            }
             Image list;
             ASSERT_TRUE(waitToSee(r, std::string("list_") + c.name, "Cleo (Gamma)", fonts(r).aa, &list));
             EXPECT_TRUE(shows(list, wordOf("Anna (Alpha)", fonts(r).aa)));
@@ -300,8 +301,9 @@ TEST_F(LoginRoad, ThreeVersionsFromReturnToTheGameWorld)
             key(r, "Down");
             key(r, "Down");
             key(r, "Return");
-            if (warnings)
+            if (warnings) {
                 EXPECT_TRUE(closeNativeBox(r, "Warning")) << "at the game server";
+            }
             Image waiting;
             EXPECT_TRUE(waitToSee(r, std::string("game_wait_") + c.name,
                                   "Connecting to the game world. Please wait.", fonts(r).system, &waiting));
@@ -423,8 +425,7 @@ TEST_F(LoginRoad, MessageOfTheDay)
 // masked; Return in the account box logs in with them.
 TEST_F(LoginRoad, TheSavedAccountAndPasswordFillTheLoginWindow)
 {
-    if (!SecretStore::reachable())
-        GTEST_SKIP() << "no session bus";
+    ASSERT_TRUE(test_support::useOwnSessionBus());
     ASSERT_TRUE(SecretStore::store("123456", "secret"));
     ServerScript script;
     script.connection(false).recv(17, "key2", true).close();

@@ -9,6 +9,7 @@
 
 #include "tests/modes/main_menu_fixture.h"
 #include "tests/platform/x_display.h"
+#include "tests/support/private_session.h"
 
 using namespace modes_test;
 
@@ -34,8 +35,7 @@ class MainMenuClipboard : public MainMenuTest {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under scripts/with-services.sh)";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         display = openTestDisplay();
         ASSERT_NE(display, nullptr);
         MainMenuTest::SetUp();

@@ -16,6 +16,7 @@
 #include "render/zunt_font.h"
 #include "tests/modes/x11/client_driver.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 
 using namespace modes_x11;
 
@@ -85,8 +86,7 @@ class MainMenuWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }

@@ -26,6 +26,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 #include "toolkit/widgets/skin.h"
 #include "ui/options/win_options_menu.h"
@@ -347,8 +348,7 @@ class SampleScreens : public ::testing::Test {
 public:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }

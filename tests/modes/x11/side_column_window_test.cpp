@@ -19,6 +19,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -121,8 +122,7 @@ class SideColumnWindow : public ::testing::Test {
 public:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }
@@ -343,6 +343,7 @@ TEST_F(SideColumnWindow, ControlsSendAndSaveAndTheMinimapIsCached)
         ASSERT_TRUE(run.found) << run.log;
         EXPECT_TRUE(exitedWithZero(run)) << run.log;
         ASSERT_TRUE(server.finish()) << server.resultText();
+        ASSERT_EQ(server.connections().size(), 2u) << server.resultText();
         const ServerConnection& game = server.connections()[1];
         ASSERT_EQ(game.frames.size(), expected.size() + 1) << game.error << server.resultText();
         for (size_t i = 0; i < expected.size(); ++i)

@@ -522,8 +522,9 @@ TEST_F(EngineGLTest, UploadFormatOfTheTexture)
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out.substr(0, 1), ".");
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
-        if (!*c.line)
+        if (!*c.line) {
             EXPECT_EQ(out, ".");
+        }
         // A failed build keeps its texture name and its stamp: it is not tried again before
         // the next mode set.
         EXPECT_NE(sprite.texture(), SpriteGL::NO_TEXTURE);
@@ -532,8 +533,9 @@ TEST_F(EngineGLTest, UploadFormatOfTheTexture)
         testing::internal::CaptureStdout();
         sprite.blit(0, 0, 0, 0, 32, 32);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        if (c.format != 0x1234)
+        if (c.format != 0x1234) {
             EXPECT_EQ(at(3, 3), c.shown);
+        }
     }
 }
 

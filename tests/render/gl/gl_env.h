@@ -20,6 +20,7 @@
 #include "render/sprite_gl.h"
 #include "tests/render/engine_fixture.h"
 #include "tests/render/render_env.h"
+#include "tests/support/private_session.h"
 #include "tools/data_writers/spr_writer.h"
 
 namespace gl_test {
@@ -85,8 +86,8 @@ class GLEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!startGLVideo())
-            GTEST_SKIP() << "no X display with OpenGL";
+        ASSERT_TRUE(test_support::useOwnDisplay());
+        ASSERT_TRUE(startGLVideo()) << SDL_GetError();
         ASSERT_TRUE(render_test::writeEnginePictures(dir.file("Lumeth.pic")));
         ASSERT_TRUE(writeSprites(dir.file("Lumeth.spr")));
         options.width = 656;

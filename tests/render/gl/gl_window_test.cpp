@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 
 using namespace render_test;
 
@@ -42,8 +43,7 @@ ClientRun openGLRun()
 
 TEST(OpenGLWindow, RealBinaryDrawsTheMainMenuAndRebuildsTexturesOnceAfterAResize)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(test_support::useOwnDisplay());
 
     ClientRun still = openGLRun();
     runClient(still);

@@ -80,8 +80,9 @@ TEST_F(MainMenuGLTest, RedrawnEveryFrameWithButtonsClippedByTheScissor)
     for (int y = 270; y < 460; ++y)
         for (int x = 50; x < 190; ++x, ++i) {
             const bool inButton = x >= 76 && x < 160 && y >= 296 && y < 436 && (y - 296) % 30 < 20;
-            if (!inButton)
+            if (!inButton) {
                 EXPECT_EQ(shown[i], bare[i]) << x << ", " << y;
+            }
         }
     for (int b = 0; b < 5; ++b) {
         SCOPED_TRACE(b);

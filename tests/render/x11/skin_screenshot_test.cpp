@@ -18,6 +18,7 @@
 #include "tests/render/render_env.h"
 #include "tests/render/skin_scene.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 #include "toolkit/widgets/skin.h"
 
 using namespace render_test;
@@ -60,8 +61,7 @@ bool sameFrame(const Image& a, const Image& b)
 
 TEST(SkinScreenshot, RealWindowShowsTheSkinnedWidgets)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(test_support::useOwnDisplay());
     TempDir dir(true);
     std::string tool = std::string(ZUNT_SAMPLE_TOOL_PATH) + " " + dir.path() + " > /dev/null";
     ASSERT_EQ(system(tool.c_str()), 0);

@@ -14,6 +14,7 @@
 #include "render/zunt_font.h"
 #include "tests/render/render_env.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scoped_game_mode.h"
 #include "toolkit/tovel_font_registry.h"
 
@@ -21,8 +22,7 @@ using namespace render_test;
 
 TEST(WindowScreenshot, RealBinaryOpensItsWindowAtTheTopLeft)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(test_support::useOwnDisplay());
     ClientRun run;
     runClient(run);
     ASSERT_TRUE(run.started) << run.log;
@@ -45,8 +45,7 @@ TEST(WindowScreenshot, RealBinaryOpensItsWindowAtTheTopLeft)
 
 TEST(WindowScreenshot, ScreenShowsCaptionsFromTheSampleGlyphSheets)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(test_support::useOwnDisplay());
     ClientRun run;
     runClient(run);
     ASSERT_TRUE(run.captured) << run.log;
@@ -164,8 +163,9 @@ TEST_F(MainMenuScreen, BackgroundAndButtonsWithCentredCaptions)
         for (int x = 50; x < 190; ++x) {
             size_t at = static_cast<size_t>((y * frame.width + x) * 3);
             bool same = std::equal(frame.rgb.begin() + at, frame.rgb.begin() + at + 3, bare.rgb.begin() + at);
-            if (!inButton(x, y))
+            if (!inButton(x, y)) {
                 EXPECT_TRUE(same) << x << ", " << y;
+            }
             changed += !same;
         }
     EXPECT_EQ(changed, 5 * 84 * 20) << "every button pixel differs from the background";

@@ -109,8 +109,9 @@ TEST_F(HintBoxTest, OneBoxPerShownHint)
             world->showTutorialHint(uint8_t(c.id));
             const std::vector<std::string> now = boxes();
             ASSERT_EQ(now.size(), before + (c.text ? 1 : 0));
-            if (c.text)
+            if (c.text) {
                 EXPECT_EQ(now.back(), std::string("Tutorial Hint|") + c.text);
+            }
         }
     }
     options.showhints = true;

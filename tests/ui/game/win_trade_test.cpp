@@ -78,12 +78,14 @@ protected:
         EXPECT_EQ(t.m_ownShown, s.own);
         EXPECT_EQ(t.m_counterShown, s.counter);
         EXPECT_EQ(t.m_rejectButton.IsVisible(), !s.reject.empty());
-        if (!s.reject.empty())
+        if (!s.reject.empty()) {
             EXPECT_EQ(t.m_rejectButton.GetCaption(), s.reject);
+        }
         EXPECT_EQ(t.m_acceptButton.IsVisible(), s.accept);
         EXPECT_EQ(t.m_statusLabel.IsVisible(), !s.status.empty());
-        if (!s.status.empty())
+        if (!s.status.empty()) {
             EXPECT_EQ(t.m_statusLabel.GetCaption(), s.status);
+        }
         EXPECT_EQ(t.m_ownItems.size(), s.ownSlots);
         EXPECT_EQ(t.m_counterItems.size(), s.counterSlots);
         EXPECT_EQ(slotsIn(t.m_ownColumn), s.ownSlots);

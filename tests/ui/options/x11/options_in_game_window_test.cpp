@@ -16,6 +16,7 @@
 #include "tests/modes/x11/client_driver.h"
 #include "tests/net/test_protocol.h"
 #include "tests/support/game_messages.h"
+#include "tests/support/private_session.h"
 #include "tests/support/scripted_server.h"
 
 using namespace modes_x11;
@@ -105,8 +106,7 @@ class OptionsInGameWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(test_support::useOwnDisplay());
         startVideo();
         resetKeyboard();
     }
