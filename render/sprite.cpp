@@ -896,9 +896,11 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index,
     m_image = std::move(image);
     m_fileName = name;
     m_index = index;
-    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
-    if (m_colored)
-        SDL_FillRect(m_colored.get(), nullptr, 0);
+    // The tinted copy is made when the sprite is first tinted (setColor): most sprites never
+    // are. One loaded again while tinted gets its clear copy at once, as its drawing takes it.
+    m_colored.reset();
+    if (colourFactorsSet())
+        makeClearColoured();
     // Without a video surface (SDL video down, or no mode set yet) there is no display format:
     // SDL_DisplayFormatAlpha would dereference the missing video device.
     SDL_Surface* video = SDL_GetVideoSurface();
@@ -1118,6 +1120,14 @@ float Sprite::getHeight() const
     return m_image ? static_cast<float>(m_image->h) : 0.0f;
 }
 
+bool Sprite::makeClearColoured()
+{
+    m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
+    if (m_colored)
+        SDL_FillRect(m_colored.get(), nullptr, 0);
+    return m_colored != nullptr;
+}
+
 void Sprite::setColor(float red, float green, float blue)
 {
     if (!m_image)
@@ -1128,11 +1138,8 @@ void Sprite::setColor(float red, float green, float blue)
     if (red == m_red && green == m_green && blue == m_blue)
         return;
     // A copy (copyImageFrom) makes its tinted copy when it is first tinted.
-    if (!m_colored) {
-        m_colored = makeSurface(m_image->w, m_image->h, SDL_SWSURFACE | SDL_SRCALPHA);
-        if (!m_colored)
-            return;
-    }
+    if (!m_colored && !makeClearColoured())
+        return;
 
     {
         SurfaceLock imageLock(m_image.get());

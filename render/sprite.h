@@ -126,6 +126,8 @@ protected:
     bool colourFactorsSet() const { return m_red != 1.0f || m_green != 1.0f || m_blue != 1.0f; }
 
 private:
+    // m_colored as a clear surface of the image's size; false when none could be made.
+    bool makeClearColoured();
     bool loadSpr(const std::string& name, int index);
     bool loadPic(const std::string& name, int index);
     bool loadBmp(const std::string& name);
