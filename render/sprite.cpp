@@ -934,7 +934,11 @@ void Sprite::finishLoad(SurfaceHolder image, const std::string& name, int index,
     }
     if (m_sheet)
         setEncoding(m_image.get());
-    m_colored = makeTintedCopy();
+    // The tinted copy is made when the sprite is first tinted (setColor): most sprites never
+    // are. One loaded again while tinted gets its clear copy at once, as its drawing takes it.
+    m_colored.reset();
+    if (colourFactorsSet())
+        m_colored = makeTintedCopy();
 }
 
 void Sprite::setEncoding(SDL_Surface* surface) const

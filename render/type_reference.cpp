@@ -35,8 +35,3 @@ void TypeReference::reset()
     m_type = nullptr;
     m_counted = false;
 }
-
-ObjectType* TypeReference::get() const
-{
-    return m_generation == ObjectTypeRegistry::getGeneration() ? m_type : nullptr;
-}

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "world/types/object_type_registry.h"
+
 class ObjectType;
 
 // A drawing part's link to its object type. A held type has its sprites loaded and counts this
@@ -27,7 +29,7 @@ public:
     void reset();
 
     // The type, or null when there is none or the registry has deleted its types since.
-    ObjectType* get() const;
+    ObjectType* get() const { return m_generation == ObjectTypeRegistry::getGeneration() ? m_type : nullptr; }
     ObjectType* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 

@@ -14,17 +14,48 @@ Creature g_slots[Creatures::SLOT_COUNT];
 
 Creatures* Creatures::s_instance = nullptr;
 
-Creatures* Creatures::getInstance()
-{
-    if (!s_instance)
-        s_instance = new Creatures();
-    return s_instance;
-}
-
 void Creatures::destroyInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+}
+
+size_t Creatures::entryOf(uint32_t id)
+{
+    static_assert((INDEX_ENTRIES & (INDEX_ENTRIES - 1)) == 0, "the entry count is a power of two");
+    static_assert(INDEX_ENTRIES > SLOT_COUNT, "a free entry always ends a probe run");
+    // The high bits of a multiplicative hash: ids that differ in their low bits spread apart.
+    return static_cast<size_t>((id * 2654435761u) >> 23) & (INDEX_ENTRIES - 1);
+}
+
+size_t Creatures::findEntry(uint32_t id) const
+{
+    if (id == 0)
+        return INDEX_ENTRIES;
+    for (size_t at = entryOf(id);; at = (at + 1) & (INDEX_ENTRIES - 1)) {
+        if (m_index[at].id == id)
+            return at;
+        if (m_index[at].id == 0)
+            return INDEX_ENTRIES;
+    }
+}
+
+void Creatures::eraseEntry(size_t at)
+{
+    // Later entries of the run whose home is not between the hole and them move into the hole.
+    size_t hole = at;
+    for (size_t next = (hole + 1) & (INDEX_ENTRIES - 1); m_index[next].id != 0;
+         next = (next + 1) & (INDEX_ENTRIES - 1)) {
+        const size_t home = entryOf(m_index[next].id);
+        const size_t fromHome = (next - home) & (INDEX_ENTRIES - 1);
+        const size_t fromHole = (next - hole) & (INDEX_ENTRIES - 1);
+        if (fromHome >= fromHole) {
+            m_index[hole] = m_index[next];
+            hole = next;
+        }
+    }
+    m_index[hole] = IndexEntry{0, 0};
+    --m_indexSize;
 }
 
 Creature* Creatures::getSlot(int slot)
@@ -51,22 +82,23 @@ Creature* Creatures::addCreature(uint32_t id)
     if (id == 0)
         return nullptr;
     // An id added again keeps its slot, so re-adds cannot use up the registry.
-    std::map<uint32_t, uint16_t>::const_iterator it = m_index.find(id);
-    if (it != m_index.end())
-        return &g_slots[it->second];
+    if (Creature* known = getCreature(id))
+        return known;
     int slot = findFreeSlot(id);
     if (slot < 0)
         return nullptr;
-    m_index[id] = static_cast<uint16_t>(slot);
+    size_t at = entryOf(id);
+    while (m_index[at].id != 0)
+        at = (at + 1) & (INDEX_ENTRIES - 1);
+    m_index[at] = IndexEntry{id, static_cast<uint16_t>(slot)};
+    ++m_indexSize;
     return &g_slots[slot];
 }
 
 Creature* Creatures::getCreature(uint32_t id) const
 {
-    std::map<uint32_t, uint16_t>::const_iterator it = m_index.find(id);
-    if (it == m_index.end())
-        return nullptr;
-    return &g_slots[it->second];
+    const size_t at = findEntry(id);
+    return at == INDEX_ENTRIES ? nullptr : &g_slots[m_index[at].slot];
 }
 
 Creature* Creatures::getPlayer() const
@@ -87,21 +119,22 @@ void Creatures::removeCreature(uint32_t id)
 {
     if (id == 0)
         return;
-    std::map<uint32_t, uint16_t>::iterator it = m_index.find(id);
-    if (it == m_index.end()) {
+    const size_t at = findEntry(id);
+    if (at == INDEX_ENTRIES) {
         printf("!=!=! Creatures::removeCreature: error removing unknown creature\n");
         return;
     }
-    Creature& creature = g_slots[it->second];
+    Creature& creature = g_slots[m_index[at].slot];
     creature.unloadGfx();
     creature.resetWalkState();
     creature.id = 0;
-    m_index.erase(it);
+    eraseEntry(at);
 }
 
 void Creatures::clear()
 {
-    m_index.clear();
+    m_index.fill(IndexEntry{0, 0});
+    m_indexSize = 0;
     for (int i = 0; i < SLOT_COUNT; ++i) {
         g_slots[i].unloadGfx();
         g_slots[i].resetWalkState();

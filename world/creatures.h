@@ -1,8 +1,9 @@
 #ifndef ZUNT_WORLD_CREATURES_H
 #define ZUNT_WORLD_CREATURES_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 
 class Creature;
@@ -14,7 +15,12 @@ class Creatures {
 public:
     static constexpr int SLOT_COUNT = 150;
 
-    static Creatures* getInstance();
+    static Creatures* getInstance()
+    {
+        if (!s_instance)
+            s_instance = new Creatures();
+        return s_instance;
+    }
     // Deletes the index object; the slots stay.
     static void destroyInstance();
 
@@ -36,7 +42,7 @@ public:
 
     // Slot `slot` (0 to 149), or null; for the registry's users that walk every slot.
     static Creature* getSlot(int slot);
-    size_t getIndexSize() const { return m_index.size(); }
+    size_t getIndexSize() const { return m_indexSize; }
 
 private:
     Creatures() = default;
@@ -44,7 +50,22 @@ private:
     Creatures(const Creatures&) = delete;
     Creatures& operator=(const Creatures&) = delete;
 
-    std::map<uint32_t, uint16_t> m_index;
+    // The index, asked at every creature record and step: open addressing with linear probing
+    // over a fixed table of more entries than there are slots, so a free entry always ends a
+    // probe run and runs stay short. Id 0 marks a free entry; a removal moves the run's later
+    // entries back, so no entry is ever left marked as deleted.
+    struct IndexEntry {
+        uint32_t id;
+        uint16_t slot;
+    };
+    static constexpr size_t INDEX_ENTRIES = 512;
+    static size_t entryOf(uint32_t id);
+    // The entry holding id, or INDEX_ENTRIES.
+    size_t findEntry(uint32_t id) const;
+    void eraseEntry(size_t at);
+
+    std::array<IndexEntry, INDEX_ENTRIES> m_index{};
+    size_t m_indexSize = 0;
 
     static Creatures* s_instance;
 };

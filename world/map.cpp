@@ -11,12 +11,6 @@ const size_t kSpeechLineLength = 39;
 
 }  // namespace
 
-Map* Map::getInstance()
-{
-    static Map instance;
-    return &instance;
-}
-
 Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_slots(SLOT_COUNT, EMPTY_SLOT)
 {
     refillFreeTiles();

@@ -38,7 +38,12 @@ public:
     typedef std::list<std::unique_ptr<DistanceEffect>> DistanceEffectList;
     typedef std::list<MapSpeechText> SpeechTextList;
 
-    static Map* getInstance();
+    // Inline: the parsers ask for it at every tile.
+    static Map* getInstance()
+    {
+        static Map instance;
+        return &instance;
+    }
 
     // ((x & 0xFFFF) << 24) | ((y & 0xFFFF) << 8) | (z & 0xFF): ordered by x, then y, then z.
     static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);

@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-PlayerGlobals* PlayerGlobals::getInstance()
-{
-    static PlayerGlobals instance;
-    return &instance;
-}
-
 void PlayerGlobals::reset()
 {
     playerId = 0;

@@ -42,7 +42,11 @@ public:
     static constexpr int SKILL_COUNT = SKILL_FISHING + 1;
     static constexpr int GM_ACTION_COUNT = 32;
 
-    static PlayerGlobals* getInstance();
+    static PlayerGlobals* getInstance()
+    {
+        static PlayerGlobals instance;
+        return &instance;
+    }
 
     // Player id, position, world light, enter-game flag, icons, actions, stats and skills
     // become 0; the attack and follow targets and the money stay.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,60 @@ TEST_F(CreaturesTest, FullRegistryRefusesAndFreedSlotIsReused)
     EXPECT_EQ(reg()->addCreature(152), nullptr);
     // Still present ids keep answering.
     EXPECT_EQ(slotOf(reg()->getCreature(150)), 149);
+}
+
+// Many adds and removes in mixed order, with ids that crowd the index (consecutive ids, ids that
+// differ only in high bits, random ones): after every step each present id finds its own slot,
+// each removed one finds nothing, and the index holds exactly the present ids.
+TEST_F(CreaturesTest, IndexStaysExactThroughManyAddsAndRemoves)
+{
+    std::map<uint32_t, Creature*> present;
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    auto check = [&](const char* when, int step) {
+        ASSERT_EQ(reg()->getIndexSize(), present.size()) << when << step;
+        for (const auto& p : present)
+            ASSERT_EQ(reg()->getCreature(p.first), p.second) << when << step << " id " << p.first;
+    };
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 1; i <= 60; ++i)
+        ids.push_back(0x10000000u + i);
+    for (uint32_t i = 1; i <= 60; ++i)
+        ids.push_back(i << 23);
+    while (ids.size() < 400)
+        ids.push_back(next() | 1u);
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t id = ids[next() % ids.size()];
+        if (present.count(id) != 0 && next() % 2 == 0) {
+            reg()->removeCreature(id);
+            present.erase(id);
+            ASSERT_EQ(reg()->getCreature(id), nullptr) << step;
+        } else {
+            Creature* c = reg()->addCreature(id);
+            if (present.count(id) != 0)
+                ASSERT_EQ(c, present[id]) << step;
+            else if (present.size() < static_cast<size_t>(Creatures::SLOT_COUNT))
+                ASSERT_NE(c, nullptr) << step;
+            else
+                ASSERT_EQ(c, nullptr) << step;
+            if (c) {
+                ASSERT_EQ(c->id, id);
+                present[id] = c;
+            }
+        }
+        check("after step ", step);
+    }
+    for (uint32_t id : ids)
+        if (present.count(id) == 0)
+            ASSERT_EQ(reg()->getCreature(id), nullptr) << id;
+    reg()->clear();
+    present.clear();
+    check("after clear ", 0);
+    for (uint32_t id : ids)
+        ASSERT_EQ(reg()->getCreature(id), nullptr) << id;
 }
 
 TEST_F(CreaturesTest, RemoveMessages)

@@ -261,13 +261,6 @@ ObjectTypeRegistry::~ObjectTypeRegistry()
     ++s_generation;
 }
 
-ObjectTypeRegistry* ObjectTypeRegistry::getInstance()
-{
-    if (!s_instance)
-        s_instance = new ObjectTypeRegistry();
-    return s_instance;
-}
-
 void ObjectTypeRegistry::destroyInstance()
 {
     delete s_instance;

@@ -18,7 +18,13 @@ public:
     // Data-file layouts, named after the first client version that uses them.
     enum Layout { LAYOUT_740 = 740, LAYOUT_755 = 755, LAYOUT_780 = 780 };
 
-    static ObjectTypeRegistry* getInstance();
+    // Inline: every item's creation and drawing asks for it.
+    static ObjectTypeRegistry* getInstance()
+    {
+        if (!s_instance)
+            s_instance = new ObjectTypeRegistry();
+        return s_instance;
+    }
     // Deletes the registry; the next getInstance makes a new, empty one.
     static void destroyInstance();
 
