@@ -167,9 +167,11 @@ TEST_F(CreaturesTest, IndexStaysExactThroughManyAddsAndRemoves)
         }
         check("after step ", step);
     }
-    for (uint32_t id : ids)
-        if (present.count(id) == 0)
+    for (uint32_t id : ids) {
+        if (present.count(id) == 0) {
             ASSERT_EQ(reg()->getCreature(id), nullptr) << id;
+        }
+    }
     reg()->clear();
     present.clear();
     check("after clear ", 0);
