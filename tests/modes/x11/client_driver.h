@@ -11,11 +11,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "render/sprite_sdl.h"
+#include "render/zunt_font.h"
 #include "tests/render/window_capture.h"
+#include "tests/support/private_session.h"
 
 namespace modes_x11 {
 
@@ -277,6 +281,45 @@ inline bool closeNativeBox(ClientRun& run, const std::string& title, int ms = 15
     pause(300);
     return gone;
 }
+
+// The client's fonts, read from the sheets the run's binary reads.
+struct Fonts {
+    explicit Fonts(const std::string& sheets)
+        : system(sheets, 2, new SpriteSDL(sheets, 2)), game(sheets, 4, new SpriteSDL(sheets, 4)),
+          mini(sheets, 5, new SpriteSDL(sheets, 5)), aa(sheets, 7, new SpriteSDL(sheets, 7))
+    {
+    }
+    ZUNTFont system, game, mini, aa;
+};
+
+// A road through the real binary on this process's own X server, the keyboard let go of
+// before and after each test.
+class ClientRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test_support::useOwnDisplay());
+        startVideo();
+        resetKeyboard();
+    }
+    void TearDown() override
+    {
+        if (getenv("DISPLAY"))
+            resetKeyboard();
+    }
+
+    // The fonts of the run's sheets, read once while the sheets stay the same.
+    static Fonts& fonts(ClientRun& run)
+    {
+        static std::unique_ptr<Fonts> made;
+        static std::string sheets;
+        if (!made || sheets != run.sheets) {
+            made.reset(new Fonts(run.sheets));
+            sheets = run.sheets;
+        }
+        return *made;
+    }
+};
 
 }  // namespace modes_x11
 

@@ -165,15 +165,6 @@ std::string config(uint16_t port, const std::string& more)
            "\"\r\nprotocol=\"760\"\r\n" + more;
 }
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), mini(sheets, 5, new SpriteSDL(sheets, 5)),
-          aa(sheets, 7, new SpriteSDL(sheets, 7)), game(sheets, 4, new SpriteSDL(sheets, 4))
-    {
-    }
-    ZUNTFont system, mini, aa, game;
-};
-
 // One step of a run: what the test does, the frames it makes the client send (hex, in order)
 // and what the server sends once it has read them.
 struct Step {
@@ -227,31 +218,8 @@ void dragFrom(ClientRun& run, int x0, int y0, int dx, int dy, int x1, int y1,
 
 // A game of one run: the login and game connections, the client logged in as Cleo and in the
 // game, the steps done in order, then Escape.
-class GameInput : public ::testing::Test {
+class GameInput : public ClientRoad {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        render_test::startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
-    static Fonts& fonts(ClientRun& run)
-    {
-        static std::unique_ptr<Fonts> made;
-        static std::string sheets;
-        if (!made || sheets != run.sheets) {
-            made.reset(new Fonts(run.sheets));
-            sheets = run.sheets;
-        }
-        return *made;
-    }
-
     // Logs in with Return, the account, Tab, the password and Return, closes the two notices
     // of the experimental version and takes the only character; true once in the game.
     static bool enterGame(ClientRun& r)

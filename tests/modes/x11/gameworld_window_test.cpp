@@ -178,15 +178,6 @@ void writeOldDataFile(ClientRun& run)
     ASSERT_TRUE(writeDatFile(run.dir.file("Lumeth.dat"), dat));
 }
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), game(sheets, 4, new SpriteSDL(sheets, 4)),
-          mini(sheets, 5, new SpriteSDL(sheets, 5)), aa(sheets, 7, new SpriteSDL(sheets, 7))
-    {
-    }
-    ZUNTFont system, game, mini, aa;
-};
-
 // Grass: green clearly over red and blue.
 bool grassAt(const Image& shot, int x, int y)
 {
@@ -219,20 +210,8 @@ void expectMapViewOf(const Image& shot, int w, int h, int consoleTab)
     EXPECT_LT(consoleTab, h + 20) << "the console's tab";
 }
 
-class GameworldWindow : public ::testing::Test {
+class GameworldWindow : public ClientRoad {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
     static std::string config(uint16_t port, int protocol = 0)
     {
         return "[network]\r\nserver=\"127.0.0.1\"\r\nport=\"" + std::to_string(port) + "\"\r\nprotocol=\"" +

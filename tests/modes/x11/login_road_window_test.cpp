@@ -137,42 +137,9 @@ void expectChangesWithin(const Image& idle, const Image& now, Box within)
 const Box LIST_WINDOW{205, 115, 455, 425};
 const Box WAITING_BOX{100, 215, 560, 320};
 
-// The fonts of the run's sample data, as the client draws with them.
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), mini(sheets, 5, new SpriteSDL(sheets, 5)),
-          aa(sheets, 7, new SpriteSDL(sheets, 7))
-    {
-    }
-    ZUNTFont system, mini, aa;
-};
-
 // One login road: the client, its scripted server and what the screen shows.
-class LoginRoad : public ::testing::Test {
+class LoginRoad : public ClientRoad {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
-    static Fonts& fonts(ClientRun& run)
-    {
-        static std::unique_ptr<Fonts> made;
-        static std::string sheets;
-        if (!made || sheets != run.sheets) {
-            made.reset(new Fonts(run.sheets));
-            sheets = run.sheets;
-        }
-        return *made;
-    }
-
     // A frame that shows the text in that font, waited for; false when none came.
     static bool waitToSee(ClientRun& run, const std::string& name, const std::string& text, ZUNTFont& font,
                           Image* frame = nullptr)

@@ -82,20 +82,7 @@ std::string bangWindow(ClientRun& run)
 
 }  // namespace
 
-class MainMenuWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-};
+using MainMenuWindow = ClientRoad;
 
 TEST_F(MainMenuWindow, PanelWithItsCaptionsAndTheFocusFrameOnlyWithCompatibility)
 {

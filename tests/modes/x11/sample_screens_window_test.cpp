@@ -47,15 +47,6 @@ const uint8_t PLAYER_HEALTH = 100, GYPSY_HEALTH = 80, RAT_HEALTH = 50;
 // Three of the player's status icons.
 const uint16_t STATUS_ICONS = 0x0002 | 0x0010 | 0x4000;
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), mini(sheets, 5, new SpriteSDL(sheets, 5)),
-          aa(sheets, 7, new SpriteSDL(sheets, 7)), game(sheets, 4, new SpriteSDL(sheets, 4))
-    {
-    }
-    ZUNTFont system, mini, aa, game;
-};
-
 std::string u16(unsigned v)
 {
     char hex[5];
@@ -344,20 +335,8 @@ void expectNameLetters(const Image& image, const std::string& name, int health, 
     EXPECT_NEAR((first + last) / 2.0 + std::max(0, barX - 40), barX + 13.5, 2.5);
 }
 
-class SampleScreens : public ::testing::Test {
+class SampleScreens : public ClientRoad {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
     // The main menu, the options chooser and every dialog it opens, each closed again.
     static void menuAndOptions(int width, int height)
     {

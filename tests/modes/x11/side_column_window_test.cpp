@@ -109,29 +109,8 @@ void awaitRequest(ServerScript& script)
     script.step("{\"op\":\"recv\",\"timeout\":60}");
 }
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), mini(sheets, 5, new SpriteSDL(sheets, 5)),
-          aa(sheets, 7, new SpriteSDL(sheets, 7))
-    {
-    }
-    ZUNTFont system, mini, aa;
-};
-
-class SideColumnWindow : public ::testing::Test {
+class SideColumnWindow : public ClientRoad {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
     static std::string config(uint16_t port, int protocol)
     {
         return "[network]\r\nserver=\"127.0.0.1\"\r\nport=\"" + std::to_string(port) + "\"\r\nprotocol=\"" +

@@ -73,15 +73,6 @@ std::string networkSection(uint16_t port)
            "\"\r\nprotocol=\"0\"\r\nqxkey=\"1\"\r\n";
 }
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : system(sheets, 2, new SpriteSDL(sheets, 2)), mini(sheets, 5, new SpriteSDL(sheets, 5)),
-          aa(sheets, 7, new SpriteSDL(sheets, 7))
-    {
-    }
-    ZUNTFont system, mini, aa;
-};
-
 int widthOf(const std::string& text, ZUNTFont& font)
 {
     return static_cast<int>(zuntfont_size(text.c_str(), &font, 10));
@@ -109,30 +100,8 @@ std::string savedValue(ClientRun& run, const std::string& key)
     return saved.substr(start, saved.find('"', start) - start);
 }
 
-class WindowLimitsRoad : public ::testing::Test {
+class WindowLimitsRoad : public ClientRoad {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
-    static Fonts& fonts(ClientRun& run)
-    {
-        static std::unique_ptr<Fonts> made;
-        static std::string sheets;
-        if (!made || sheets != run.sheets) {
-            made.reset(new Fonts(run.sheets));
-            sheets = run.sheets;
-        }
-        return *made;
-    }
     static bool waitToFind(ClientRun& run, const std::string& name, const std::string& text, ZUNTFont& font,
                            int& x, int& y, Box region = Box{0, 0, 1 << 20, 1 << 20})
     {

@@ -89,33 +89,13 @@ void scriptTheGame(ServerScript& script)
     script.waitClose(90);
 }
 
-struct Fonts {
-    explicit Fonts(const std::string& sheets)
-        : mini(sheets, 5, new SpriteSDL(sheets, 5)), aa(sheets, 7, new SpriteSDL(sheets, 7))
-    {
-    }
-    ZUNTFont mini, aa;
-};
-
 int widthOf(const std::string& text, ZUNTFont& font)
 {
     return static_cast<int>(zuntfont_size(text.c_str(), &font, 10));
 }
 
-class OptionsInGameWindow : public ::testing::Test {
+class OptionsInGameWindow : public ClientRoad {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test_support::useOwnDisplay());
-        startVideo();
-        resetKeyboard();
-    }
-    void TearDown() override
-    {
-        if (getenv("DISPLAY"))
-            resetKeyboard();
-    }
-
     // Where the word shows inside the region, waited for; false when it did not come.
     static bool waitToFind(ClientRun& run, const std::string& name, const Word& word, Box region, int& x,
                            int& y)
