@@ -11,6 +11,8 @@
 
 namespace {
 
+const size_t REPLAY_BUFFER_SIZE = 64 * 1024;
+
 // A speed that "%f" read as negative, not a number or infinite plays at 1.0.
 double effectiveSpeed()
 {
@@ -84,7 +86,8 @@ int ConnectionReplay::readBytes(unsigned n, bool whole)
     const unsigned room = static_cast<unsigned>(NetworkMessage::BUFFER_SIZE - m_incoming.getSize());
     if (n > room)
         n = room;
-    const size_t got = fread(m_incoming.getBuffer() + m_incoming.getSize(), 1, n, m_replayFile);
+    // The replay reads from this thread alone: no stream lock.
+    const size_t got = fread_unlocked(m_incoming.getBuffer() + m_incoming.getSize(), 1, n, m_replayFile);
     m_incoming.setSize(m_incoming.getSize() + static_cast<int>(got));
     return static_cast<int>(got);
 }
@@ -92,7 +95,7 @@ int ConnectionReplay::readBytes(unsigned n, bool whole)
 bool ConnectionReplay::readRecordTime()
 {
     uint8_t b[4];
-    if (!m_replayFile || fread(b, 1, sizeof b, m_replayFile) != sizeof b)
+    if (!m_replayFile || fread_unlocked(b, 1, sizeof b, m_replayFile) != sizeof b)
         return false;
     m_nextRecordTime =
         uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
@@ -121,6 +124,8 @@ void ConnectionReplay::executeNetwork()
             closeWithError(ERROR_RESOLVE_HOST);
             return;
         }
+        // Records are read a few bytes at a time: fewer, larger reads from the file.
+        setvbuf(m_replayFile, nullptr, _IOFBF, REPLAY_BUFFER_SIZE);
         m_connectStart = 0;
         m_lastStep = now();
         m_bytesSent = 0;
