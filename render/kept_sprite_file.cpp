@@ -7,8 +7,11 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "world/types/data_file_reader.h"
 
 namespace {
 
@@ -20,6 +23,13 @@ struct KeptFile {
     // Tells this file from the ones opened before: the count of files opened so far.
     uint64_t identity = 0;
     uint64_t opened = 0;
+    uint64_t checks = 0;
+    // The open round's view: the name checked once, the size then, and the shared readers.
+    int rounds = 0;
+    bool checked = false;
+    long size = 0;
+    std::optional<DataFileReader> index;
+    std::optional<DataFileReader> blocks;
 };
 
 // Made on first use and kept to the end of the process (its descriptor closes with it).
@@ -29,11 +39,9 @@ KeptFile& kept()
     return *file;
 }
 
-}  // namespace
-
-int keptSpriteFile(const std::string& name, long& size, uint64_t* identity)
+int checkName(KeptFile& k, const std::string& name, long& size)
 {
-    KeptFile& k = kept();
+    ++k.checks;
     struct stat named;
     if (stat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
         return -1;
@@ -56,9 +64,74 @@ int keptSpriteFile(const std::string& name, long& size, uint64_t* identity)
         k.identity = ++k.opened;
         size = static_cast<long>(opened.st_size);
     }
+    return k.fd;
+}
+
+void endRoundView(KeptFile& k)
+{
+    k.checked = false;
+    k.index.reset();
+    k.blocks.reset();
+}
+
+DataFileReader* sharedReader(KeptFile& k, std::optional<DataFileReader>& reader, int fd)
+{
+    if (k.rounds == 0 || !k.checked || fd < 0 || fd != k.fd)
+        return nullptr;
+    // One that failed is made afresh: each load reads as with a reader of its own.
+    if (!reader || reader->failed())
+        reader.emplace(k.fd, k.size);
+    return &*reader;
+}
+
+}  // namespace
+
+int keptSpriteFile(const std::string& name, long& size, uint64_t* identity)
+{
+    KeptFile& k = kept();
+    if (k.rounds > 0 && k.checked && k.name == name) {
+        size = k.size;
+    } else {
+        endRoundView(k);
+        if (checkName(k, name, size) < 0)
+            return -1;
+        if (k.rounds > 0) {
+            k.checked = true;
+            k.size = size;
+        }
+    }
     if (identity)
         *identity = k.identity;
     return k.fd;
+}
+
+uint64_t keptSpriteFileChecks()
+{
+    return kept().checks;
+}
+
+void openSpriteFileRound()
+{
+    ++kept().rounds;
+}
+
+void closeSpriteFileRound()
+{
+    KeptFile& k = kept();
+    if (k.rounds > 0 && --k.rounds == 0)
+        endRoundView(k);
+}
+
+DataFileReader* keptSpriteIndexReader(int fd)
+{
+    KeptFile& k = kept();
+    return sharedReader(k, k.index, fd);
+}
+
+DataFileReader* keptSpriteBlockReader(int fd)
+{
+    KeptFile& k = kept();
+    return sharedReader(k, k.blocks, fd);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class DataFileReader;
+
 // The sprite file stays open from one sprite's load to the next: a type's sprites are loaded
 // again whenever an item of it comes back after the last one went, and opening the file costs
 // more than reading a sprite from it.
@@ -14,7 +16,25 @@
 // no readable plain file there, for the caller to look the name up as before. Read it with
 // pread: its offset is shared by every caller. size is the file's size now; identity, when
 // given, tells the opened file from every one opened before in this process.
+//
+// Within a round the name is checked at the round's first load from it only.
 int keptSpriteFile(const std::string& name, long& size, uint64_t* identity = nullptr);
+// The names checked so far (tests watch it).
+uint64_t keptSpriteFileChecks();
+
+// A type's sprites are loaded one after the other, from the same file: while a round is open
+// they are read from the file the name led to at the round's first load, as if all were loaded
+// at that moment (the name is looked up once), through two readers the round's loads share, one
+// for the header and index and one for the blocks, whose windows stay from one load to the
+// next. Rounds nest; closing the outermost one ends the sharing.
+void openSpriteFileRound();
+void closeSpriteFileRound();
+
+// The readers the open round shares for the descriptor keptSpriteFile gave, over the size it
+// found; null outside a round. One that failed is made afresh, so each load reads as with a
+// reader of its own.
+DataFileReader* keptSpriteIndexReader(int fd);
+DataFileReader* keptSpriteBlockReader(int fd);
 
 // Sprites decoded lately from the kept file: a sprite loaded again whose block holds the same
 // bytes as when it was decoded, in the same pixel layout, takes the pixels decoded then instead

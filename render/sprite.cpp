@@ -783,18 +783,22 @@ bool Sprite::loadSpr(const std::string& name, int index)
             logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
-    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
-    in.u32();
-    int count = in.u16();
+    DataFileReader own = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
+    // Within a round the header, index and blocks come through the readers its loads share.
+    DataFileReader* sharedIndex = keptSpriteIndexReader(kept);
+    DataFileReader& head = sharedIndex ? *sharedIndex : own;
+    head.seek(0);
+    head.u32();
+    int count = head.u16();
     if (index > count) {
         logPrintf(0, LOG_ERROR,
                   "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
                   index, count);
         return false;
     }
-    in.seek(6 + static_cast<long>(index - 1) * 4);
-    uint32_t offset = in.u32();
-    if (in.failed()) {
+    head.seek(6 + static_cast<long>(index - 1) * 4);
+    uint32_t offset = head.u32();
+    if (head.failed()) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
         return false;
     }
@@ -818,6 +822,8 @@ bool Sprite::loadSpr(const std::string& name, int index)
         } else {
             uint8_t block[MAX_BLOCK_SIZE];
             uint16_t size = 0;
+            DataFileReader* sharedBlocks = keptSpriteBlockReader(kept);
+            DataFileReader& in = sharedBlocks ? *sharedBlocks : own;
             bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlockBytes(in, block, size);
             // A sprite of the kept file decoded lately from the same bytes, in the same layout,
             // takes the pixels decoded then.
