@@ -170,7 +170,11 @@ struct DecodedSprites {
         while (bytes > limit && !order.empty())
             drop(std::prev(order.end()));
     }
-    static size_t sizeOf(const DecodedSprite& entry) { return sizeof entry + entry.block.capacity(); }
+    // The entry, its bytes and about what its list and table nodes take besides.
+    static size_t sizeOf(const DecodedSprite& entry)
+    {
+        return sizeof entry + entry.block.capacity() + 8 * sizeof(void*);
+    }
 };
 
 DecodedSprites& decoded()
@@ -195,8 +199,9 @@ const uint32_t* decodedSpritePixels(const DecodedSpriteKey& key, const uint8_t* 
     if (found == d.byId.end())
         return nullptr;
     const DecodedSprite& entry = *found->second;
+    // An empty block has no bytes to compare (and the entry's may have no storage).
     if (!sameFormat(entry.key, key) || entry.block.size() != blockBytes ||
-        std::memcmp(entry.block.data(), block, blockBytes) != 0)
+        (blockBytes != 0 && std::memcmp(entry.block.data(), block, blockBytes) != 0))
         return nullptr;
     d.order.splice(d.order.begin(), d.order, found->second);
     ++d.hits;

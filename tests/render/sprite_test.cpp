@@ -200,7 +200,7 @@ LoadedImage loadedImage(const std::string& name, int id)
 }
 
 // A sprite's images made fresh: shapes with transparent runs, the key colour, long runs, an
-// empty sprite.
+// empty sprite, an empty block.
 SprFile decodingCases()
 {
     SprFile spr;
@@ -214,6 +214,8 @@ SprFile decodingCases()
     spr.add(sparse);
     spr.addEmpty();
     spr.add(SprImage::solid(0xFFFFFF));
+    // A block of no bytes.
+    spr.addRaw({0, 0});
     return spr;
 }
 
