@@ -8,6 +8,7 @@
 #include "app/logger.h"
 #include "app/options.h"
 #include "platform/window_placement.h"
+#include "render/kept_sprite_file.h"
 #include "render/sprite_sdl.h"
 #include "toolkit/tovel_global_state.h"
 
@@ -44,6 +45,7 @@ EngineSDL::~EngineSDL()
 {
     logPrintf(0, LOG_INFO, "Closing SDL engine\n");
     deleteFonts();
+    clearDecodedSprites();
 }
 
 bool EngineSDL::isSupported()

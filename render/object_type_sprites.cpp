@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "render/engine.h"
+#include "render/kept_sprite_file.h"
 #include "render/sprite.h"
 #include "world/types/object_type.h"
 
@@ -12,4 +13,6 @@ void installObjectTypeSprites()
         return currentEngine ? currentEngine->createSprite("Lumeth.spr", spriteId) : nullptr;
     };
     hooks.destroy = [](Sprite* sprite) { delete sprite; };
+    hooks.startBatch = openSpriteFileRound;
+    hooks.endBatch = closeSpriteFileRound;
 }

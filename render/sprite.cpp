@@ -88,26 +88,29 @@ bool sameDisplay(const DisplayAlphaFormat& known, const SDL_Surface* video)
     return std::equal(display, display + 6, known.display);
 }
 
-// Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
-// first, so a short file fails at once; runs past the cell's 1024 pixels are not written. With
-// clearKey a pixel of the key colour is written clear (0) instead.
-int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
+// Reads a block's size and its bytes into block (MAX_BLOCK_SIZE bytes): the first part of
+// readSprBlock, with its messages. False on failure.
+bool readSprBlockBytes(DataFileReader& in, uint8_t* block, uint16_t& size)
 {
-    uint16_t size = in.u16();
+    size = in.u16();
     if (in.failed()) {
         printf("Error [readSprData] Sprite data is truncated\n");
-        return -1;
+        return false;
     }
     if (size > MAX_BLOCK_SIZE) {
         printf("Error [readSprData] Sprite size is invalid (%d)\n", size);
-        return -1;
+        return false;
     }
-    uint8_t block[MAX_BLOCK_SIZE];
     if (!in.read(block, size)) {
         printf("Error [readSprData] Sprite data is truncated\n");
-        return -1;
+        return false;
     }
+    return true;
+}
 
+// Decodes the block's bytes (read by readSprBlockBytes): the rest of readSprBlock.
+int decodeSprBlock(const uint8_t* block, uint16_t size, SDL_Surface* surface, int x0, int y0, bool clearKey)
+{
     SurfaceLock lock(surface);
     if (!lock)
         return -1;
@@ -198,6 +201,18 @@ int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool 
         coloured = !coloured;
     }
     return 0;
+}
+
+// Decodes one block from the reader into the 32x32 cell at (x0, y0). The whole block is read
+// first, so a short file fails at once; runs past the cell's 1024 pixels are not written. With
+// clearKey a pixel of the key colour is written clear (0) instead.
+int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
+{
+    uint8_t block[MAX_BLOCK_SIZE];
+    uint16_t size = 0;
+    if (!readSprBlockBytes(in, block, size))
+        return -1;
+    return decodeSprBlock(block, size, surface, x0, y0, clearKey);
 }
 
 // The products c x (component / 255) of every component value c with one outfit palette colour,
@@ -758,7 +773,8 @@ bool Sprite::loadBmp(const std::string& name)
 bool Sprite::loadSpr(const std::string& name, int index)
 {
     long keptSize = 0;
-    const int kept = keptSpriteFile(name, keptSize);
+    uint64_t identity = 0;
+    const int kept = keptSpriteFile(name, keptSize, &identity);
     FileHolder file = kept < 0 ? openDataFile(name, "Sprite") : nullptr;
     if (kept < 0 && !file)
         return false;
@@ -767,18 +783,22 @@ bool Sprite::loadSpr(const std::string& name, int index)
             logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Invalid index %d\n", index);
         return false;
     }
-    DataFileReader in = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
-    in.u32();
-    int count = in.u16();
+    DataFileReader own = kept < 0 ? DataFileReader(file.get()) : DataFileReader(kept, keptSize);
+    // Within a round the header, index and blocks come through the readers its loads share.
+    DataFileReader* sharedIndex = keptSpriteIndexReader(kept);
+    DataFileReader& head = sharedIndex ? *sharedIndex : own;
+    head.seek(0);
+    head.u32();
+    int count = head.u16();
     if (index > count) {
         logPrintf(0, LOG_ERROR,
                   "[Sprite::loadSurfaceFromFile] Loading spr index %d while we have %d sprites in file.\n",
                   index, count);
         return false;
     }
-    in.seek(6 + static_cast<long>(index - 1) * 4);
-    uint32_t offset = in.u32();
-    if (in.failed()) {
+    head.seek(6 + static_cast<long>(index - 1) * 4);
+    uint32_t offset = head.u32();
+    if (head.failed()) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Sprite file %s is truncated\n", name.c_str());
         return false;
     }
@@ -796,11 +816,33 @@ bool Sprite::loadSpr(const std::string& name, int index)
     }
     {
         SurfaceLock lock(surface.get());
-        SDL_FillRect(surface.get(), nullptr,
-                     display ? 0 : SDL_MapRGBA(surface->format, KEY_RED, KEY_GREEN, KEY_BLUE, 255));
-        if (offset != 0) {
-            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
-                      readSprBlock(in, surface.get(), 0, 0, display) == 0;
+        const uint32_t fill = display ? 0 : SDL_MapRGBA(surface->format, KEY_RED, KEY_GREEN, KEY_BLUE, 255);
+        if (offset == 0) {
+            SDL_FillRect(surface.get(), nullptr, fill);
+        } else {
+            uint8_t block[MAX_BLOCK_SIZE];
+            uint16_t size = 0;
+            DataFileReader* sharedBlocks = keptSpriteBlockReader(kept);
+            DataFileReader& in = sharedBlocks ? *sharedBlocks : own;
+            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlockBytes(in, block, size);
+            // A sprite of the kept file decoded lately from the same bytes, in the same layout,
+            // takes the pixels decoded then.
+            const SDL_PixelFormat* f = surface->format;
+            const bool keepable = ok && kept >= 0 && f->BytesPerPixel == 4 && surface->pixels &&
+                                  surface->w == 32 && surface->h == 32 && surface->pitch >= 32 * 4;
+            const DecodedSpriteKey key{identity, index, {f->Rmask, f->Gmask, f->Bmask, f->Amask}, display};
+            const uint32_t* decoded = keepable ? decodedSpritePixels(key, block, size) : nullptr;
+            if (decoded) {
+                for (int row = 0; row < 32; ++row)
+                    memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch, decoded + row * 32,
+                           32 * 4);
+            } else if (ok) {
+                SDL_FillRect(surface.get(), nullptr, fill);
+                ok = decodeSprBlock(block, size, surface.get(), 0, 0, display) == 0;
+                if (ok && keepable)
+                    keepDecodedSprite(key, block, size, static_cast<const uint8_t*>(surface->pixels),
+                                      surface->pitch);
+            }
             if (!ok) {
                 logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Problem in readSprData()\n");
                 return false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "render/kept_sprite_file.h"
 #include "render/outfit_palette.h"
 #include "render/sprite.h"
 #include "render/sprite_sdl.h"
@@ -159,6 +160,222 @@ TEST_F(SpriteTest, SpriteFileIsReadAsItsNameLeadsNow)
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(first, rgbOf(0x0A0B0C));
     EXPECT_EQ(second, rgbOf(0xC0B0A0));
+}
+
+namespace {
+
+// What a load made: the image's format, blit state and every pixel's bytes.
+struct LoadedImage {
+    uint32_t masks[4] = {};
+    int bits = 0, pitch = 0;
+    uint32_t flags = 0, colorkey = 0;
+    uint8_t alpha = 0;
+    std::vector<uint8_t> pixels;
+    bool operator==(const LoadedImage& o) const
+    {
+        return std::equal(masks, masks + 4, o.masks) && bits == o.bits && pitch == o.pitch &&
+               flags == o.flags && colorkey == o.colorkey && alpha == o.alpha && pixels == o.pixels;
+    }
+};
+
+LoadedImage loadedImage(const std::string& name, int id)
+{
+    ProbeSprite s(name, id);
+    LoadedImage l;
+    SDL_Surface* image = s.image();
+    if (!image)
+        return l;
+    const SDL_PixelFormat* f = image->format;
+    l = LoadedImage{{f->Rmask, f->Gmask, f->Bmask, f->Amask},
+                    f->BitsPerPixel,
+                    image->pitch,
+                    image->flags,
+                    f->colorkey,
+                    f->alpha,
+                    {}};
+    SurfaceLock lock(image);
+    const uint8_t* p = static_cast<const uint8_t*>(image->pixels);
+    l.pixels.assign(p, p + static_cast<size_t>(image->pitch) * image->h);
+    return l;
+}
+
+// A sprite's images made fresh: shapes with transparent runs, the key colour, long runs, an
+// empty sprite, an empty block.
+SprFile decodingCases()
+{
+    SprFile spr;
+    spr.add(patternImage());
+    SprImage keyed = SprImage::solid(0x123456);
+    keyed.fillRect(2, 3, 7, 5, 0xFF00FF);
+    keyed.fillRect(0, 31, 32, 1, 0xFE00FF);
+    spr.add(keyed);
+    SprImage sparse;
+    sparse.fillRect(30, 0, 2, 32, 0x00FF00);
+    spr.add(sparse);
+    spr.addEmpty();
+    spr.add(SprImage::solid(0xFFFFFF));
+    // A block of no bytes.
+    spr.addRaw({0, 0});
+    return spr;
+}
+
+struct DecodedSpritesTest : SpriteTest {
+    void SetUp() override
+    {
+        SpriteTest::SetUp();
+        clearDecodedSprites();
+    }
+    void TearDown() override
+    {
+        setDecodedSpriteLimit(DECODED_SPRITE_LIMIT);
+        clearDecodedSprites();
+    }
+};
+
+}  // namespace
+
+// A sprite loaded again takes the pixels decoded at its last load: the image is the one a fresh
+// decode makes, format, blit state and bytes, on displays of each depth.
+TEST_F(DecodedSpritesTest, ALoadAgainIsTheFreshDecode)
+{
+    SprFile spr = decodingCases();
+    const std::string path = dir.file("c.spr");
+    ASSERT_TRUE(writeSprFile(path, spr));
+    for (int bpp : {32, 16}) {
+        startVideo(656, 520, bpp);
+        // A first load settles the display's format.
+        loadedImage(path, 1);
+        setDecodedSpriteLimit(0);
+        std::vector<LoadedImage> fresh;
+        for (int id = 1; id <= spr.count(); ++id)
+            fresh.push_back(loadedImage(path, id));
+        EXPECT_EQ(decodedSpriteBytes(), 0u);
+        setDecodedSpriteLimit(DECODED_SPRITE_LIMIT);
+        for (int pass = 0; pass < 3; ++pass) {
+            const uint64_t hits = decodedSpriteHits();
+            for (int id = 1; id <= spr.count(); ++id) {
+                const LoadedImage again = loadedImage(path, id);
+                ASSERT_FALSE(again.pixels.empty()) << id;
+                EXPECT_TRUE(again == fresh[static_cast<size_t>(id - 1)])
+                    << bpp << " id " << id << " pass " << pass;
+            }
+            // Every sprite but the empty one (nothing to decode) comes from the kept pixels after the
+            // first pass.
+            EXPECT_EQ(decodedSpriteHits() - hits, pass == 0 ? 0u : static_cast<uint64_t>(spr.count() - 1))
+                << bpp;
+        }
+    }
+    startVideo();
+}
+
+// Pixels decoded for a display are not taken without one, where the image keeps the key colour
+// in the loaders' layout.
+TEST_F(DecodedSpritesTest, PixelsOfAnotherLayoutAreNotTaken)
+{
+    SprImage image = SprImage::solid(0x336699);
+    image.fillRect(0, 0, 4, 4, 0xFF00FF);
+    SprFile spr;
+    spr.add(image);
+    const std::string path = dir.file("n.spr");
+    ASSERT_TRUE(writeSprFile(path, spr));
+    loadedImage(path, 1);
+    const uint64_t hits = decodedSpriteHits();
+    ASSERT_EQ(loadedImage(path, 1).pixels.size(), 32u * 128u);
+    ASSERT_EQ(decodedSpriteHits(), hits + 1);
+    EXPECT_EXIT(
+        {
+            SDL_Quit();
+            ProbeSprite s(path, 1);
+            const bool ok = s.hasImage() && pixelAt(s.image(), 1, 1) == (Rgba{255, 0, 255, 255}) &&
+                            pixelAt(s.image(), 9, 9) == rgbOf(0x336699) && decodedSpriteHits() == hits + 1;
+            exit(ok ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The kept pixels are the file's as it is now: a sprite whose bytes changed in place is decoded
+// anew while the others keep theirs, and a file replaced under the name keeps nothing of the old.
+TEST_F(DecodedSpritesTest, ALoadAfterTheFileChangedReadsTheNewPixels)
+{
+    const std::string path = dir.file("w.spr");
+    auto write = [&](uint32_t first, uint32_t second, const std::string& to) {
+        SprFile spr;
+        spr.add(SprImage::solid(first));
+        spr.add(SprImage::solid(second));
+        return writeSprFile(to, spr);
+    };
+    auto colourOf = [&](int id) {
+        ProbeSprite s(path, id);
+        return s.hasImage() ? pixelAt(s.image(), 7, 7) : Rgba{0, 0, 0, 0};
+    };
+    ASSERT_TRUE(write(0x102030, 0x405060, path));
+    EXPECT_EQ(colourOf(1), rgbOf(0x102030));
+    EXPECT_EQ(colourOf(2), rgbOf(0x405060));
+    uint64_t hits = decodedSpriteHits();
+    EXPECT_EQ(colourOf(1), rgbOf(0x102030));
+    EXPECT_EQ(decodedSpriteHits(), hits + 1);
+
+    // Written again in place, the same sizes and offsets: only the second sprite's bytes differ.
+    ASSERT_TRUE(write(0x102030, 0x0A0B0C, path));
+    hits = decodedSpriteHits();
+    EXPECT_EQ(colourOf(2), rgbOf(0x0A0B0C));
+    EXPECT_EQ(decodedSpriteHits(), hits);
+    EXPECT_EQ(colourOf(1), rgbOf(0x102030));
+    EXPECT_EQ(decodedSpriteHits(), hits + 1);
+    EXPECT_EQ(colourOf(2), rgbOf(0x0A0B0C));
+    EXPECT_EQ(decodedSpriteHits(), hits + 2);
+
+    // Replaced with a file holding the same bytes: the old file's pixels are dropped, the new
+    // file's decoded.
+    ASSERT_TRUE(write(0x102030, 0x0A0B0C, path + ".new"));
+    ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+    hits = decodedSpriteHits();
+    const size_t before = decodedSpriteBytes();
+    EXPECT_EQ(colourOf(1), rgbOf(0x102030));
+    EXPECT_EQ(decodedSpriteHits(), hits);
+    EXPECT_LT(decodedSpriteBytes(), before);
+    EXPECT_EQ(colourOf(1), rgbOf(0x102030));
+    EXPECT_EQ(decodedSpriteHits(), hits + 1);
+}
+
+// The kept pixels stay within their limit, the least recently loaded going first; no limit keeps
+// none.
+TEST_F(DecodedSpritesTest, TheKeptPixelsStayWithinTheirLimit)
+{
+    SprFile spr;
+    for (int i = 0; i < 12; ++i)
+        spr.add(SprImage::solid(0x010203u * static_cast<uint32_t>(i + 1)));
+    const std::string path = dir.file("l.spr");
+    ASSERT_TRUE(writeSprFile(path, spr));
+    loadedImage(path, 1);
+    const size_t one = decodedSpriteBytes();
+    ASSERT_GT(one, 32u * 32u * 4u);
+    setDecodedSpriteLimit(3 * one + one / 2);
+    for (int id = 1; id <= 12; ++id) {
+        loadedImage(path, id);
+        EXPECT_LE(decodedSpriteBytes(), 3 * one + one / 2) << id;
+    }
+    EXPECT_EQ(decodedSpriteBytes(), 3 * one);
+    // Sprite 10 loaded again is the most recent; sprite 1 then takes the room of 11, the least
+    // recent.
+    uint64_t hits = decodedSpriteHits();
+    loadedImage(path, 10);
+    EXPECT_EQ(decodedSpriteHits(), hits + 1);
+    loadedImage(path, 1);
+    EXPECT_EQ(decodedSpriteHits(), hits + 1);
+    loadedImage(path, 10);
+    loadedImage(path, 12);
+    EXPECT_EQ(decodedSpriteHits(), hits + 3);
+    loadedImage(path, 11);
+    EXPECT_EQ(decodedSpriteHits(), hits + 3);
+
+    setDecodedSpriteLimit(0);
+    EXPECT_EQ(decodedSpriteBytes(), 0u);
+    hits = decodedSpriteHits();
+    loadedImage(path, 12);
+    loadedImage(path, 12);
+    EXPECT_EQ(decodedSpriteHits(), hits);
+    EXPECT_EQ(decodedSpriteBytes(), 0u);
 }
 
 // A sprite of the file, on a display of each depth, is the image the keyed conversion makes: a

@@ -30,6 +30,22 @@ void ObjectType::loadGfx()
     // A partial set cannot occur through this class; start over so the list matches the ids.
     unloadGfx();
     sprites.reserve(spriteIds.size());
+    struct Batch {
+        void (*end)() = nullptr;
+        Batch()
+        {
+            const ObjectTypeSpriteHooks& hooks = objectTypeSpriteHooks();
+            if (hooks.startBatch && hooks.endBatch) {
+                hooks.startBatch();
+                end = hooks.endBatch;
+            }
+        }
+        ~Batch()
+        {
+            if (end)
+                end();
+        }
+    } batch;
     for (uint16_t spriteId : spriteIds)
         sprites.emplace_back(objectTypeSpriteHooks().create(spriteId));
 }

@@ -13,10 +13,13 @@ enum StackOrder : uint16_t { STACK_ORDER_GROUND = 0, STACK_ORDER_CREATURE = 4, S
 
 // How the drawing level makes and frees the sprites of the types: the engine installs these
 // (each sprite is made by the current engine from the sprite file). Without them no type loads
-// a sprite.
+// a sprite. A type's sprites are made between startBatch and endBatch, when both are set: one
+// batch, read from the sprite file as it is at the batch's start.
 struct ObjectTypeSpriteHooks {
     Sprite* (*create)(uint16_t spriteId) = nullptr;
     void (*destroy)(Sprite* sprite) = nullptr;
+    void (*startBatch)() = nullptr;
+    void (*endBatch)() = nullptr;
 };
 ObjectTypeSpriteHooks& objectTypeSpriteHooks();
 
