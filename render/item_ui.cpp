@@ -20,11 +20,11 @@ namespace {
 // Sprite index of each fluid subtype 0 to 16.
 const int fluidcolormap[17] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 1};
 
-// Sprite::stretchBlit of a cell's sprite at (x, y); a sprite of the SDL engine takes the
-// position as it is (no conversions).
+// Sprite::stretchBlit of a cell's sprite at (x, y); a sprite of the SDL engine drawn unscaled
+// takes the position as it is (no conversions).
 inline __attribute__((always_inline)) void drawCell(Sprite* s, int x, int y, float scale)
 {
-    if (typeid(*s) == typeid(SpriteSDL))
+    if (scale == 1.0f && typeid(*s) == typeid(SpriteSDL))
         static_cast<SpriteSDL*>(s)->drawCell(currentEngine ? currentEngine->m_screen : nullptr, x, y, scale);
     else
         s->stretchBlit(static_cast<float>(x), static_cast<float>(y), 0, 0, 32, 32, 32 * scale, 32 * scale);

@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -320,8 +321,25 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
+namespace {
+
+// MapUI's cells (column c, row r at c + r * GRID_COLUMNS) in the order a floor is read and
+// drawn: column by column, each from the top.
+constexpr unsigned int GRID_COLUMNS = 18, GRID_ROWS = 14;
+const std::array<uint8_t, GRID_COLUMNS* GRID_ROWS> READ_ORDER = [] {
+    std::array<uint8_t, GRID_COLUMNS * GRID_ROWS> order{};
+    size_t k = 0;
+    for (unsigned int c = 0; c < GRID_COLUMNS; ++c)
+        for (unsigned int r = 0; r < GRID_ROWS; ++r)
+            order[k++] = static_cast<uint8_t>(c + r * GRID_COLUMNS);
+    return order;
+}();
+
+}  // namespace
+
 void MapUI::readFloor(Frame& f, int z, int d)
 {
+    static_assert(CELLS == READ_ORDER.size(), "a read order for every cell");
     // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
     // and their stacks read once, for the tiles and their neighbours, before any is drawn.
     Map* map = Map::getInstance();
@@ -367,12 +385,8 @@ void MapUI::readFloor(Frame& f, int z, int d)
     // the time the next step reads it; a whole floor's worth fetched at once would not stay in
     // the nearest cache until it is read.
     const int cellCount = columns * rows;
-    auto cellAt = [&](int k) -> Tile* {
-        return k < cellCount ? f.cells[static_cast<unsigned int>(k / rows) +
-                                       static_cast<unsigned int>(k % rows) * m_columns]
-                             : nullptr;
-    };
-    constexpr int TILE_AHEAD = 12, STACK_AHEAD = 8, THINGS_AHEAD = 4;
+    auto cellAt = [&](int k) -> Tile* { return k < cellCount ? f.cells[READ_ORDER[k]] : nullptr; };
+    constexpr int TILE_AHEAD = 36, STACK_AHEAD = 24, THINGS_AHEAD = 12;
     for (int k = 0; k < TILE_AHEAD; ++k)
         if (const Tile* tile = cellAt(k)) {
             __builtin_prefetch(tile);
@@ -400,8 +414,8 @@ void MapUI::readFloor(Frame& f, int z, int d)
         if (const Tile* ahead = cellAt(k + THINGS_AHEAD))
             for (int p = 1; p < ahead->getThingCount(); ++p)
                 __builtin_prefetch(ahead->getThingByStackPos(p));
-        const int c = k / rows, r = k % rows;
-        const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
+        const unsigned int i = READ_ORDER[k];
+        const int c = static_cast<int>(i % GRID_COLUMNS), r = static_cast<int>(i / GRID_COLUMNS);
         Tile* tile = f.cells[i];
         f.firstSlot[i] = static_cast<uint32_t>(used);
         uint8_t walkers = 0;
