@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/globals.h"
 #include "app/logger.h"
 #include "render/engine.h"
 #include "render/sprite.h"
+#include "render/sprite_sdl.h"
 #include "world/types/object_type.h"
 #include "world/types/object_type_registry.h"
 
@@ -18,7 +20,26 @@ namespace {
 // Sprite index of each fluid subtype 0 to 16.
 const int fluidcolormap[17] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 1};
 
+// Sprite::stretchBlit of a cell's sprite at (x, y); a sprite of the SDL engine drawn unscaled
+// takes the position as it is (no conversions).
+inline __attribute__((always_inline)) void drawCell(Sprite* s, int x, int y, float scale)
+{
+    if (scale == 1.0f && typeid(*s) == typeid(SpriteSDL))
+        static_cast<SpriteSDL*>(s)->drawCell(currentEngine ? currentEngine->m_screen : nullptr, x, y, scale);
+    else
+        s->stretchBlit(static_cast<float>(x), static_cast<float>(y), 0, 0, 32, 32, 32 * scale, 32 * scale);
+}
+
 // ObjectType::getSprite, here where every item of the map is drawn without a call.
+inline __attribute__((always_inline)) void drawSprite(ObjectType* type, uint32_t index, int x, int y,
+                                                      float scale)
+{
+    const std::vector<ObjectTypeSprite>& sprites = type->getSprites();
+    if (index < sprites.size())
+        if (Sprite* s = sprites[index].get())
+            drawCell(s, x, y, scale);
+}
+
 void drawSprite(ObjectType* type, uint32_t index, float x, float y, float scale)
 {
     const std::vector<ObjectTypeSprite>& sprites = type->getSprites();

@@ -122,6 +122,12 @@ void SpriteSDL::blit(float dx, float dy, float sx, float sy, float w, float h)
     drawSurface(dx, dy, sx, sy, w, h);
 }
 
+void SpriteSDL::drawCellScaled(int x, int y, float scale)
+{
+    const float size = 32 * scale;
+    stretchBlit(static_cast<float>(x), static_cast<float>(y), 0, 0, 32, 32, size, size);
+}
+
 void SpriteSDL::stretchBlit(float dx, float dy, float sx, float sy, float sw, float sh, float dw, float dh)
 {
     SDL_Surface* image = m_image.get();

@@ -91,6 +91,11 @@ void Map::prefetchTile(uint32_t x, uint32_t y, uint32_t z)
         tile->prefetchThings();
 }
 
+void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const
+{
+    __builtin_prefetch(&m_slots[slotOf(positionKey(x, y, z))]);
+}
+
 int Map::reclaimTiles()
 {
     int removed = 0;

@@ -52,6 +52,8 @@ public:
     // Asks for the memory of the position's tile and its things ahead of their use, when the
     // position has a tile; a hint only, nothing changes.
     void prefetchTile(uint32_t x, uint32_t y, uint32_t z);
+    // Asks for the memory getTile reads first for the position; a hint only.
+    void prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const;
     // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
     // outside the kept area, emptied of their creatures); null when every tile is needed.
     // The caller clears the tile before filling it.

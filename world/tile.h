@@ -40,6 +40,8 @@ public:
             return stackPos == 0 ? m_ground : m_things[static_cast<size_t>(stackPos - 1)];
         return m_things[static_cast<size_t>(stackPos)];
     }
+    // Where the things after the ground lie (the map view asks for their memory ahead of use).
+    const void* stackMemory() const { return m_things.data(); }
 
     // A ground item becomes the ground (false when there is one); anything else goes before the
     // first thing of a greater order (push: greater or equal). A full tile first loses its top

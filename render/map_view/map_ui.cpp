@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -234,7 +235,7 @@ void MapUI::renderScene()
         m_scale = std::min(static_cast<float>(m_width) / UNSCALED_WIDTH,
                            static_cast<float>(m_height) / UNSCALED_HEIGHT);
     Frame f;
-    std::fill(std::begin(f.playerCells), std::end(f.playerCells), nullptr);
+    m_playerFloorCreatures.clear();
     f.tile = tileSize();
     m_scale = static_cast<float>(f.tile) / 32;
     m_x = m_y = -HIDDEN_CELLS * f.tile;
@@ -281,8 +282,6 @@ void MapUI::renderScene()
                 if (Tile* tile =
                         f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
                     drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
-        if (d == 0)
-            std::copy(std::begin(f.cells), std::end(f.cells), std::begin(f.playerCells));
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -322,69 +321,144 @@ bool walksRight(const Creature* c)
 
 }  // namespace
 
+namespace {
+
+// MapUI's cells (column c, row r at c + r * GRID_COLUMNS) in the order a floor is read and
+// drawn: column by column, each from the top.
+constexpr unsigned int GRID_COLUMNS = 18, GRID_ROWS = 14;
+const std::array<uint8_t, GRID_COLUMNS* GRID_ROWS> READ_ORDER = [] {
+    std::array<uint8_t, GRID_COLUMNS * GRID_ROWS> order{};
+    size_t k = 0;
+    for (unsigned int c = 0; c < GRID_COLUMNS; ++c)
+        for (unsigned int r = 0; r < GRID_ROWS; ++r)
+            order[k++] = static_cast<uint8_t>(c + r * GRID_COLUMNS);
+    return order;
+}();
+
+}  // namespace
+
 void MapUI::readFloor(Frame& f, int z, int d)
 {
+    static_assert(CELLS == READ_ORDER.size(), "a read order for every cell");
     // Drawing makes and takes no tiles and moves no things: the floor's cells are looked up
     // and their stacks read once, for the tiles and their neighbours, before any is drawn.
     Map* map = Map::getInstance();
-    // The slots are kept from floor to floor for their room and written field by field where
-    // they lie (a slot built aside and copied in waits on its own stores).
-    // The tiles first, then their things asked for, then the stacks read: the world model's
-    // memory (scattered, and pushed out of the caches by the drawing since) is fetched in
-    // sweeps whose loads overlap instead of one cell's chain of loads after another.
-    for (int c = 0; c < static_cast<int>(m_columns); ++c)
-        for (int r = 0; r < static_cast<int>(m_rows); ++r)
+    const uint32_t floor = static_cast<uint32_t>(z);
+    auto mapX = [&](int column) { return offset(f.x0, column - CENTRE_COLUMN - d); };
+    auto mapY = [&](int row) { return offset(f.y0, row - CENTRE_ROW - d); };
+    const int columns = static_cast<int>(m_columns), rows = static_cast<int>(m_rows);
+    // The world model's memory is scattered and pushed out of the caches by the drawing since
+    // the last frame: it is asked for ahead of its use, without branching on what is still in
+    // flight (a mispredicted branch throws the overlapping loads away). First the lookups'
+    // memory, then the lookups: the cells, the row above them and the column left of them.
+    for (int c = -1; c < columns; ++c)
+        for (int r = c < 0 ? 0 : -1; r < rows; ++r)
+            map->prefetchLookup(mapX(c), mapY(r), floor);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
             f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns] =
-                map->getTile(offset(f.x0, c - CENTRE_COLUMN - d), offset(f.y0, r - CENTRE_ROW - d),
-                             static_cast<uint32_t>(z));
-    for (Tile* tile : f.cells)
-        if (tile) {
+                map->getTile(mapX(c), mapY(r), floor);
+    for (int c = 0; c < columns; ++c)
+        f.outer[c] = map->getTile(mapX(c), mapY(-1), floor);
+    for (int r = 0; r < rows; ++r)
+        f.outer[m_columns + static_cast<unsigned int>(r)] = map->getTile(mapX(-1), mapY(r), floor);
+    // Of the outer tiles only the walkers count.
+    for (unsigned int i = 0; i < std::size(f.outer); ++i) {
+        uint8_t walkers = 0;
+        if (const Tile* tile = f.outer[i]) {
             const int count = tile->getThingCount();
-            for (int p = 0; p < count; ++p)
-                __builtin_prefetch(tile->getThingByStackPos(p));
-        }
-    size_t used = 0;
-    for (int c = 0; c < static_cast<int>(m_columns); ++c)
-        for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-            const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
-            Tile* tile = f.cells[i];
-            f.firstSlot[i] = static_cast<uint32_t>(used);
-            uint8_t walkers = 0;
-            const int count = tile ? tile->getThingCount() : 0;
-            f.slotCount[i] = count;
-            if (used + static_cast<size_t>(count) > m_slots.size())
-                m_slots.resize(std::max(2 * m_slots.size(), used + static_cast<size_t>(count)));
-            Slot* slot = m_slots.data() + used;
-            used += static_cast<size_t>(count);
-            for (int p = 0; p < count; ++p) {
-                Slot& s = slot[p];
-                s.thing = tile->getThingByStackPos(p);
-                s.item = nullptr;
-                s.creature = nullptr;
-                s.type = nullptr;
-                s.order = 0;
-                s.count = 0;
-                if (!s.thing)
+            for (int p = 1; p < count; ++p) {
+                Thing* thing = tile->getThingByStackPos(p);
+                Creature* creature = thing ? thing->getCreature() : nullptr;
+                if (!creature || !walking(creature))
                     continue;
-                s.item = s.thing->getItem();
-                if (s.item) {
-                    s.type = s.item->getType();
-                    s.count = s.item->getCount();
-                    // Item::getOrder, from the type found already.
-                    s.order = s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM);
-                    continue;
-                }
-                s.creature = s.thing->getCreature();
-                s.order = s.thing->getOrder();
-                if (p >= 1 && s.creature && walking(s.creature)) {
-                    if (walksDown(s.creature))
-                        walkers |= WALKS_DOWN;
-                    if (walksRight(s.creature))
-                        walkers |= WALKS_RIGHT;
-                }
+                if (walksDown(creature))
+                    walkers |= WALKS_DOWN;
+                if (walksRight(creature))
+                    walkers |= WALKS_RIGHT;
             }
-            f.walkers[i] = walkers;
         }
+        f.outerWalkers[i] = walkers;
+    }
+    // The stacks in the order the cells are read (column by column): a few cells ahead the
+    // tile, nearer its ground and its stack, nearer still the stacked things, each fetched by
+    // the time the next step reads it; a whole floor's worth fetched at once would not stay in
+    // the nearest cache until it is read.
+    const int cellCount = columns * rows;
+    auto cellAt = [&](int k) -> Tile* { return k < cellCount ? f.cells[READ_ORDER[k]] : nullptr; };
+    constexpr int TILE_AHEAD = 36, STACK_AHEAD = 24, THINGS_AHEAD = 12;
+    for (int k = 0; k < TILE_AHEAD; ++k)
+        if (const Tile* tile = cellAt(k)) {
+            __builtin_prefetch(tile);
+            __builtin_prefetch(reinterpret_cast<const char*>(tile) + sizeof(Tile) - 1);
+        }
+    for (int k = 0; k < STACK_AHEAD; ++k)
+        if (const Tile* tile = cellAt(k)) {
+            __builtin_prefetch(tile->getGround());
+            __builtin_prefetch(tile->stackMemory());
+        }
+    for (int k = 0; k < THINGS_AHEAD; ++k)
+        if (const Tile* tile = cellAt(k))
+            for (int p = 1; p < tile->getThingCount(); ++p)
+                __builtin_prefetch(tile->getThingByStackPos(p));
+    size_t used = 0;
+    for (int k = 0; k < cellCount; ++k) {
+        if (const Tile* ahead = cellAt(k + TILE_AHEAD)) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Tile) - 1);
+        }
+        if (const Tile* ahead = cellAt(k + STACK_AHEAD)) {
+            __builtin_prefetch(ahead->getGround());
+            __builtin_prefetch(ahead->stackMemory());
+        }
+        if (const Tile* ahead = cellAt(k + THINGS_AHEAD))
+            for (int p = 1; p < ahead->getThingCount(); ++p)
+                __builtin_prefetch(ahead->getThingByStackPos(p));
+        const unsigned int i = READ_ORDER[k];
+        const int c = static_cast<int>(i % GRID_COLUMNS), r = static_cast<int>(i / GRID_COLUMNS);
+        Tile* tile = f.cells[i];
+        f.firstSlot[i] = static_cast<uint32_t>(used);
+        uint8_t walkers = 0;
+        const int count = tile ? tile->getThingCount() : 0;
+        f.slotCount[i] = count;
+        // The slots are kept from floor to floor for their room and written field by field
+        // where they lie (a slot built aside and copied in waits on its own stores).
+        if (used + static_cast<size_t>(count) > m_slots.size())
+            m_slots.resize(std::max(2 * m_slots.size(), used + static_cast<size_t>(count)));
+        Slot* slot = m_slots.data() + used;
+        used += static_cast<size_t>(count);
+        for (int p = 0; p < count; ++p) {
+            Slot& s = slot[p];
+            s.thing = tile->getThingByStackPos(p);
+            s.item = nullptr;
+            s.creature = nullptr;
+            s.type = nullptr;
+            s.order = 0;
+            s.count = 0;
+            if (!s.thing)
+                continue;
+            s.item = s.thing->getItem();
+            if (s.item) {
+                s.type = s.item->getType();
+                s.count = s.item->getCount();
+                // Item::getOrder, from the type found already.
+                s.order = s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM);
+                continue;
+            }
+            s.creature = s.thing->getCreature();
+            s.order = s.thing->getOrder();
+            if (d == 0 && p >= 1 && s.creature)
+                m_playerFloorCreatures.push_back(
+                    {tile, s.creature, static_cast<uint8_t>(c), static_cast<uint8_t>(r)});
+            if (p >= 1 && s.creature && walking(s.creature)) {
+                if (walksDown(s.creature))
+                    walkers |= WALKS_DOWN;
+                if (walksRight(s.creature))
+                    walkers |= WALKS_RIGHT;
+            }
+        }
+        f.walkers[i] = walkers;
+    }
 }
 
 void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
@@ -510,13 +584,20 @@ void MapUI::drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my,
     const Neighbour neighbours[] = {{0, -1, WALKS_DOWN}, {-1, 0, WALKS_RIGHT}};
     for (const Neighbour& n : neighbours) {
         const int c = column + n.dx, r = row + n.dy;
+        // A cell of this floor or of the row above or the column left of them: looked up and
+        // searched for walkers before the floor was drawn.
         Tile* tile = nullptr;
         if (c >= 0 && r >= 0) {
-            // A cell of this floor: looked up and searched for walkers before the floor was drawn.
             const unsigned int i = static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns;
             if (!(f.walkers[i] & n.kind))
                 continue;
             tile = f.cells[i];
+        } else if (c >= 0 || r >= 0) {
+            const unsigned int i =
+                r < 0 ? static_cast<unsigned int>(c) : m_columns + static_cast<unsigned int>(r);
+            if (!(f.outerWalkers[i] & n.kind))
+                continue;
+            tile = f.outer[i];
         } else {
             tile = Map::getInstance()->getTile(static_cast<uint32_t>(mx + n.dx),
                                                static_cast<uint32_t>(my + n.dy), z);
@@ -603,27 +684,14 @@ int MapUI::drawCreatureDetails(const Frame& f)
 {
     const uint32_t playerId = PlayerGlobals::getInstance()->playerId;
     int playerSpeed = 0;
-    for (int c = 0; c < static_cast<int>(m_columns); ++c)
-        for (int r = 0; r < static_cast<int>(m_rows); ++r) {
-            Tile* tile =
-                f.playerCells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns];
-            if (!tile)
-                continue;
-            const int sx = cellX(f, c);
-            const int sy = cellY(f, r);
-            const int count = tile->getThingCount();
-            for (int p = 1; p < count; ++p) {
-                Thing* thing = tile->getThingByStackPos(p);
-                Creature* creature = thing ? thing->getCreature() : nullptr;
-                if (!creature)
-                    continue;
-                creature->drawInfo(sx, sy, m_scale);
-                if (creature->id != playerId)
-                    creature->advanceWalk(tile->getSpeed());
-                else
-                    playerSpeed = tile->getSpeed();
-            }
-        }
+    for (const PlayerFloorCreature& p : m_playerFloorCreatures) {
+        Creature* creature = p.creature;
+        creature->drawInfo(cellX(f, p.column), cellY(f, p.row), m_scale);
+        if (creature->id != playerId)
+            creature->advanceWalk(p.tile->getSpeed());
+        else
+            playerSpeed = p.tile->getSpeed();
+    }
     return playerSpeed;
 }
 

@@ -118,19 +118,23 @@ private:
     };
 
     // What one frame reads of the player and the geometry, and the tiles of the cells of the
-    // floor being drawn and of the player's floor (column c, row r at c + r * m_columns).
+    // floor being drawn (column c, row r at c + r * m_columns).
     struct Frame {
         uint32_t x0, y0, z0;
         int tile;
         float wx, wy;
         Tile* cells[CELLS];
-        Tile* playerCells[CELLS];
         // Per cell of the floor being drawn: WALKS_DOWN when its tile holds a walker that the
         // tile below draws, WALKS_RIGHT one that the tile to the right draws.
         uint8_t walkers[CELLS];
         // Per cell of the floor being drawn: its tile's stack, from this slot of m_slots on.
         uint32_t firstSlot[CELLS];
         int slotCount[CELLS];
+        // The tiles of the row above the cells (column c at c) and of the column left of them
+        // (row r at m_columns + r), with their walkers as for the cells: the cells of the first
+        // row and column draw those of them that walk in.
+        Tile* outer[18 + 14];
+        uint8_t outerWalkers[18 + 14];
         // The window's clip rectangle, when the engine clips drawing to it (the SDL engine):
         // an item wholly outside it need not be drawn.
         bool clips;
@@ -160,6 +164,14 @@ private:
 
     // The stacks of the floor being drawn (Frame::firstSlot and on); kept only for its room.
     std::vector<Slot> m_slots;
+    // A creature of the player's floor above its tile's first thing, in the order the cells
+    // and stacks are read; filled as that floor is read, for the names, bars and walks.
+    struct PlayerFloorCreature {
+        Tile* tile;
+        Creature* creature;
+        uint8_t column, row;
+    };
+    std::vector<PlayerFloorCreature> m_playerFloorCreatures;
 };
 
 #endif

@@ -206,6 +206,66 @@ TEST_F(SpriteSdlTest, UnscaledStretchBlitDrawsWhatBlitDraws)
     }
 }
 
+TEST_F(SpriteSdlTest, DrawCellDrawsWhatStretchBlitDraws)
+{
+    // The map's items draw their cells through drawCell: the pixels and the zoom cache that
+    // stretchBlit (x, y, 0, 0, 32, 32, 32 x scale, 32 x scale) leaves, unscaled or scaled,
+    // tinted or not, after a scaled draw, inside, across and outside the clip rectangle and at
+    // positions beyond SDL's 16 bits.
+    struct Case {
+        float scale;
+        bool tinted;
+        bool scaledBefore;
+        int x, y;
+        bool clipped;
+    };
+    std::vector<Case> cases;
+    for (float scale : {1.0f, 1.5f})
+        for (bool tinted : {false, true})
+            for (bool scaledBefore : {false, true})
+                cases.push_back({scale, tinted, scaledBefore, 10, 12, false});
+    const int places[][2] = {{-20, 5},  {5, -20},  {70, 12}, {12, 70},
+                             {-32, 12}, {12, -32}, {50, 12}, {-8, 34}};
+    for (const auto& at : places)
+        for (float scale : {1.0f, 1.5f})
+            cases.push_back({scale, false, false, at[0], at[1], true});
+    for (int far : {40000, -40000, 70000, -70000}) {
+        cases.push_back({1.0f, false, false, far, 12, false});
+        cases.push_back({1.0f, false, false, 12, far, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + (c.tinted ? " tinted" : "") +
+                     (c.scaledBefore ? " after scaled" : "") + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y) + (c.clipped ? " clipped" : ""));
+        ProbeSprite drawn(dir.file("s.spr"), 1);
+        ProbeSprite reference(dir.file("s.spr"), 1);
+        for (ProbeSprite* s : {&drawn, &reference}) {
+            if (c.tinted)
+                s->setColor(0.5f, 0.8f, 0.3f);
+            if (c.scaledBefore)
+                s->stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
+        }
+        const SDL_Rect clip = {20, 20, 40, 40};
+        paintBackground();
+        SDL_SetClipRect(screen, c.clipped ? &clip : nullptr);
+        drawn.drawCell(screen, c.x, c.y, c.scale);
+        const std::vector<Rgba> byCell = area();
+        paintBackground();
+        SDL_SetClipRect(screen, c.clipped ? &clip : nullptr);
+        const float size = 32 * c.scale;
+        reference.stretchBlit(static_cast<float>(c.x), static_cast<float>(c.y), 0, 0, 32, 32, size, size);
+        ASSERT_EQ(byCell, area());
+        EXPECT_EQ(drawn.zoomed() != nullptr, reference.zoomed() != nullptr);
+    }
+    // Drawn inside the area, the shapes differ from the background: a draw that drew nothing
+    // would not pass.
+    ProbeSprite sprite(dir.file("s.spr"), 1);
+    paintBackground();
+    const std::vector<Rgba> before = area();
+    sprite.drawCell(screen, 10, 12, 1.0f);
+    EXPECT_NE(before, area());
+}
+
 TEST_F(SpriteSdlTest, SheetsOfPiecesStayUnencoded)
 {
     // Glyphs and skin parts are cut from their sheets; an encoded sheet would be walked from its

@@ -342,6 +342,60 @@ TEST_F(MapUIDrawTest, WalkersAreDrawnOnceByTheRightTileInTheRightPlace)
     }
 }
 
+// A walker on the row above the cells or the column left of them is drawn by the edge cell it
+// walks into (nobody draws one that walks along that row or column), once, where it is.
+TEST_F(MapUIDrawTest, WalkersFromOutsideTheCellsAreDrawnByTheEdgeCells)
+{
+    struct Case {
+        int column, row;  // the walker's cell, -1 outside
+        uint32_t direction;
+        bool pending;
+        bool drawn;
+        float dx, dy;  // from the walker's own cell at progress 0.25, scale 1
+    };
+    const Case cases[] = {
+        {5, -1, 2, true, true, 0, 8},   {6, -1, 0, false, true, 0, 24}, {0, -1, 2, true, true, 0, 8},
+        {-1, 4, 1, true, true, 8, 0},   {-1, 0, 3, false, true, 24, 0}, {-1, 13, 1, true, true, 8, 0},
+        {5, -1, 1, true, false, 0, 0},  {-1, 4, 2, true, false, 0, 0},  {-1, -1, 2, true, false, 0, 0},
+        {-1, -1, 1, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell " + std::to_string(c.column) + ", " + std::to_string(c.row) + " direction " +
+                     std::to_string(c.direction) + (c.pending ? " pending" : " moved"));
+        resetMapWorld();
+        options.stretchgame = true;
+        PlayerGlobals::getInstance()->playerId = 0x10000099;
+        // The walker's tile and the cells around it that exist.
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int column = c.column + dc, row = c.row + dr;
+                if (column < -1 || row < -1)
+                    continue;
+                put(tileAt(static_cast<uint32_t>(100 + column - 9), static_cast<uint32_t>(100 + row - 7), 7),
+                    groundOf(0));
+            }
+        Creature* walker =
+            addCreature(0x40000001, "w",
+                        Map::getInstance()->getTile(static_cast<uint32_t>(100 + c.column - 9),
+                                                    static_cast<uint32_t>(100 + c.row - 7), 7));
+        walker->walkDirection = c.direction;
+        walker->lookDirection = 2;
+        walker->m_stepPending = c.pending;
+        walker->m_walkProgress = 0.25f;
+
+        MapUI view(nullptr);
+        frame(view);
+        const std::vector<RecordedCall> drawn = blitsOf(OUTFIT_SPRITE + static_cast<int>(c.direction));
+        if (!c.drawn) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].x, cellX(c.column) + c.dx);
+        EXPECT_EQ(drawn[0].y, cellY(c.row) + c.dy);
+    }
+}
+
 // The whole view follows the player's own walk; names, bars and the light grid go with it.
 TEST_F(MapUIDrawTest, PlayersWalkMovesTheViewTheOtherWay)
 {
