@@ -104,6 +104,35 @@ void startNewCreature(Creature& c)
     c.position = Position();
 }
 
+// The item types whose records carry the count byte.
+bool carriesCount(const ObjectType& type, bool chargesCount)
+{
+    return type.isStackable || type.isFluidContainer || type.isSplash || (chargesCount && type.hasCharges);
+}
+
+// In a tile description that keeps the things it describes again: reads the item record of that
+// tag and keeps the tile's thing at the stack position for it (Tile::keepsItem); false, with
+// nothing read, for anything else.
+bool keepDescribedItem(NetworkMessage& message, Tile& tile, int stackPos, uint16_t tag, bool chargesCount)
+{
+    if (tag == THING_NEW_CREATURE || tag == THING_KNOWN_CREATURE || tag == THING_CREATURE_TURN)
+        return false;
+    const ObjectType* type = ObjectTypeRegistry::getInstance()->getItemType(tag);
+    if (!type)
+        return false;
+    // What getThing would read, read only when it is all there; else getThing meets the end.
+    const bool counted = carriesCount(*type, chargesCount);
+    if (!message.canRead(counted ? 3 : 2))
+        return false;
+    const int start = message.getReadPos();
+    message.getU16();
+    const uint8_t count = counted ? message.getU8() : 0;
+    if (tile.keepsItem(stackPos, tag, type, count))
+        return true;
+    message.setReadPos(start);
+    return false;
+}
+
 Position offsetPosition(int x, int y, int z)
 {
     return Position(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(z));
@@ -138,9 +167,7 @@ Item* ProtocolGame::getItem(NetworkMessage& message, int id)
     if (!type)
         return nullptr;
     uint8_t count = 0;
-    const bool hasCount = type->isStackable || type->isFluidContainer || type->isSplash ||
-                          (m_version.chargesCount && type->hasCharges);
-    if (hasCount && !message.getU8(count))
+    if (carriesCount(*type, m_version.chargesCount) && !message.getU8(count))
         return nullptr;
     return Item::createItem(itemId, count);
 }
@@ -270,10 +297,24 @@ bool ProtocolGame::SetTileDescription(NetworkMessage& message, const Position& p
     Tile* tile = Map::getInstance()->setTile(pos.x, pos.y, pos.z);
     if (!tile)
         return false;
-    tile->clear();
+    // The tile is described again most of the time, often with the things it holds: those stay
+    // (see Tile::keepsItem) while they match, and the rest goes before anything else is read or
+    // reported. An item deleted once the types are unloaded says so, so then nothing stays.
+    bool keeping = !tile->holdsCreature() && ObjectTypeRegistry::getInstance()->isLoaded;
+    if (!keeping)
+        tile->clear();
     for (int n = 1;; ++n) {
         uint16_t next = 0;
-        if (!message.peekU16(next))
+        const bool peeked = message.peekU16(next);
+        if (keeping) {
+            // The n - 1 things kept so far are the tile's bottom ones.
+            if (peeked && next < END_MARKER && n <= MAX_DESCRIBED_THINGS &&
+                keepDescribedItem(message, *tile, n - 1, next, m_version.chargesCount))
+                continue;
+            tile->clearFrom(n - 1);
+            keeping = false;
+        }
+        if (!peeked)
             return fail(ERROR_U16);
         if (next >= END_MARKER) {
             ProtocolEvents::onTileUpdate(pos);
