@@ -300,21 +300,17 @@ bool ProtocolGame::SetTileDescription(NetworkMessage& message, const Position& p
     // The tile is described again most of the time, often with the things it holds: those stay
     // (see Tile::keepsItem) while they match, and the rest goes before anything else is read or
     // reported. An item deleted once the types are unloaded says so, so then nothing stays.
-    bool keeping = !tile->holdsCreature() && ObjectTypeRegistry::getInstance()->isLoaded;
-    if (!keeping)
-        tile->clear();
-    for (int n = 1;; ++n) {
+    int kept = 0;
+    if (!tile->holdsCreature() && ObjectTypeRegistry::getInstance()->isLoaded) {
         uint16_t next = 0;
-        const bool peeked = message.peekU16(next);
-        if (keeping) {
-            // The n - 1 things kept so far are the tile's bottom ones.
-            if (peeked && next < END_MARKER && n <= MAX_DESCRIBED_THINGS &&
-                keepDescribedItem(message, *tile, n - 1, next, m_version.chargesCount))
-                continue;
-            tile->clearFrom(n - 1);
-            keeping = false;
-        }
-        if (!peeked)
+        while (kept < MAX_DESCRIBED_THINGS && message.peekU16(next) && next < END_MARKER &&
+               keepDescribedItem(message, *tile, kept, next, m_version.chargesCount))
+            ++kept;
+    }
+    tile->clearFrom(kept);
+    for (int n = kept + 1;; ++n) {
+        uint16_t next = 0;
+        if (!message.peekU16(next))
             return fail(ERROR_U16);
         if (next >= END_MARKER) {
             ProtocolEvents::onTileUpdate(pos);
@@ -361,12 +357,6 @@ bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, in
         }
         const int i = p / height;
         const int j = p % height;
-        // The next position is most often described too: a tile described before holds things
-        // of long ago, so their memory is asked for while this one is read.
-        if (p + 1 < count)
-            Map::getInstance()->prefetchTile(static_cast<uint32_t>(x + (p + 1) / height + offset),
-                                             static_cast<uint32_t>(y + (p + 1) % height + offset),
-                                             static_cast<uint32_t>(z));
         if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
             puts("Failed to set tile descr");
             return false;

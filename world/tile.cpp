@@ -89,8 +89,10 @@ void Tile::insertAt(int index, Thing* thing)
 
 void Tile::placeThing(Thing* thing)
 {
-    if (Creature* creature = thing->getCreature())
+    if (Creature* creature = thing->getCreature()) {
         creature->position = getPosition();
+        ++m_creatureCount;
+    }
 }
 
 bool Tile::addThing(Thing* thing, bool push)
@@ -177,6 +179,8 @@ bool Tile::removeThing(Thing* thing)
     std::copy(it + 1, end, it);
     *--end = nullptr;
     --m_stackSize;
+    if (m_creatureCount != 0 && thing->getCreature())
+        --m_creatureCount;
     return true;
 }
 
@@ -211,10 +215,15 @@ void Tile::clearFrom(int stackPos)
     } else {
         from = m_ground ? stackPos - 1 : stackPos;
     }
+    // A description that kept every thing leaves nothing to do.
+    if (!ground && from >= m_stackSize && m_effects.empty())
+        return;
     Thing* things[MAX_THINGS];
     int count = 0;
     for (int i = from; i < m_stackSize; ++i) {
         things[count++] = m_things[i];
+        if (m_creatureCount != 0 && m_things[i]->getCreature())
+            --m_creatureCount;
         m_things[i] = nullptr;
     }
     if (from < m_stackSize)
@@ -228,14 +237,6 @@ void Tile::clearFrom(int stackPos)
     effects.clear();
     if (m_effects.empty())
         m_effects.swap(effects);
-}
-
-bool Tile::holdsCreature() const
-{
-    for (int i = 0; i < m_stackSize; ++i)
-        if (m_things[i]->getCreature())
-            return true;
-    return false;
 }
 
 int Tile::countHolders(const ObjectType* type) const
@@ -252,7 +253,7 @@ int Tile::countHolders(const ObjectType* type) const
 bool Tile::keepsItem(int stackPos, uint16_t id, const ObjectType* type, uint8_t count) const
 {
     Thing* thing = getThingByStackPos(stackPos);
-    if (!thing || !type)
+    if (!thing || !type || m_creatureCount != 0)
         return false;
     const Item* item = thing->getItem();
     // A type of the item's own generation: the item holds it, as a new one would.
@@ -270,7 +271,7 @@ bool Tile::keepsItem(int stackPos, uint16_t id, const ObjectType* type, uint8_t 
         if (index > 0 && m_things[index - 1]->getOrder() > type->stackOrder)
             return false;
     }
-    if (type->wouldLoadGfx())
+    if (type->sprites.size() != type->spriteCount && type->wouldLoadGfx())
         return false;
     // The clear takes every holder on this tile away; at a refCount of more than a full tile's
     // things some holder is elsewhere.
@@ -293,6 +294,7 @@ void Tile::dropCreatures()
     for (int i = kept; i < m_stackSize; ++i)
         m_things[i] = nullptr;
     m_stackSize = static_cast<uint8_t>(kept);
+    m_creatureCount = 0;
     // Reported as a clear reports them, once they are off the tile.
     for (int i = 0; i < droppedCount; ++i) {
         if (releaseCreature(dropped[i]))

@@ -64,7 +64,7 @@ public:
     //
     // True when the tile holds a creature: a clear reports each one while the tile is empty, so
     // such a tile is cleared whole.
-    bool holdsCreature() const;
+    bool holdsCreature() const { return m_creatureCount != 0; }
     // True when the thing at the stack position (the things below it having been kept) may stay
     // for a new item of this id, type and count: it is such an item, the add would put the new
     // one at that position, and nothing but the allocation tells them apart: the new item's
@@ -126,6 +126,8 @@ private:
     // the tile is read and filled without going further in memory. No tile holds more things.
     Thing* m_things[MAX_THINGS] = {};
     uint8_t m_stackSize = 0;
+    // Creatures in the stack.
+    uint8_t m_creatureCount = 0;
     std::vector<std::unique_ptr<Effect>> m_effects;
     uint32_t m_x = 0;
     uint32_t m_y = 0;
