@@ -504,11 +504,13 @@ void GM_Gameworld::onTileUpdate(const Position& pos)
     if (!tile)
         return;
     // A new creature appears before it has a place: its battle entry is shown once it stands here.
-    for (int i = 0; i < tile->getThingCount(); ++i) {
-        Creature* creature = tile->getThingByStackPos(i)->getCreature();
-        if (creature && m_sideButtons.m_battleWindow.findEntry(creature->id)) {
-            m_sideButtons.m_battleWindow.updateVisibility();
-            break;
+    if (tile->holdsCreature()) {
+        for (int i = 0; i < tile->getThingCount(); ++i) {
+            Creature* creature = tile->getThingByStackPos(i)->getCreature();
+            if (creature && m_sideButtons.m_battleWindow.findEntry(creature->id)) {
+                m_sideButtons.m_battleWindow.updateVisibility();
+                break;
+            }
         }
     }
     if (currentEngine && currentEngine->isOpenGL())

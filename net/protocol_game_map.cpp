@@ -104,6 +104,35 @@ void startNewCreature(Creature& c)
     c.position = Position();
 }
 
+// The item types whose records carry the count byte.
+bool carriesCount(const ObjectType& type, bool chargesCount)
+{
+    return type.isStackable || type.isFluidContainer || type.isSplash || (chargesCount && type.hasCharges);
+}
+
+// In a tile description that keeps the things it describes again: reads the item record of that
+// tag and keeps the tile's thing at the stack position for it (Tile::keepsItem); false, with
+// nothing read, for anything else.
+bool keepDescribedItem(NetworkMessage& message, Tile& tile, int stackPos, uint16_t tag, bool chargesCount)
+{
+    if (tag == THING_NEW_CREATURE || tag == THING_KNOWN_CREATURE || tag == THING_CREATURE_TURN)
+        return false;
+    const ObjectType* type = ObjectTypeRegistry::getInstance()->getItemType(tag);
+    if (!type)
+        return false;
+    // What getThing would read, read only when it is all there; else getThing meets the end.
+    const bool counted = carriesCount(*type, chargesCount);
+    if (!message.canRead(counted ? 3 : 2))
+        return false;
+    const int start = message.getReadPos();
+    message.getU16();
+    const uint8_t count = counted ? message.getU8() : 0;
+    if (tile.keepsItem(stackPos, tag, type, count))
+        return true;
+    message.setReadPos(start);
+    return false;
+}
+
 Position offsetPosition(int x, int y, int z)
 {
     return Position(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(z));
@@ -138,9 +167,7 @@ Item* ProtocolGame::getItem(NetworkMessage& message, int id)
     if (!type)
         return nullptr;
     uint8_t count = 0;
-    const bool hasCount = type->isStackable || type->isFluidContainer || type->isSplash ||
-                          (m_version.chargesCount && type->hasCharges);
-    if (hasCount && !message.getU8(count))
+    if (carriesCount(*type, m_version.chargesCount) && !message.getU8(count))
         return nullptr;
     return Item::createItem(itemId, count);
 }
@@ -270,8 +297,18 @@ bool ProtocolGame::SetTileDescription(NetworkMessage& message, const Position& p
     Tile* tile = Map::getInstance()->setTile(pos.x, pos.y, pos.z);
     if (!tile)
         return false;
-    tile->clear();
-    for (int n = 1;; ++n) {
+    // The tile is described again most of the time, often with the things it holds: those stay
+    // (see Tile::keepsItem) while they match, and the rest goes before anything else is read or
+    // reported. An item deleted once the types are unloaded says so, so then nothing stays.
+    int kept = 0;
+    if (!tile->holdsCreature() && ObjectTypeRegistry::getInstance()->isLoaded) {
+        uint16_t next = 0;
+        while (kept < MAX_DESCRIBED_THINGS && message.peekU16(next) && next < END_MARKER &&
+               keepDescribedItem(message, *tile, kept, next, m_version.chargesCount))
+            ++kept;
+    }
+    tile->clearFrom(kept);
+    for (int n = kept + 1;; ++n) {
         uint16_t next = 0;
         if (!message.peekU16(next))
             return fail(ERROR_U16);
@@ -320,12 +357,6 @@ bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, in
         }
         const int i = p / height;
         const int j = p % height;
-        // The next position is most often described too: a tile described before holds things
-        // of long ago, so their memory is asked for while this one is read.
-        if (p + 1 < count)
-            Map::getInstance()->prefetchTile(static_cast<uint32_t>(x + (p + 1) / height + offset),
-                                             static_cast<uint32_t>(y + (p + 1) % height + offset),
-                                             static_cast<uint32_t>(z));
         if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
             puts("Failed to set tile descr");
             return false;

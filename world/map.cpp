@@ -41,12 +41,17 @@ size_t Map::slotOf(uint64_t key)
 
 Tile* Map::findTile(uint64_t key)
 {
+    if (m_lastTile && key == m_lastKey)
+        return m_lastTile;
     for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
         const uint64_t entry = m_slots[slot];
         if (entry == EMPTY_SLOT)
             return nullptr;
-        if (entry >> 16 == key)
-            return &(*m_tiles)[entry & 0xFFFF];
+        if (entry >> 16 == key) {
+            m_lastKey = key;
+            m_lastTile = &(*m_tiles)[entry & 0xFFFF];
+            return m_lastTile;
+        }
     }
 }
 
@@ -60,6 +65,8 @@ void Map::insertSlot(uint64_t key, uint16_t number)
 
 void Map::eraseSlot(uint64_t key)
 {
+    if (key == m_lastKey)
+        m_lastTile = nullptr;
     size_t slot = slotOf(key);
     while (m_slots[slot] != EMPTY_SLOT && m_slots[slot] >> 16 != key)
         slot = (slot + 1) & (SLOT_COUNT - 1);
@@ -83,12 +90,6 @@ void Map::eraseSlot(uint64_t key)
 Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
 {
     return findTile(positionKey(x, y, z));
-}
-
-void Map::prefetchTile(uint32_t x, uint32_t y, uint32_t z)
-{
-    if (const Tile* tile = findTile(positionKey(x, y, z)))
-        tile->prefetchThings();
 }
 
 void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const
@@ -168,6 +169,7 @@ void Map::clear()
     }
     m_index.clear();
     m_slots.assign(SLOT_COUNT, EMPTY_SLOT);
+    m_lastTile = nullptr;
     refillFreeTiles();
     // Missiles hold their object type; nothing of the old world may outlive the types.
     for (int z = 0; z < FLOOR_COUNT; ++z) {

@@ -49,9 +49,6 @@ public:
     static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);
 
     Tile* getTile(uint32_t x, uint32_t y, uint32_t z);
-    // Asks for the memory of the position's tile and its things ahead of their use, when the
-    // position has a tile; a hint only, nothing changes.
-    void prefetchTile(uint32_t x, uint32_t y, uint32_t z);
     // Asks for the memory getTile reads first for the position; a hint only.
     void prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const;
     // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
@@ -110,6 +107,10 @@ private:
     std::array<DistanceEffectList, FLOOR_COUNT> m_distanceEffects;
     std::array<SpeechTextList, FLOOR_COUNT> m_speechTexts;
     std::vector<uint64_t> m_slots;
+    // The tile findTile found last and its key: a tile is most often asked for again at once
+    // (described, then its update handled). Forgotten when its slot is erased.
+    Tile* m_lastTile = nullptr;
+    uint64_t m_lastKey = 0;
 };
 
 #endif

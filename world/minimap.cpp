@@ -81,27 +81,14 @@ void Minimap::zoomOut()
         m_zoom *= 0.5f;
 }
 
-uint32_t Minimap::areaKey(uint32_t x, uint32_t y, uint32_t z)
+MinimapArea* Minimap::findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z)
 {
-    return ((x >> 8) & 0xFF) << 24 | ((y >> 8) & 0xFF) << 16 | (z & 0xFF);
-}
-
-MinimapArea* Minimap::getArea(uint32_t x, uint32_t y, uint32_t z)
-{
-    const uint32_t key = areaKey(x, y, z);
-    if (m_lastArea && key == m_lastKey)
-        return m_lastArea;
     std::unique_ptr<MinimapArea>& area = m_areas[key];
     if (!area)
         area.reset(new MinimapArea(x, y, z));
     m_lastArea = area.get();
     m_lastKey = key;
     return m_lastArea;
-}
-
-void Minimap::setTileColor(uint32_t x, uint32_t y, uint32_t z, uint8_t colour, int speed)
-{
-    getArea(x, y, z)->setTileColor(x, y, colour, speed);
 }
 
 void Minimap::render(int x, int y, int width, int height, const Position& centre)

@@ -28,13 +28,24 @@ public:
     void zoomOut();
 
     // ((x >> 8) & 0xFF) << 24 | ((y >> 8) & 0xFF) << 16 | (z & 0xFF)
-    static uint32_t areaKey(uint32_t x, uint32_t y, uint32_t z);
-    // The area holding (x, y) on floor z, made (and read from its file) when it is new.
-    MinimapArea* getArea(uint32_t x, uint32_t y, uint32_t z);
+    static uint32_t areaKey(uint32_t x, uint32_t y, uint32_t z)
+    {
+        return ((x >> 8) & 0xFF) << 24 | ((y >> 8) & 0xFF) << 16 | (z & 0xFF);
+    }
+    // The area holding (x, y) on floor z, made (and read from its file) when it is new. Inline:
+    // every tile update asks for it.
+    MinimapArea* getArea(uint32_t x, uint32_t y, uint32_t z)
+    {
+        const uint32_t key = areaKey(x, y, z);
+        return m_lastArea && key == m_lastKey ? m_lastArea : findArea(key, x, y, z);
+    }
     const AreaMap& getAreas() const { return m_areas; }
 
     // One tile update: its colour-cube byte and speed.
-    void setTileColor(uint32_t x, uint32_t y, uint32_t z, uint8_t colour, int speed);
+    void setTileColor(uint32_t x, uint32_t y, uint32_t z, uint8_t colour, int speed)
+    {
+        getArea(x, y, z)->setTileColor(x, y, colour, speed);
+    }
 
     // Draws the areas of the centre's floor into the rectangle, scaled by the zoom and centred
     // on the position, over black, with a 3 x 3 white mark in the middle. Draws nothing outside
@@ -42,6 +53,9 @@ public:
     void render(int x, int y, int width, int height, const Position& centre);
 
 private:
+    // getArea past the last area.
+    MinimapArea* findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z);
+
     float m_zoom = 1.0f;
     AreaMap m_areas;
     // The area getArea gave last, by its key: tile updates come in runs on one area. Areas are

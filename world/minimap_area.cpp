@@ -103,13 +103,8 @@ std::string MinimapArea::fileNameOf(uint32_t x, uint32_t y, uint32_t z)
     return name;
 }
 
-void MinimapArea::setTileColor(uint32_t x, uint32_t y, uint8_t colour, int speed)
+void MinimapArea::paintTile(uint32_t x, uint32_t y, int index, uint8_t colour, int speed)
 {
-    const int index = tileIndex(x, y);
-    // A tile described again as it was (walking back over it) changes no pixel: the image and
-    // its scaled copies stay as they are.
-    if (m_colours[index] == colour && m_speeds[index] == static_cast<uint8_t>(speed & 0xFF))
-        return;
     m_colours[index] = colour;
     m_speeds[index] = static_cast<uint8_t>(speed & 0xFF);
     if (!m_sprite)

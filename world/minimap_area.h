@@ -35,8 +35,15 @@ public:
     // "%03u%03u%02u.map" of the area holding (x, y) on floor z.
     static std::string fileNameOf(uint32_t x, uint32_t y, uint32_t z);
 
-    // Stores the tile's colour and the low 8 bits of its speed and paints its pixel.
-    void setTileColor(uint32_t x, uint32_t y, uint8_t colour, int speed);
+    // Stores the tile's colour and the low 8 bits of its speed and paints its pixel. Inline: a
+    // tile described again as it was (walking back over it) changes no pixel, the image and its
+    // scaled copies stay as they are.
+    void setTileColor(uint32_t x, uint32_t y, uint8_t colour, int speed)
+    {
+        const int index = tileIndex(x, y);
+        if (m_colours[index] != colour || m_speeds[index] != static_cast<uint8_t>(speed & 0xFF))
+            paintTile(x, y, index, colour, speed);
+    }
 
     // Reads the cache file: the defaults first (colour 0, speed 255, no marks), then what the
     // file holds; a file that ends early keeps what came before the cut, with a warning.
@@ -55,6 +62,8 @@ public:
 private:
     static int tileIndex(uint32_t x, uint32_t y) { return int((x & 0xFF) * SIDE + (y & 0xFF)); }
     void paintSprite();
+    // setTileColor of a tile whose colour or speed changes.
+    void paintTile(uint32_t x, uint32_t y, int index, uint8_t colour, int speed);
 
     std::vector<uint8_t> m_colours;
     std::vector<uint8_t> m_speeds;

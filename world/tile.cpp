@@ -38,9 +38,9 @@ Tile::~Tile()
 {
     if (m_ground && !m_ground->getCreature())
         delete m_ground;
-    for (Thing* thing : m_things) {
-        if (!thing->getCreature())
-            delete thing;
+    for (int i = 0; i < m_stackSize; ++i) {
+        if (!m_things[i]->getCreature())
+            delete m_things[i];
     }
 }
 
@@ -79,10 +79,20 @@ void Tile::reportReleased(Creature* creature)
         notifyCreatureMove(creature->id, getPosition(), Position());
 }
 
+void Tile::insertAt(int index, Thing* thing)
+{
+    for (int i = m_stackSize; i > index; --i)
+        m_things[i] = m_things[i - 1];
+    m_things[index] = thing;
+    ++m_stackSize;
+}
+
 void Tile::placeThing(Thing* thing)
 {
-    if (Creature* creature = thing->getCreature())
+    if (Creature* creature = thing->getCreature()) {
         creature->position = getPosition();
+        ++m_creatureCount;
+    }
 }
 
 bool Tile::addThing(Thing* thing, bool push)
@@ -99,14 +109,17 @@ bool Tile::addThing(Thing* thing, bool push)
         return true;
     }
     Creature* evicted = isFull() ? evictTop() : nullptr;
+    // A full tile always makes room; this only keeps the stack within its storage.
+    if (m_stackSize >= MAX_THINGS)
+        return false;
     uint32_t order = thing->getOrder();
-    std::vector<Thing*>::iterator at = m_things.begin();
-    for (; at != m_things.end(); ++at) {
-        uint32_t other = (*at)->getOrder();
+    int at = 0;
+    for (; at < m_stackSize; ++at) {
+        uint32_t other = m_things[at]->getOrder();
         if (push ? other >= order : other > order)
             break;
     }
-    m_things.insert(at, thing);
+    insertAt(at, thing);
     placeThing(thing);
     reportReleased(evicted);
     return true;
@@ -135,15 +148,17 @@ bool Tile::insertThing(Thing* thing, int stackPos)
         return addThing(thing, true);
     if (stackPos < 0)
         return false;
-    size_t index = static_cast<size_t>(stackPos);
+    int index = stackPos;
     if (m_ground && index > 0)
         --index;
     // Judged against the stack as it will be after making room, before anything is evicted.
-    size_t room = m_things.size() - (isFull() ? 1 : 0);
+    int room = m_stackSize - (isFull() ? 1 : 0);
     if (index > room)
         return false;
     Creature* evicted = isFull() ? evictTop() : nullptr;
-    m_things.insert(m_things.begin() + static_cast<std::ptrdiff_t>(index), thing);
+    if (m_stackSize >= MAX_THINGS)
+        return false;
+    insertAt(index, thing);
     placeThing(thing);
     reportReleased(evicted);
     return true;
@@ -157,26 +172,24 @@ bool Tile::removeThing(Thing* thing)
         m_ground = nullptr;
         return true;
     }
-    std::vector<Thing*>::iterator it = std::find(m_things.begin(), m_things.end(), thing);
-    if (it == m_things.end())
+    Thing** end = m_things + m_stackSize;
+    Thing** it = std::find(m_things, end, thing);
+    if (it == end)
         return false;
-    m_things.erase(it);
+    std::copy(it + 1, end, it);
+    *--end = nullptr;
+    --m_stackSize;
+    if (m_creatureCount != 0 && thing->getCreature())
+        --m_creatureCount;
     return true;
 }
 
-void Tile::clear()
+void Tile::discardThings(Thing* ground, Thing* const* things, int count)
 {
-    // Unlink everything first, so an event handler sees an empty tile.
-    std::vector<Thing*> things;
-    things.swap(m_things);
-    Thing* ground = m_ground;
-    m_ground = nullptr;
-    std::vector<std::unique_ptr<Effect>> effects;
-    effects.swap(m_effects);
-
     if (ground && !ground->getCreature())
         delete ground;
-    for (Thing* thing : things) {
+    for (int i = 0; i < count; ++i) {
+        Thing* thing = things[i];
         if (Creature* creature = thing->getCreature()) {
             if (releaseCreature(creature))
                 reportReleased(creature);
@@ -184,32 +197,108 @@ void Tile::clear()
             delete thing;
         }
     }
+}
+
+void Tile::clear()
+{
+    clearFrom(0);
+}
+
+void Tile::clearFrom(int stackPos)
+{
+    // Unlink first, so an event handler sees only what stays.
+    Thing* ground = nullptr;
+    int from = 0;
+    if (stackPos <= 0) {
+        ground = m_ground;
+        m_ground = nullptr;
+    } else {
+        from = m_ground ? stackPos - 1 : stackPos;
+    }
+    // A description that kept every thing leaves nothing to do.
+    if (!ground && from >= m_stackSize && m_effects.empty())
+        return;
+    Thing* things[MAX_THINGS];
+    int count = 0;
+    for (int i = from; i < m_stackSize; ++i) {
+        things[count++] = m_things[i];
+        if (m_creatureCount != 0 && m_things[i]->getCreature())
+            --m_creatureCount;
+        m_things[i] = nullptr;
+    }
+    if (from < m_stackSize)
+        m_stackSize = static_cast<uint8_t>(from);
+    std::vector<std::unique_ptr<Effect>> effects;
+    effects.swap(m_effects);
+
+    discardThings(ground, things, count);
     // A tile is cleared and filled again with every description: it keeps the room it had
     // unless a handler has filled it meanwhile.
     effects.clear();
     if (m_effects.empty())
         m_effects.swap(effects);
-    things.clear();
-    if (m_things.empty())
-        m_things.swap(things);
+}
+
+int Tile::countHolders(const ObjectType* type) const
+{
+    int holders = 0;
+    if (m_ground && typeOf(m_ground) == type)
+        ++holders;
+    for (int i = 0; i < m_stackSize; ++i)
+        if (typeOf(m_things[i]) == type)
+            ++holders;
+    return holders;
+}
+
+bool Tile::keepsItem(int stackPos, uint16_t id, const ObjectType* type, uint8_t count) const
+{
+    Thing* thing = getThingByStackPos(stackPos);
+    if (!thing || !type || m_creatureCount != 0)
+        return false;
+    const Item* item = thing->getItem();
+    // A type of the item's own generation: the item holds it, as a new one would.
+    if (!item || item->getItemId() != id || item->getType() != type || item->getCount() != count)
+        return false;
+    // The add puts a ground item in the ground's place, on an empty tile at stack position 0;
+    // anything else after the things below unless one of them has a greater order.
+    if (type->isGround) {
+        if (thing != m_ground)
+            return false;
+    } else {
+        if (thing == m_ground)
+            return false;
+        const int index = m_ground ? stackPos - 1 : stackPos;
+        if (index > 0 && m_things[index - 1]->getOrder() > type->stackOrder)
+            return false;
+    }
+    if (type->sprites.size() != type->spriteCount && type->wouldLoadGfx())
+        return false;
+    // The clear takes every holder on this tile away; at a refCount of more than a full tile's
+    // things some holder is elsewhere.
+    return type->refCount > static_cast<uint32_t>(MAX_THINGS) ||
+           type->refCount > static_cast<uint32_t>(countHolders(type));
 }
 
 void Tile::dropCreatures()
 {
-    std::vector<Thing*> kept;
-    std::vector<Creature*> dropped;
-    kept.reserve(m_things.size());
-    for (Thing* thing : m_things) {
+    Creature* dropped[MAX_THINGS];
+    int droppedCount = 0;
+    int kept = 0;
+    for (int i = 0; i < m_stackSize; ++i) {
+        Thing* thing = m_things[i];
         if (Creature* creature = thing->getCreature())
-            dropped.push_back(creature);
+            dropped[droppedCount++] = creature;
         else
-            kept.push_back(thing);
+            m_things[kept++] = thing;
     }
-    m_things.swap(kept);
+    for (int i = kept; i < m_stackSize; ++i)
+        m_things[i] = nullptr;
+    m_stackSize = static_cast<uint8_t>(kept);
+    m_creatureCount = 0;
     // Reported as a clear reports them, once they are off the tile.
-    for (Creature* creature : dropped) {
-        if (releaseCreature(creature))
-            reportReleased(creature);
+    for (int i = 0; i < droppedCount; ++i) {
+        if (releaseCreature(dropped[i]))
+            reportReleased(dropped[i]);
     }
 }
 
@@ -217,8 +306,8 @@ void Tile::prefetchThings() const
 {
     if (m_ground)
         __builtin_prefetch(m_ground);
-    for (const Thing* thing : m_things)
-        __builtin_prefetch(thing);
+    for (int i = 0; i < m_stackSize; ++i)
+        __builtin_prefetch(m_things[i]);
 }
 
 void Tile::addEffect(uint16_t type)
@@ -259,7 +348,8 @@ bool Tile::blocksPath() const
         if (type && type->blocksPath)
             return true;
     }
-    for (Thing* thing : m_things) {
+    for (int i = 0; i < m_stackSize; ++i) {
+        Thing* thing = m_things[i];
         if (thing->getCreature())
             return true;
         const ObjectType* type = typeOf(thing);
@@ -271,8 +361,8 @@ bool Tile::blocksPath() const
 
 uint8_t Tile::getMinimapColor() const
 {
-    for (std::vector<Thing*>::const_reverse_iterator it = m_things.rbegin(); it != m_things.rend(); ++it) {
-        uint8_t colour = (*it)->getMinimapColor();
+    for (int i = m_stackSize - 1; i >= 0; --i) {
+        uint8_t colour = m_things[i]->getMinimapColor();
         if (colour != 0)
             return colour;
     }

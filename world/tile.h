@@ -10,6 +10,7 @@
 class Thing;
 class Creature;
 class Effect;
+class ObjectType;
 
 // One map square: a ground, a stack of things kept in stack order, and magic effects. The tile
 // owns its ground, items and effects; creatures belong to Creatures and are only pointed to.
@@ -30,18 +31,18 @@ public:
 
     Thing* getGround() const { return m_ground; }
     // Inline: the map view asks for every thing of every tile it draws.
-    int getThingCount() const { return static_cast<int>(m_things.size()) + (m_ground ? 1 : 0); }
+    int getThingCount() const { return static_cast<int>(m_stackSize) + (m_ground ? 1 : 0); }
     // Null when the position is below 0 or not below the count.
     Thing* getThingByStackPos(int stackPos) const
     {
         if (stackPos < 0 || stackPos >= getThingCount())
             return nullptr;
         if (m_ground)
-            return stackPos == 0 ? m_ground : m_things[static_cast<size_t>(stackPos - 1)];
-        return m_things[static_cast<size_t>(stackPos)];
+            return stackPos == 0 ? m_ground : m_things[stackPos - 1];
+        return m_things[stackPos];
     }
     // Where the things after the ground lie (the map view asks for their memory ahead of use).
-    const void* stackMemory() const { return m_things.data(); }
+    const void* stackMemory() const { return m_things; }
 
     // A ground item becomes the ground (false when there is one); anything else goes before the
     // first thing of a greater order (push: greater or equal). A full tile first loses its top
@@ -55,6 +56,23 @@ public:
     // Deletes the ground, the items and the effects; every creature of the stack that stands
     // here is moved to (0, 0, 0), with ProtocolEvents::onCreatureMove while it is registered.
     void clear();
+    // clear() for the things from the stack position on (and every effect): the things below
+    // stay, and are all an event handler sees. 0 (or less) is clear().
+    void clearFrom(int stackPos);
+
+    // A description that empties the tile and adds its things one by one may instead keep the
+    // things the tile holds already, from the bottom, as long as they are the ones it describes,
+    // and clearFrom the first that differs: the tile ends as the clear and the adds leave it.
+    //
+    // True when the tile holds a creature: a clear reports each one while the tile is empty, so
+    // such a tile is cleared whole.
+    bool holdsCreature() const { return m_creatureCount != 0; }
+    // True when the thing at the stack position (the things below it having been kept) may stay
+    // for a new item of this id, type and count: it is such an item, the add would put the new
+    // one at that position, and nothing but the allocation tells them apart: the new item's
+    // reference on the type would load no sprite, and the clear would not have unloaded them
+    // (another item, not on this tile, holds the type).
+    bool keepsItem(int stackPos, uint16_t id, const ObjectType* type, uint8_t count) const;
     // Unlinks every creature of the stack; one that still stands here moves to (0, 0, 0) and is
     // reported as in clear. Items and effects stay.
     void dropCreatures();
@@ -98,9 +116,20 @@ private:
     // its position already names another place.
     bool releaseCreature(Creature* creature);
     void placeThing(Thing* thing);
+    // The delete and report part of a clear, for things already unlinked.
+    void discardThings(Thing* ground, Thing* const* things, int count);
+    // Puts the thing at that index of the stack above the ground, moving the later ones up.
+    void insertAt(int index, Thing* thing);
+    // Items of the stack that hold the type.
+    int countHolders(const ObjectType* type) const;
 
     Thing* m_ground = nullptr;
-    std::vector<Thing*> m_things;
+    // The stack above the ground, within the tile: a description fills it again and again, and
+    // the tile is read and filled without going further in memory. No tile holds more things.
+    Thing* m_things[MAX_THINGS] = {};
+    uint8_t m_stackSize = 0;
+    // Creatures in the stack.
+    uint8_t m_creatureCount = 0;
     std::vector<std::unique_ptr<Effect>> m_effects;
     uint32_t m_x = 0;
     uint32_t m_y = 0;

@@ -369,6 +369,85 @@ TEST_F(TileTest, ClearDeletesItemsAndEffectsAndMovesCreaturesAway)
     EXPECT_EQ(Creatures::getInstance()->getCreature(kCreatureC), c);
 }
 
+// clearFrom keeps the things below the position and clears the rest as clear does; a creature
+// taken off is reported while the tile shows only what stays.
+TEST_F(TileTest, ClearFromKeepsTheBottomThings)
+{
+    struct Watcher : testsupport::RecordingWorldNotifications {
+        std::function<std::string()> stackNow;
+        void onCreatureMove(uint32_t id, const Position& from, const Position& to) override
+        {
+            RecordingWorldNotifications::onCreatureMove(id, from, to);
+            events.push_back("sees " + stackNow());
+        }
+    };
+    Watcher watcher;
+    watcher.stackNow = [this] { return stack(); };
+    build("G 1 c p q");
+    Thing* ground = tile->getGround();
+    Thing* border = tile->getThingByStackPos(1);
+    tile->addEffect(kEffect);
+    tile->clearFrom(2);
+    EXPECT_EQ(stack(), "G 1");
+    EXPECT_EQ(tile->getGround(), ground);
+    EXPECT_EQ(tile->getThingByStackPos(1), border);
+    EXPECT_TRUE(tile->getEffects().empty());
+    EXPECT_EQ(c->position, Position());
+    EXPECT_EQ(watcher.events,
+              (std::vector<std::string>{"onCreatureMove|" + std::to_string(kCreatureC) + "|100,100,7|0,0,0",
+                                        "sees G 1"}));
+    // Past the stack nothing goes; at 0 the ground goes too.
+    tile->clearFrom(5);
+    EXPECT_EQ(stack(), "G 1");
+    tile->clearFrom(0);
+    EXPECT_EQ(stack(), "");
+}
+
+// Whether a creature stands in the stack follows every way one comes and goes.
+TEST_F(TileTest, HoldsCreatureFollowsTheStack)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"items", [&] { build("G p"); }},
+        {"add", [&] { tile->addThing(c); }},
+        {"remove", [&] { tile->removeThing(c); }},
+        {"insert", [&] { tile->insertThing(c, 1); }},
+        {"insert another", [&] { tile->insertThing(d, 1); }},
+        {"remove the first", [&] { tile->removeThing(c); }},
+        {"remove an item",
+         [&] {
+             Thing* item = tile->getThingByStackPos(2);
+             tile->removeThing(item);
+             delete item;
+         }},
+        {"remove the other", [&] { tile->removeThing(d); }},
+        {"full, creature on top", [&] { build("p p p p p p p p c"); }},
+        {"pushed off", [&] { tile->addThing(make('q')); }},
+        {"clear",
+         [&] {
+             tile->clear();
+             build("G c p");
+             tile->clear();
+         }},
+        {"clearFrom above it",
+         [&] {
+             build("G c p");
+             tile->clearFrom(2);
+         }},
+        {"clearFrom below it", [&] { tile->clearFrom(1); }},
+        {"dropped",
+         [&] {
+             build("c d p");
+             tile->dropCreatures();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.first);
+        step.second();
+        EXPECT_EQ(tile->holdsCreature(), stack().find_first_of("cd") != std::string::npos) << stack();
+    }
+    EXPECT_EQ(stack(), "G p");
+}
+
 TEST_F(TileTest, ClearLeavesAReusedSlotWhereItStands)
 {
     build("G c");

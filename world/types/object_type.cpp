@@ -21,11 +21,14 @@ ObjectType::~ObjectType()
     unloadGfx();
 }
 
+bool ObjectType::wouldLoadGfx() const
+{
+    return sprites.size() != spriteCount && currentEngine && objectTypeSpriteHooks().create != nullptr;
+}
+
 void ObjectType::loadGfx()
 {
-    if (sprites.size() == spriteCount)
-        return;
-    if (!currentEngine || objectTypeSpriteHooks().create == nullptr)
+    if (!wouldLoadGfx())
         return;
     // A partial set cannot occur through this class; start over so the list matches the ids.
     unloadGfx();

@@ -41,6 +41,9 @@ public:
     // Creates every sprite of spriteIds through the sprite hooks unless all are loaded already;
     // nothing without a current engine.
     void loadGfx();
+    // True when loadGfx would make sprites now: not all are loaded, and there is an engine to
+    // make them.
+    bool wouldLoadGfx() const;
     // Deletes the loaded sprites.
     void unloadGfx();
     // True when at least one sprite is loaded and the type has sprites.
