@@ -1,9 +1,11 @@
 #include "app/logger.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -35,21 +37,29 @@ void logText(signed char level, signed char type, const char* buffer)
 {
     if (level > logVerbosity)
         return;
+    logText(level, type, buffer, strlen(buffer));
+}
+
+void logText(signed char level, signed char type, const char* text, size_t length)
+{
+    if (level > logVerbosity)
+        return;
     // The program prints from one thread: the stream's lock is left out of its busiest lines.
     if (level < 0)
         fputs_unlocked("<*!*> ", stdout);
+    const int shown = length < size_t(INT_MAX) ? static_cast<int>(length) : INT_MAX;
     switch (type) {
     case LOG_WARNING:
         platform::setConsoleColour(platform::ConsoleColour::Yellow);
-        printf("[W] %s", buffer);
+        printf("[W] %.*s", shown, text);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
     case LOG_ERROR:
         platform::setConsoleColour(platform::ConsoleColour::BrightRed);
-        printf("[E] %s", buffer);
+        printf("[E] %.*s", shown, text);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
-    default: fputs_unlocked(buffer, stdout); break;
+    default: fwrite_unlocked(text, 1, length, stdout); break;
     }
 }
 

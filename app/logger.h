@@ -1,6 +1,8 @@
 #ifndef ZUNT_APP_LOGGER_H
 #define ZUNT_APP_LOGGER_H
 
+#include <cstddef>
+
 // Levelled logger writing to standard output. A line prints when its level is at most
 // logVerbosity (always 0). No line end is added.
 extern signed char logVerbosity;
@@ -19,6 +21,8 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // logPrintf of a text as it stands, for lines written often enough that formatting shows.
 void logText(signed char level, signed char type, const char* text);
+// logText of the first length bytes of text.
+void logText(signed char level, signed char type, const char* text, size_t length);
 
 // Standard output (the logger's lines and everything printed directly: one stream, one order)
 // fully buffered in a buffer of the logger's own, since a busy frame prints thousands of lines

@@ -52,7 +52,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         char received[] = "Received packet 0x..\n";
         received[18] = HEX_DIGITS[opcode >> 4];
         received[19] = HEX_DIGITS[opcode & 15];
-        logText(0, LOG_INFO, received);
+        logText(0, LOG_INFO, received, sizeof received - 1);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
                                                  : parsePacket(opcode, message);
         if (!handled) {
