@@ -6,6 +6,7 @@
 
 #include "app/logger.h"
 #include "app/options.h"
+#include "render/kept_sprite_file.h"
 #include "render/sprite_gl.h"
 #include "toolkit/tovel_gl_backend.h"
 #include "toolkit/tovel_global_state.h"
@@ -155,6 +156,8 @@ EngineGL::~EngineGL()
     deleteFonts();
     if (tovelGetGLBackend() == &backend())
         tovelSetGLBackend(nullptr);
+    // The pixels kept for sprite reloads were decoded for this display.
+    clearDecodedSprites();
 }
 
 bool EngineGL::isSupported()

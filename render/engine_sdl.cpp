@@ -45,6 +45,7 @@ EngineSDL::~EngineSDL()
 {
     logPrintf(0, LOG_INFO, "Closing SDL engine\n");
     deleteFonts();
+    // The pixels kept for sprite reloads were decoded for this display.
     clearDecodedSprites();
 }
 
