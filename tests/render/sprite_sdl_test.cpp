@@ -52,6 +52,15 @@ protected:
         return image;
     }
 
+    // A sprite tinted, or with a zoom cache from a scaled draw, before the draw under test.
+    static void prepare(ProbeSprite& s, bool tinted, bool scaledBefore)
+    {
+        if (tinted)
+            s.setColor(0.5f, 0.8f, 0.3f);
+        if (scaledBefore)
+            s.stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
+    }
+
     // A background with every channel varying, so blending shows.
     void paintBackground()
     {
@@ -187,12 +196,8 @@ TEST_F(SpriteSdlTest, UnscaledStretchBlitDrawsWhatBlitDraws)
         const float w = static_cast<float>(c.piece.w), h = static_cast<float>(c.piece.h);
         ProbeSprite drawn(dir.file("s.spr"), 1);
         ProbeSprite reference(dir.file("s.spr"), 1);
-        for (ProbeSprite* s : {&drawn, &reference}) {
-            if (c.tinted)
-                s->setColor(0.5f, 0.8f, 0.3f);
-            if (c.scaledBefore)
-                s->stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
-        }
+        for (ProbeSprite* s : {&drawn, &reference})
+            prepare(*s, c.tinted, c.scaledBefore);
         paintBackground();
         drawn.stretchBlit(10, 12, x, y, w, h, w, h);
         EXPECT_EQ(drawn.zoomed(), nullptr);
@@ -239,12 +244,8 @@ TEST_F(SpriteSdlTest, DrawCellDrawsWhatStretchBlitDraws)
                      std::to_string(c.y) + (c.clipped ? " clipped" : ""));
         ProbeSprite drawn(dir.file("s.spr"), 1);
         ProbeSprite reference(dir.file("s.spr"), 1);
-        for (ProbeSprite* s : {&drawn, &reference}) {
-            if (c.tinted)
-                s->setColor(0.5f, 0.8f, 0.3f);
-            if (c.scaledBefore)
-                s->stretchBlit(0, 0, 0, 0, 32, 32, 48, 48);
-        }
+        for (ProbeSprite* s : {&drawn, &reference})
+            prepare(*s, c.tinted, c.scaledBefore);
         const SDL_Rect clip = {20, 20, 40, 40};
         paintBackground();
         SDL_SetClipRect(screen, c.clipped ? &clip : nullptr);
