@@ -427,7 +427,6 @@ void MapUI::readFloor(Frame& f, int z, int d)
         Tile* tile = f.cells[i];
         const int mx = tile ? static_cast<int>(tile->getX()) : 0;
         const int my = tile ? static_cast<int>(tile->getY()) : 0;
-        const bool atOrigin = mx == 0 && my == 0;
         f.firstSlot[i] = static_cast<uint32_t>(used);
         uint8_t walkers = 0;
         const int count = tile ? tile->getThingCount() : 0;
@@ -458,7 +457,7 @@ void MapUI::readFloor(Frame& f, int z, int d)
                         t = &readTypeEntry(type, reading);
                     s.order = t->order;
                     if (t->fixed) {
-                        s.cell = atOrigin ? nullptr : t->cell;
+                        s.cell = t->cell;
                         s.sdl = t->sdl;
                     } else {
                         Sprite* cell = item_cell::singleCell(type, n, mx, my);
@@ -501,6 +500,10 @@ void MapUI::readFloor(Frame& f, int z, int d)
             }
         }
         f.walkers[i] = walkers;
+        // A count label is drawn at map position (0, 0): there every item takes the blit.
+        if (tile && mx == 0 && my == 0)
+            for (int p = 0; p < count; ++p)
+                slot[p].cell = nullptr;
     }
 }
 

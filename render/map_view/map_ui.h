@@ -162,7 +162,9 @@ private:
     static unsigned int typeEntryIndex(const ObjectType* type);
     // The type's entry of this floor reading, read from the type when it has none yet.
     __attribute__((noinline)) TypeEntry& readTypeEntry(const ObjectType* type, uint32_t reading);
-    void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
+    // Inline: the floors draw thousands of tiles a frame (map_ui.cpp alone calls it).
+    inline __attribute__((always_inline)) void drawTile(const Frame& f, Tile* tile, int sx, int sy,
+                                                        int column, int row, int d);
     void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
                               int elevation);
     void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
