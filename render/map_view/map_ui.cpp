@@ -271,6 +271,22 @@ void MapUI::renderScene()
         player->getWalkOffset(dx, dy, m_scale);
     f.wx = -dx;
     f.wy = -dy;
+    for (unsigned int c = 0; c < m_columns; ++c) {
+        const int x = cellX(f, static_cast<int>(c));
+        f.columnX[c] = x;
+        f.columnClip[c] = !f.clips                     ? 0
+                          : x + f.tile <= f.clipX      ? CLIP_BEFORE
+                          : x >= f.clipX + f.clipWidth ? CLIP_AFTER
+                                                       : 0;
+    }
+    for (unsigned int r = 0; r < m_rows; ++r) {
+        const int y = cellY(f, static_cast<int>(r));
+        f.rowY[r] = y;
+        f.rowClip[r] = !f.clips                      ? 0
+                       : y + f.tile <= f.clipY       ? CLIP_BEFORE
+                       : y >= f.clipY + f.clipHeight ? CLIP_AFTER
+                                                     : 0;
+    }
 
     // 6. Darkness by the world light.
     resetLightGrid(f);
@@ -283,7 +299,7 @@ void MapUI::renderScene()
             for (int r = 0; r < static_cast<int>(m_rows); ++r)
                 if (Tile* tile =
                         f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
-                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
+                    drawTile(f, tile, f.columnX[c], f.rowY[r], c, r, d);
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -553,9 +569,9 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     // Items reach only up and to the left of their cell: those of a cell left of or above the
     // clip lie wholly outside it, those of a cell right of or below it may (much of the view's
     // border). Such an item need not be drawn.
-    const bool beforeClip = f.clips && (sx + f.tile <= f.clipX || sy + f.tile <= f.clipY);
-    const bool afterClip =
-        f.clips && !beforeClip && (sx >= f.clipX + f.clipWidth || sy >= f.clipY + f.clipHeight);
+    const unsigned int edges = f.columnClip[column] | f.rowClip[row];
+    const bool beforeClip = edges & CLIP_BEFORE;
+    const bool afterClip = !beforeClip && (edges & CLIP_AFTER);
     SDL_Surface* screen = currentEngine ? currentEngine->m_screen : nullptr;
     int e = 0;
 
@@ -563,17 +579,7 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     // after an elevating item.
     auto drawThing = [&](const Slot& s) {
         const int k = e == 0 ? 0 : static_cast<int>(static_cast<float>(e * ELEVATION_STEP) * m_scale);
-        if (Creature* creature = s.creature) {
-            if (standsOrWalksHere(creature))
-                s.thing->blit(sx - k, sy - k, m_scale, mx, my);
-            if (creature->lightLevel != 0)
-                addLightSource(column, row, d, creature->lightLevel);
-            return;
-        }
-        if (!s.item) {
-            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
-            return;
-        }
+        // Items of one sprite first, the most of a map (only items have cells).
         if (Sprite* cell = s.cell) {
             // Item::blit, which would draw just this sprite (SDL leaves out what lies outside
             // the clip).
@@ -585,6 +591,15 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
                 else
                     item_cell::drawCell(cell, x, y, m_scale);
             }
+        } else if (Creature* creature = s.creature) {
+            if (standsOrWalksHere(creature))
+                s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            if (creature->lightLevel != 0)
+                addLightSource(column, row, d, creature->lightLevel);
+            return;
+        } else if (!s.item) {
+            s.thing->blit(sx - k, sy - k, m_scale, mx, my);
+            return;
         } else {
             const bool outside = beforeClip ? ItemUI::drawsOnlyItsSprites(s.type, mx, my)
                                  : afterClip

@@ -149,7 +149,12 @@ private:
         // an item wholly outside it need not be drawn.
         bool clips;
         int clipX, clipY, clipWidth, clipHeight;
+        // The cells' screen positions by column and row, and whether a column or row lies wholly
+        // before the clip (CLIP_BEFORE: left of or above it) or after it (CLIP_AFTER).
+        int columnX[18], rowY[14];
+        uint8_t columnClip[18], rowClip[14];
     };
+    enum : uint8_t { CLIP_BEFORE = 1, CLIP_AFTER = 2 };
     enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
 
     // The cell's screen position, walk offset included.
