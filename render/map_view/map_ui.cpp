@@ -409,8 +409,13 @@ void MapUI::readFloor(Frame& f, int z, int d)
         m_floorReading = 1;
     }
     const uint32_t reading = m_floorReading;
-    auto cellAt = [&](int k) -> Tile* { return k < cellCount ? f.cells[READ_ORDER[k]] : nullptr; };
     constexpr int TILE_AHEAD = 36, STACK_AHEAD = 24, THINGS_AHEAD = 12;
+    // The cells' tiles in reading order, with none after the last for the fetches ahead.
+    Tile* ordered[CELLS + TILE_AHEAD];
+    for (int k = 0; k < cellCount; ++k)
+        ordered[k] = f.cells[READ_ORDER[k]];
+    std::fill(ordered + cellCount, std::end(ordered), nullptr);
+    auto cellAt = [&](int k) -> Tile* { return ordered[k]; };
     for (int k = 0; k < TILE_AHEAD; ++k)
         if (const Tile* tile = cellAt(k)) {
             __builtin_prefetch(tile);
@@ -439,8 +444,7 @@ void MapUI::readFloor(Frame& f, int z, int d)
             for (int p = 1; p < ahead->getThingCount(); ++p)
                 __builtin_prefetch(ahead->getThingByStackPos(p));
         const unsigned int i = READ_ORDER[k];
-        const int c = static_cast<int>(i % GRID_COLUMNS), r = static_cast<int>(i / GRID_COLUMNS);
-        Tile* tile = f.cells[i];
+        Tile* tile = ordered[k];
         const int mx = tile ? static_cast<int>(tile->getX()) : 0;
         const int my = tile ? static_cast<int>(tile->getY()) : 0;
         f.firstSlot[i] = static_cast<uint32_t>(used);
@@ -506,8 +510,8 @@ void MapUI::readFloor(Frame& f, int z, int d)
             s.creature = s.thing->getCreature();
             s.order = s.thing->getOrder();
             if (d == 0 && p >= 1 && s.creature)
-                m_playerFloorCreatures.push_back(
-                    {tile, s.creature, static_cast<uint8_t>(c), static_cast<uint8_t>(r)});
+                m_playerFloorCreatures.push_back({tile, s.creature, static_cast<uint8_t>(i % GRID_COLUMNS),
+                                                  static_cast<uint8_t>(i / GRID_COLUMNS)});
             if (p >= 1 && s.creature && walking(s.creature)) {
                 if (walksDown(s.creature))
                     walkers |= WALKS_DOWN;
