@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/logger.h"
 #include "render/engine.h"
+#include "render/item_cell.h"
 #include "render/sprite.h"
 #include "render/sprite_sdl.h"
 #include "world/types/object_type.h"
@@ -17,18 +18,10 @@
 
 namespace {
 
-// Sprite index of each fluid subtype 0 to 16.
-const int fluidcolormap[17] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 1};
-
-// Sprite::stretchBlit of a cell's sprite at (x, y); a sprite of the SDL engine drawn unscaled
-// takes the position as it is (no conversions).
-inline __attribute__((always_inline)) void drawCell(Sprite* s, int x, int y, float scale)
-{
-    if (scale == 1.0f && typeid(*s) == typeid(SpriteSDL))
-        static_cast<SpriteSDL*>(s)->drawCell(currentEngine ? currentEngine->m_screen : nullptr, x, y, scale);
-    else
-        s->stretchBlit(static_cast<float>(x), static_cast<float>(y), 0, 0, 32, 32, 32 * scale, 32 * scale);
-}
+using item_cell::displaced;
+using item_cell::drawCell;
+using item_cell::FLUID_SPRITES;
+using item_cell::stackSprite;
 
 // ObjectType::getSprite, here where every item of the map is drawn without a call.
 inline __attribute__((always_inline)) void drawSprite(ObjectType* type, uint32_t index, int x, int y,
@@ -46,40 +39,6 @@ void drawSprite(ObjectType* type, uint32_t index, float x, float y, float scale)
     if (index < sprites.size())
         if (Sprite* s = sprites[index].get())
             s->stretchBlit(x, y, 0, 0, 32, 32, 32 * scale, 32 * scale);
-}
-
-// a % b for a pattern size b of at least 1; a size of 1, the common case, takes no division.
-int patternPart(int a, int b)
-{
-    return b == 1 ? 0 : a % b;
-}
-
-uint32_t patternPart(uint32_t a, uint32_t b)
-{
-    return b == 1 ? 0 : a % b;
-}
-
-// The drawing position less the type's displacement; most types have none.
-int displaced(int v, uint16_t offset, float scale)
-{
-    return offset == 0 ? v : int(v - std::floor(offset * scale));
-}
-
-int stackSprite(uint8_t count)
-{
-    if (count == 0)
-        return 0;
-    if (count <= 4)
-        return count - 1;
-    if (count <= 9)
-        return 4;
-    if (count <= 24)
-        return 5;
-    if (count <= 49)
-        return 6;
-    if (count <= 100)
-        return 7;
-    return 0;
 }
 
 }  // namespace
@@ -115,7 +74,7 @@ void ItemUI::reportMissingSprite(uint32_t index, const ObjectType* type, uint8_t
            map_x, int(type->xdiv), map_y, int(type->ydiv), yPart, int(type->xdiv), yPart * type->xdiv,
            int(animationTime), int(type->animcount), animPart, animPart * type->xdiv * type->ydiv,
            xPart + yPart * type->xdiv + animPart * type->xdiv * type->ydiv, int(spriteSize));
-    printf("Sizeof fluidcolormap: %d\n", int(sizeof(fluidcolormap)));
+    printf("Sizeof fluidcolormap: %d\n", int(sizeof(FLUID_SPRITES)));
     printf("Count: %d\n", int(count));
 }
 
@@ -162,23 +121,7 @@ void ItemUI::blitItem(int x, int y, uint8_t count, ObjectType* type, float scale
     } else {
         uint32_t animationTime = frameTick / 500;
         uint32_t spriteSize = uint32_t(type->width) * type->height * type->layers;
-        uint32_t index;
-        if (type->isFluidContainer || type->isSplash) {
-            if (count > 16) {
-                index = animationTime % type->spriteCount;
-            } else {
-                index = fluidcolormap[count];
-                if (index >= type->spriteCount)
-                    index = 0;
-            }
-        } else if (type->fixedPattern) {
-            index = 0;
-        } else {
-            index = spriteSize *
-                    (type->xdiv * (patternPart(map_y, type->ydiv) +
-                                   type->ydiv * patternPart(animationTime, uint32_t(type->animcount))) +
-                     patternPart(map_x, type->xdiv));
-        }
+        uint32_t index = item_cell::firstIndex(type, count, map_x, map_y, animationTime, spriteSize);
         // Most types are one sprite, drawn without the loops.
         if (type->layers == 1 && type->height == 1 && type->width == 1) {
             if (index < type->spriteCount)

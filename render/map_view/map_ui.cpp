@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "app/globals.h"
 #include "app/logger.h"
@@ -18,6 +19,7 @@
 #include "modes/interface/game_mode.h"
 #include "net/protocol_game.h"
 #include "render/engine.h"
+#include "render/item_cell.h"
 #include "toolkit/tovel_point.h"
 #include "toolkit/widgets/popup.h"
 #include "ui/game/console.h"
@@ -269,6 +271,22 @@ void MapUI::renderScene()
         player->getWalkOffset(dx, dy, m_scale);
     f.wx = -dx;
     f.wy = -dy;
+    for (unsigned int c = 0; c < m_columns; ++c) {
+        const int x = cellX(f, static_cast<int>(c));
+        f.columnX[c] = x;
+        f.columnClip[c] = !f.clips                     ? 0
+                          : x + f.tile <= f.clipX      ? CLIP_BEFORE
+                          : x >= f.clipX + f.clipWidth ? CLIP_AFTER
+                                                       : 0;
+    }
+    for (unsigned int r = 0; r < m_rows; ++r) {
+        const int y = cellY(f, static_cast<int>(r));
+        f.rowY[r] = y;
+        f.rowClip[r] = !f.clips                      ? 0
+                       : y + f.tile <= f.clipY       ? CLIP_BEFORE
+                       : y >= f.clipY + f.clipHeight ? CLIP_AFTER
+                                                     : 0;
+    }
 
     // 6. Darkness by the world light.
     resetLightGrid(f);
@@ -281,7 +299,7 @@ void MapUI::renderScene()
             for (int r = 0; r < static_cast<int>(m_rows); ++r)
                 if (Tile* tile =
                         f.cells[static_cast<unsigned int>(c) + static_cast<unsigned int>(r) * m_columns])
-                    drawTile(f, tile, cellX(f, c), cellY(f, r), c, r, d);
+                    drawTile(f, tile, f.columnX[c], f.rowY[r], c, r, d);
         if (options.showtexteffects)
             drawAnimatedTexts(f, static_cast<uint32_t>(z), d);
         drawMissiles(f, static_cast<uint32_t>(z), d);
@@ -385,8 +403,19 @@ void MapUI::readFloor(Frame& f, int z, int d)
     // the time the next step reads it; a whole floor's worth fetched at once would not stay in
     // the nearest cache until it is read.
     const int cellCount = columns * rows;
-    auto cellAt = [&](int k) -> Tile* { return k < cellCount ? f.cells[READ_ORDER[k]] : nullptr; };
+    if (++m_floorReading == 0) {
+        for (TypeEntry& t : m_typeEntries)
+            t = TypeEntry{};
+        m_floorReading = 1;
+    }
+    const uint32_t reading = m_floorReading;
     constexpr int TILE_AHEAD = 36, STACK_AHEAD = 24, THINGS_AHEAD = 12;
+    // The cells' tiles in reading order, with none after the last for the fetches ahead.
+    Tile* ordered[CELLS + TILE_AHEAD];
+    for (int k = 0; k < cellCount; ++k)
+        ordered[k] = f.cells[READ_ORDER[k]];
+    std::fill(ordered + cellCount, std::end(ordered), nullptr);
+    auto cellAt = [&](int k) -> Tile* { return ordered[k]; };
     for (int k = 0; k < TILE_AHEAD; ++k)
         if (const Tile* tile = cellAt(k)) {
             __builtin_prefetch(tile);
@@ -415,8 +444,9 @@ void MapUI::readFloor(Frame& f, int z, int d)
             for (int p = 1; p < ahead->getThingCount(); ++p)
                 __builtin_prefetch(ahead->getThingByStackPos(p));
         const unsigned int i = READ_ORDER[k];
-        const int c = static_cast<int>(i % GRID_COLUMNS), r = static_cast<int>(i / GRID_COLUMNS);
-        Tile* tile = f.cells[i];
+        Tile* tile = ordered[k];
+        const int mx = tile ? static_cast<int>(tile->getX()) : 0;
+        const int my = tile ? static_cast<int>(tile->getY()) : 0;
         f.firstSlot[i] = static_cast<uint32_t>(used);
         uint8_t walkers = 0;
         const int count = tile ? tile->getThingCount() : 0;
@@ -429,27 +459,59 @@ void MapUI::readFloor(Frame& f, int z, int d)
         used += static_cast<size_t>(count);
         for (int p = 0; p < count; ++p) {
             Slot& s = slot[p];
-            s.thing = tile->getThingByStackPos(p);
-            s.item = nullptr;
+            Thing* thing = tile->getThingByStackPos(p);
+            s.thing = thing;
+            Item* item = thing ? thing->getItem() : nullptr;
+            s.item = item;
             s.creature = nullptr;
-            s.type = nullptr;
-            s.order = 0;
-            s.count = 0;
-            if (!s.thing)
-                continue;
-            s.item = s.thing->getItem();
-            if (s.item) {
-                s.type = s.item->getType();
-                s.count = s.item->getCount();
-                // Item::getOrder, from the type found already.
-                s.order = s.type ? s.type->stackOrder : uint32_t(ORDER_ITEM);
+            if (item) {
+                ObjectType* type = item->getType();
+                const uint8_t n = item->getCount();
+                s.type = type;
+                s.count = n;
+                if (type) {
+                    // What drawing the item needs of its type. Drawing loads and frees no item
+                    // type's sprites but those of a type not loaded yet, which has no cell here.
+                    const TypeEntry* t = m_typeEntries + typeEntryIndex(type);
+                    if (t->type != type || t->floor != reading)
+                        t = &readTypeEntry(type, reading);
+                    s.order = t->order;
+                    if (t->fixed) {
+                        s.cell = t->cell;
+                        s.sdl = t->sdl;
+                    } else {
+                        Sprite* cell = item_cell::singleCell(type, n, mx, my);
+                        s.cell = cell;
+                        s.sdl = cell && typeid(*cell) == typeid(SpriteSDL);
+                    }
+                    s.offsetX = t->offsetX;
+                    s.offsetY = t->offsetY;
+                    s.light = t->light;
+                    s.elevates = t->elevates;
+                } else {
+                    // Item::getOrder of an id without a type.
+                    s.order = uint32_t(ORDER_ITEM);
+                    s.cell = nullptr;
+                    s.sdl = false;
+                    s.offsetX = s.offsetY = s.light = 0;
+                    s.elevates = false;
+                }
                 continue;
             }
+            s.type = nullptr;
+            s.cell = nullptr;
+            s.sdl = false;
+            s.order = 0;
+            s.offsetX = s.offsetY = s.light = 0;
+            s.elevates = false;
+            s.count = 0;
+            if (!thing)
+                continue;
             s.creature = s.thing->getCreature();
             s.order = s.thing->getOrder();
             if (d == 0 && p >= 1 && s.creature)
-                m_playerFloorCreatures.push_back(
-                    {tile, s.creature, static_cast<uint8_t>(c), static_cast<uint8_t>(r)});
+                m_playerFloorCreatures.push_back({tile, s.creature, static_cast<uint8_t>(i % GRID_COLUMNS),
+                                                  static_cast<uint8_t>(i / GRID_COLUMNS)});
             if (p >= 1 && s.creature && walking(s.creature)) {
                 if (walksDown(s.creature))
                     walkers |= WALKS_DOWN;
@@ -458,7 +520,47 @@ void MapUI::readFloor(Frame& f, int z, int d)
             }
         }
         f.walkers[i] = walkers;
+        // A count label is drawn at map position (0, 0): there every item takes the blit.
+        if (tile && mx == 0 && my == 0)
+            for (int p = 0; p < count; ++p)
+                slot[p].cell = nullptr;
     }
+}
+
+unsigned int MapUI::typeEntryIndex(const ObjectType* type)
+{
+    static_assert(TYPE_ENTRIES == 256, "the index takes 8 bits");
+    return static_cast<unsigned int>(
+        (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+MapUI::TypeEntry& MapUI::readTypeEntry(const ObjectType* type, uint32_t reading)
+{
+    // The entries of a reading stay until the next one: a type whose place is taken goes to
+    // the next free one (or, with all taken, to the spare, read again each time).
+    unsigned int i = typeEntryIndex(type);
+    TypeEntry* found = &m_spareTypeEntry;
+    for (unsigned int n = 0; n < TYPE_ENTRIES; ++n, i = (i + 1) % TYPE_ENTRIES) {
+        TypeEntry& e = m_typeEntries[i];
+        if (e.floor != reading) {
+            found = &e;
+            break;
+        }
+        if (e.type == type)
+            return e;
+    }
+    TypeEntry& t = *found;
+    t.type = type;
+    t.floor = reading;
+    t.fixed = item_cell::fixedCell(type);
+    t.cell = t.fixed ? type->getSprites()[0].get() : nullptr;
+    t.sdl = t.cell && typeid(*t.cell) == typeid(SpriteSDL);
+    t.order = type->stackOrder;
+    t.offsetX = type->offsetX;
+    t.offsetY = type->offsetY;
+    t.light = type->lightLevel;
+    t.elevates = type->hasElevation;
+    return t;
 }
 
 void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d)
@@ -471,40 +573,51 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     // Items reach only up and to the left of their cell: those of a cell left of or above the
     // clip lie wholly outside it, those of a cell right of or below it may (much of the view's
     // border). Such an item need not be drawn.
-    const bool beforeClip = f.clips && (sx + f.tile <= f.clipX || sy + f.tile <= f.clipY);
-    const bool afterClip =
-        f.clips && !beforeClip && (sx >= f.clipX + f.clipWidth || sy >= f.clipY + f.clipHeight);
+    const unsigned int edges = f.columnClip[column] | f.rowClip[row];
+    const bool beforeClip = edges & CLIP_BEFORE;
+    const bool afterClip = !beforeClip && (edges & CLIP_AFTER);
+    SDL_Surface* screen = currentEngine ? currentEngine->m_screen : nullptr;
     int e = 0;
 
     // One thing of the stack (creatures only when this tile shows them), raising the elevation
     // after an elevating item.
     auto drawThing = [&](const Slot& s) {
         const int k = e == 0 ? 0 : static_cast<int>(static_cast<float>(e * ELEVATION_STEP) * m_scale);
-        if (Creature* creature = s.creature) {
+        // Items of one sprite first, the most of a map (only items have cells).
+        if (Sprite* cell = s.cell) {
+            // Item::blit, which would draw just this sprite (SDL leaves out what lies outside
+            // the clip).
+            if (!beforeClip) {
+                const int x = item_cell::displaced(sx - k, s.offsetX, m_scale);
+                const int y = item_cell::displaced(sy - k, s.offsetY, m_scale);
+                if (s.sdl)
+                    static_cast<SpriteSDL*>(cell)->drawCell(screen, x, y, m_scale);
+                else
+                    item_cell::drawCell(cell, x, y, m_scale);
+            }
+        } else if (Creature* creature = s.creature) {
             if (standsOrWalksHere(creature))
                 s.thing->blit(sx - k, sy - k, m_scale, mx, my);
             if (creature->lightLevel != 0)
                 addLightSource(column, row, d, creature->lightLevel);
             return;
-        }
-        if (!s.item) {
+        } else if (!s.item) {
             s.thing->blit(sx - k, sy - k, m_scale, mx, my);
             return;
+        } else {
+            const bool outside = beforeClip ? ItemUI::drawsOnlyItsSprites(s.type, mx, my)
+                                 : afterClip
+                                     ? ItemUI::drawsOnlyOutside(s.type, sx - k, sy - k, m_scale, mx, my,
+                                                                f.clipX, f.clipY, f.clipWidth, f.clipHeight)
+                                     : false;
+            // Item::blit, without finding the type again.
+            if (!outside)
+                s.item->blitItem(sx - k, sy - k, s.count, s.type, m_scale, mx, my);
         }
-        const bool outside = beforeClip ? ItemUI::drawsOnlyItsSprites(s.type, mx, my)
-                             : afterClip
-                                 ? ItemUI::drawsOnlyOutside(s.type, sx - k, sy - k, m_scale, mx, my, f.clipX,
-                                                            f.clipY, f.clipWidth, f.clipHeight)
-                                 : false;
-        // Item::blit, without finding the type again.
-        if (!outside)
-            s.item->blitItem(sx - k, sy - k, s.count, s.type, m_scale, mx, my);
-        if (s.type) {
-            if (s.type->hasElevation)
-                ++e;
-            if (s.type->lightLevel != 0)
-                addLightSource(column, row, d, s.type->lightLevel);
-        }
+        if (s.elevates)
+            ++e;
+        if (s.light != 0)
+            addLightSource(column, row, d, s.light);
     };
     // The walkers of the tile above and the one to the left that their tiles leave to this one
     // (inside the cells they are known already; most tiles have none), then the effects.
@@ -518,56 +631,54 @@ void MapUI::drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int
     };
 
     // The ground, order 1 and 2 upward, ordinary items downward from the top, creatures, then
-    // the walkers and effects, then order 3 items upward.
+    // the walkers and effects, then order 3 items upward: the stack positions in that order
+    // first, then one loop draws them (with one place that draws a thing, inlined).
+    if (m_drawOrder.size() < static_cast<size_t>(count))
+        m_drawOrder.resize(static_cast<size_t>(count));
+    uint16_t* order = m_drawOrder.data();
+    int n = 0;
+    // The walkers and effects come before order[walkersAt]; after all without order 3 items.
+    int walkersAt = -1;
+    int invalid = -1;
     const bool ground = tile->getGround() != nullptr;
     if (ground)
-        drawThing(slots[0]);
-    enum Phase { UP_TOP_ORDERS, DOWN_ITEMS, DOWN_CREATURES, UP_TOP_ITEMS } phase = UP_TOP_ORDERS;
+        order[n++] = 0;
+    // Each run ends at a missing thing (with the warning, and nothing more of the stack) or
+    // at the first of another order; the top items of order 3 follow the walkers upward from
+    // the first thing above order 2.
     const int last = count - 1;
     int p = ground ? 1 : 0;
-    int remembered = p;
-    bool walkersDone = false;
-    while (p >= 0 && p <= last) {
-        const Slot& s = slots[p];
-        if (!s.thing) {
-            logPrintf(0, LOG_WARNING, "Thing invalid %d\n", p);
-            break;
-        }
-        const uint32_t order = s.order;
-        if (phase == UP_TOP_ORDERS) {
-            if (order <= ORDER_TOP_LAST) {
-                drawThing(s);
-                ++p;
-            } else {
-                remembered = p;
-                p = last;
-                phase = DOWN_ITEMS;
-            }
-        } else if (phase == DOWN_ITEMS) {
-            if (order == ORDER_ITEM) {
-                drawThing(s);
-                --p;
-            } else {
-                phase = DOWN_CREATURES;
-            }
-        } else if (phase == DOWN_CREATURES) {
-            if (order == ORDER_CREATURE) {
-                drawThing(s);
-                --p;
-            } else {
-                drawWalkersAndEffects();
-                walkersDone = true;
-                p = remembered;
-                phase = UP_TOP_ITEMS;
-            }
-        } else {
-            if (order != ORDER_TOP)
-                break;
-            drawThing(s);
-            ++p;
+    while (p <= last && slots[p].thing && slots[p].order <= ORDER_TOP_LAST)
+        order[n++] = static_cast<uint16_t>(p++);
+    if (p <= last && !slots[p].thing) {
+        invalid = p;
+    } else if (p <= last) {
+        const int remembered = p;
+        int q = last;
+        while (q >= 0 && slots[q].thing && slots[q].order == ORDER_ITEM)
+            order[n++] = static_cast<uint16_t>(q--);
+        while (q >= 0 && slots[q].thing && slots[q].order == ORDER_CREATURE)
+            order[n++] = static_cast<uint16_t>(q--);
+        if (q >= 0 && !slots[q].thing) {
+            invalid = q;
+        } else if (q >= 0) {
+            walkersAt = n;
+            for (q = remembered; q <= last && slots[q].thing && slots[q].order == ORDER_TOP; ++q)
+                order[n++] = static_cast<uint16_t>(q);
+            if (q <= last && !slots[q].thing)
+                invalid = q;
         }
     }
-    if (!walkersDone)
+    for (int i = 0; i < n; ++i) {
+        if (i == walkersAt)
+            drawWalkersAndEffects();
+        drawThing(slots[order[i]]);
+    }
+    if (walkersAt == n)
+        drawWalkersAndEffects();
+    if (invalid >= 0)
+        logPrintf(0, LOG_WARNING, "Thing invalid %d\n", invalid);
+    if (walkersAt < 0)
         drawWalkersAndEffects();
 }
 

@@ -12,6 +12,7 @@ class GameWorldActions;
 class Item;
 class ObjectType;
 class Popup;
+class Sprite;
 class Thing;
 class Tile;
 struct PopupItem;
@@ -113,7 +114,16 @@ private:
         Item* item;
         Creature* creature;
         ObjectType* type;
+        // An item whose blit would draw this one sprite and nothing else: the sprite (at the
+        // position displaced by the offsets); else null.
+        Sprite* cell;
         uint32_t order;
+        // cell is a sprite of the SDL engine.
+        bool sdl;
+        uint16_t offsetX, offsetY;
+        // The item type's light level and whether it raises what lies above it.
+        uint16_t light;
+        bool elevates;
         uint8_t count;
     };
 
@@ -139,7 +149,12 @@ private:
         // an item wholly outside it need not be drawn.
         bool clips;
         int clipX, clipY, clipWidth, clipHeight;
+        // The cells' screen positions by column and row, and whether a column or row lies wholly
+        // before the clip (CLIP_BEFORE: left of or above it) or after it (CLIP_AFTER).
+        int columnX[18], rowY[14];
+        uint8_t columnClip[18], rowClip[14];
     };
+    enum : uint8_t { CLIP_BEFORE = 1, CLIP_AFTER = 2 };
     enum : uint8_t { WALKS_DOWN = 1, WALKS_RIGHT = 2 };
 
     // The cell's screen position, walk offset included.
@@ -147,7 +162,14 @@ private:
     int cellY(const Frame& f, int row) const;
     // Looks up the floor's tiles and reads their stacks into m_slots (and their walkers).
     void readFloor(Frame& f, int z, int d);
-    void drawTile(const Frame& f, Tile* tile, int sx, int sy, int column, int row, int d);
+    struct TypeEntry;
+    // The type's place in m_typeEntries.
+    static unsigned int typeEntryIndex(const ObjectType* type);
+    // The type's entry of this floor reading, read from the type when it has none yet.
+    __attribute__((noinline)) TypeEntry& readTypeEntry(const ObjectType* type, uint32_t reading);
+    // Inline: the floors draw thousands of tiles a frame (map_ui.cpp alone calls it).
+    inline __attribute__((always_inline)) void drawTile(const Frame& f, Tile* tile, int sx, int sy,
+                                                        int column, int row, int d);
     void drawNeighbourWalkers(const Frame& f, int sx, int sy, int mx, int my, uint32_t z, int column, int row,
                               int elevation);
     void drawEffects(const Frame& f, Tile* tile, int sx, int sy, int elevation);
@@ -162,8 +184,29 @@ private:
     int tileSize() const;
     void topItem(Tile* tile, Thing*& thing, int& stackPos, bool* needsTarget, bool withCreatures);
 
+    // What the slots take of an item type, read once a floor for each type met (a table by the
+    // type's address, the next free entry for a type whose place is taken). A type whose one
+    // sprite does not depend on the item keeps it in cell.
+    struct TypeEntry {
+        const ObjectType* type = nullptr;
+        uint32_t floor = 0;
+        Sprite* cell = nullptr;
+        bool fixed = false;
+        // cell is a sprite of the SDL engine.
+        bool sdl = false;
+        bool elevates = false;
+        uint16_t order = 0, offsetX = 0, offsetY = 0, light = 0;
+    };
+    static constexpr unsigned int TYPE_ENTRIES = 256;
+    TypeEntry m_typeEntries[TYPE_ENTRIES];
+    TypeEntry m_spareTypeEntry;
+    // The floor readings so far; the entries of other readings are stale.
+    uint32_t m_floorReading = 0;
+
     // The stacks of the floor being drawn (Frame::firstSlot and on); kept only for its room.
     std::vector<Slot> m_slots;
+    // A tile's stack positions in drawing order; kept only for its room.
+    std::vector<uint16_t> m_drawOrder;
     // A creature of the player's floor above its tile's first thing, in the order the cells
     // and stacks are read; filled as that floor is read, for the names, bars and walks.
     struct PlayerFloorCreature {

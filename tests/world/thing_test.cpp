@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/globals.h"
+#include "render/item_cell.h"
 #include "tests/support/recording_engine.h"
 #include "tools/data_writers/dat_writer.h"
 #include "world/animated_text.h"
@@ -345,6 +346,62 @@ TEST_F(ThingTest, DrawsOnlyOutsideHoldsForWhatTheBlitDraws)
     EXPECT_FALSE(ItemUI::drawsOnlyOutside(large.getType(), 515, 100, 1.0f, 100, 100, 0, 0, 480, 352));
     EXPECT_TRUE(ItemUI::drawsOnlyOutside(large.getType(), 530, 100, 1.0f, 100, 100, 0, 0, 480, 352));
     EXPECT_GT(outside, cases / 8);
+}
+
+// item_cell::singleCell lets the map view draw a one-sprite item without blitItem: whenever it
+// names a sprite, the blit draws just that sprite there (displaced by the type's offsets) and
+// prints nothing; it names one wherever the blit is one sprite and nothing else off map
+// position (0, 0). fixedCell holds only where that sprite is the type's first.
+TEST_F(ThingTest, SingleCellIsWhatTheBlitDraws)
+{
+    int named = 0, cases = 0;
+    for (uint16_t id : {100, 101, 102, 103, 104, 105, 106, 107, 108})
+        for (uint8_t count : {0, 1, 2, 5, 16, 17, 30, 101})
+            for (uint32_t tick : {0u, 500u, 1600u, 3500u})
+                for (int mapX : {100, 101, 0, -1})
+                    for (float scale : {1.0f, 1.5f}) {
+                        SCOPED_TRACE(testing::Message() << id << " count " << int(count) << " tick " << tick
+                                                        << " at " << mapX << " scale " << scale);
+                        frameTick = tick;
+                        const int mapY = mapX == 0 ? 0 : 100;
+                        Item item(id, count);
+                        const ObjectType* type = item.getType();
+                        engine->clearCalls();
+                        testing::internal::CaptureStdout();
+                        item.blit(40, 30, scale, mapX, mapY);
+                        const bool printed = !flushedStdout().empty();
+                        const std::vector<RecordedCall> blit = engine->calls;
+                        Sprite* cell = item_cell::singleCell(type, count, mapX, mapY);
+                        ++cases;
+                        const bool one =
+                            !printed && blit.size() == 1 && blit[0].kind == RecordedCall::STRETCH_BLIT;
+                        if (mapX == 0 && mapY == 0)
+                            EXPECT_EQ(cell, nullptr);
+                        else
+                            EXPECT_EQ(cell != nullptr, one);
+                        if (!cell)
+                            continue;
+                        ++named;
+                        if (item_cell::fixedCell(type))
+                            EXPECT_EQ(cell, type->getSprites()[0].get());
+                        engine->clearCalls();
+                        item_cell::drawCell(cell, item_cell::displaced(40, type->offsetX, scale),
+                                            item_cell::displaced(30, type->offsetY, scale), scale);
+                        ASSERT_EQ(engine->calls.size(), 1u);
+                        const RecordedCall& c = engine->calls[0];
+                        EXPECT_EQ(c.kind, blit[0].kind);
+                        EXPECT_EQ(c.index, blit[0].index);
+                        EXPECT_EQ(c.x, blit[0].x);
+                        EXPECT_EQ(c.y, blit[0].y);
+                        EXPECT_EQ(c.w, blit[0].w);
+                        EXPECT_EQ(c.h, blit[0].h);
+                    }
+    EXPECT_GT(named, cases / 3);
+    // Only the plain item and the one-sprite stack draw their first sprite whatever the item.
+    for (uint16_t id : {100, 101, 102, 103, 104, 105, 106, 107, 108}) {
+        Item held(id, 0);
+        EXPECT_EQ(item_cell::fixedCell(held.getType()), id == 100 || id == 102 || id == 105) << id;
+    }
 }
 
 TEST_F(ThingTest, EffectRunsItsPhases)

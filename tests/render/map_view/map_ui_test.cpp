@@ -13,6 +13,7 @@
 #include "tests/support/recording_engine.h"
 #include "world/creature.h"
 #include "world/creatures.h"
+#include "world/item.h"
 #include "world/map.h"
 #include "world/player_globals.h"
 #include "world/tile.h"
@@ -215,6 +216,44 @@ TEST_F(MapUIDrawTest, StackPhasesDrawTopOrdersItemsCreaturesEffectsThenTopItems)
             Creature* cr = addCreature(0x40000001 + static_cast<uint32_t>(i), "m", tile);
             cr->lookDirection = i == 0 ? 2 : 1;
         }
+        tile->addEffect(EFFECT);
+        MapUI view(nullptr);
+        frame(view);
+        EXPECT_EQ(drawnSprites(), c.drawn);
+    }
+}
+
+// A stack out of order (as a server may insert things) is drawn run by run as far as each run
+// holds: the top orders up to the first thing above order 2, the items and creatures down from
+// the top to the first of another order, then the order 3 items up from that first thing; a
+// missing thing ends the stack with the warning.
+TEST_F(MapUIDrawTest, StackOutOfOrderEndsEachRunAtTheFirstOfAnotherOrder)
+{
+    const int ground = groundSprite(7);
+    const int effect = EFFECT_SPRITE;
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> items;  // inserted in this order above the ground, each on top
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"a top item above an item", {PLAIN, TOP}, {ground, effect}},
+        {"a border on top", {TOP, PLAIN, BORDER}, {ground, effect, itemSprite(TOP)}},
+        {"a top item between items",
+         {BORDER, PLAIN, TOP, PLAIN2},
+         {ground, itemSprite(BORDER), itemSprite(PLAIN2), effect}},
+        {"two top items under an item",
+         {TOP, TOP, PLAIN, BOTTOM, PLAIN2},
+         {ground, itemSprite(PLAIN2), effect, itemSprite(TOP), itemSprite(TOP)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMapWorld();
+        options.stretchgame = true;
+        Tile* tile = tileAt(100, 100, 7);
+        ASSERT_NE(put(tile, groundOf(7)), nullptr);
+        for (uint16_t id : c.items)
+            ASSERT_TRUE(tile->insertThing(Item::createItem(id, 0), tile->getThingCount()));
         tile->addEffect(EFFECT);
         MapUI view(nullptr);
         frame(view);
