@@ -375,15 +375,17 @@ TEST_F(ThingTest, SingleCellIsWhatTheBlitDraws)
                         ++cases;
                         const bool one =
                             !printed && blit.size() == 1 && blit[0].kind == RecordedCall::STRETCH_BLIT;
-                        if (mapX == 0 && mapY == 0)
+                        if (mapX == 0 && mapY == 0) {
                             EXPECT_EQ(cell, nullptr);
-                        else
+                        } else {
                             EXPECT_EQ(cell != nullptr, one);
+                        }
                         if (!cell)
                             continue;
                         ++named;
-                        if (item_cell::fixedCell(type))
+                        if (item_cell::fixedCell(type)) {
                             EXPECT_EQ(cell, type->getSprites()[0].get());
+                        }
                         engine->clearCalls();
                         item_cell::drawCell(cell, item_cell::displaced(40, type->offsetX, scale),
                                             item_cell::displaced(30, type->offsetY, scale), scale);
