@@ -271,21 +271,17 @@ void MapUI::renderScene()
         player->getWalkOffset(dx, dy, m_scale);
     f.wx = -dx;
     f.wy = -dy;
+    // Whether a cell at this screen coordinate lies wholly before or after the clip's extent.
+    const auto clipSide = [&f](int at, int start, int length) -> uint8_t {
+        return !f.clips ? 0 : at + f.tile <= start ? CLIP_BEFORE : at >= start + length ? CLIP_AFTER : 0;
+    };
     for (unsigned int c = 0; c < m_columns; ++c) {
-        const int x = cellX(f, static_cast<int>(c));
-        f.columnX[c] = x;
-        f.columnClip[c] = !f.clips                     ? 0
-                          : x + f.tile <= f.clipX      ? CLIP_BEFORE
-                          : x >= f.clipX + f.clipWidth ? CLIP_AFTER
-                                                       : 0;
+        f.columnX[c] = cellX(f, static_cast<int>(c));
+        f.columnClip[c] = clipSide(f.columnX[c], f.clipX, f.clipWidth);
     }
     for (unsigned int r = 0; r < m_rows; ++r) {
-        const int y = cellY(f, static_cast<int>(r));
-        f.rowY[r] = y;
-        f.rowClip[r] = !f.clips                      ? 0
-                       : y + f.tile <= f.clipY       ? CLIP_BEFORE
-                       : y >= f.clipY + f.clipHeight ? CLIP_AFTER
-                                                     : 0;
+        f.rowY[r] = cellY(f, static_cast<int>(r));
+        f.rowClip[r] = clipSide(f.rowY[r], f.clipY, f.clipHeight);
     }
 
     // 6. Darkness by the world light.
