@@ -1,6 +1,7 @@
 #include "net/connection_replay.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -32,8 +33,9 @@ void logRecordSize(uint16_t length)
         *--at = static_cast<char>('0' + length % 10);
         length = static_cast<uint16_t>(length / 10);
     } while (length != 0);
-    memmove(line + 9, at, static_cast<size_t>(end - at) + 2);
-    fputs_unlocked(line, stdout);
+    const size_t digits = static_cast<size_t>(end - at);
+    memmove(line + 9, at, digits + 1);
+    fwrite_unlocked(line, 1, 9 + digits + 1, stdout);
 }
 
 }  // namespace
@@ -86,16 +88,32 @@ int ConnectionReplay::readBytes(unsigned n, bool whole)
     const unsigned room = static_cast<unsigned>(NetworkMessage::BUFFER_SIZE - m_incoming.getSize());
     if (n > room)
         n = room;
-    // The replay reads from this thread alone: no stream lock.
-    const size_t got = fread_unlocked(m_incoming.getBuffer() + m_incoming.getSize(), 1, n, m_replayFile);
+    const size_t got = readRecord(m_incoming.getBuffer() + m_incoming.getSize(), n);
     m_incoming.setSize(m_incoming.getSize() + static_cast<int>(got));
     return static_cast<int>(got);
+}
+
+size_t ConnectionReplay::readRecord(uint8_t* out, size_t n)
+{
+#ifdef __GLIBC__
+    // Records are a few bytes each: while the stream's buffer holds them they are copied
+    // straight out of it, as glibc's getc_unlocked does; otherwise fread fills the buffer as it
+    // always does (a pipe's bytes as they come, the end of the file).
+    const std::ptrdiff_t held = m_replayFile->_IO_read_end - m_replayFile->_IO_read_ptr;
+    if (held > 0 && static_cast<size_t>(held) >= n) {
+        memcpy(out, m_replayFile->_IO_read_ptr, n);
+        m_replayFile->_IO_read_ptr += n;
+        return n;
+    }
+#endif
+    // The replay reads from this thread alone: no stream lock.
+    return fread_unlocked(out, 1, n, m_replayFile);
 }
 
 bool ConnectionReplay::readRecordTime()
 {
     uint8_t b[4];
-    if (!m_replayFile || fread_unlocked(b, 1, sizeof b, m_replayFile) != sizeof b)
+    if (!m_replayFile || readRecord(b, sizeof b) != sizeof b)
         return false;
     m_nextRecordTime =
         uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);

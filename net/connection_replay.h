@@ -37,6 +37,8 @@ private:
     // False at the end of the file, a time cut short included.
     bool readRecordTime();
     void endPlayback();
+    // Reads up to n bytes of the record into out, as fread_unlocked does; the number read.
+    size_t readRecord(uint8_t* out, size_t n);
 
     FILE* m_replayFile;
     uint32_t m_lastStep;

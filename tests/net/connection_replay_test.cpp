@@ -253,6 +253,57 @@ TEST_F(ConnectionReplayTest, BrokenRecordsEndThePlayback)
     }
 }
 
+// The record is read from the file in blocks of 64 KiB: a record's time, length or body split
+// between two blocks plays whole, and one cut short after a block still never plays.
+TEST_F(ConnectionReplayTest, RecordsSplitBetweenFileReadsPlayWhole)
+{
+    const size_t BLOCK = 64 * 1024;
+    // An info record of text length n takes 4 + 2 + 1 + 2 + n bytes of the file.
+    const size_t OVERHEAD = 9;
+    struct Case {
+        const char* name;
+        size_t splitAt;  // the byte of the second record's time, length or body a block begins with
+        bool cutShort;  // the file ends inside the third record's body
+    } cases[] = {
+        {"time", 1, false}, {"time's last byte", 3, false}, {"length", 5, false},
+        {"body", 7, false}, {"body cut short", 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mode.clear();
+        SessionWriter record;
+        std::vector<std::string> expected;
+        // Records of up to 16000 characters up to the split, each of its own letter.
+        size_t left = BLOCK - c.splitAt;
+        for (char letter = 'a'; left > 0; ++letter) {
+            const size_t n = left - OVERHEAD > 16000 + OVERHEAD ? 16000 : left - OVERHEAD;
+            const std::string text(n, letter);
+            record.add(0, info(text));
+            expected.push_back("showMessage|1|" + text);
+            left -= n + OVERHEAD;
+        }
+        ASSERT_EQ(record.image().size(), BLOCK - c.splitAt);
+        const std::string second = "the record across the blocks";
+        record.add(0, info(second));
+        expected.push_back("showMessage|1|" + second);
+        if (c.cutShort)
+            record.addRaw(msg("000000001000") + info("xy"));
+        else {
+            record.add(0, info("last"));
+            expected.push_back("showMessage|1|last");
+        }
+        expected.push_back(ENDED);
+        expected.push_back(CODE_18);
+        start(record);
+        step();
+        step(10);
+        EXPECT_EQ(mode.events, expected);
+        delete replay;
+        replay = nullptr;
+        currentConnection = nullptr;
+    }
+}
+
 // A record that cannot be opened (looked for as given, not on the search path) is logged as an
 // error naming it, and reported as a host that cannot be resolved; later steps print only their
 // first line.
