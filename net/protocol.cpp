@@ -7,11 +7,15 @@ Protocol::Protocol()
 
 Protocol::~Protocol() = default;
 
-void Protocol::addRecentPacket(uint8_t opcode)
+std::deque<uint8_t> Protocol::getRecentPackets() const
 {
-    while (m_recentPackets.size() >= MAX_RECENT_PACKETS)
-        m_recentPackets.pop_back();
-    m_recentPackets.push_front(opcode);
+    std::deque<uint8_t> recent;
+    size_t at = m_recentNewest;
+    for (size_t i = 0; i < m_recentCount; ++i) {
+        recent.push_back(m_recentPackets[at]);
+        at = at == 0 ? MAX_RECENT_PACKETS - 1 : at - 1;
+    }
+    return recent;
 }
 
 uint32_t accountNumberFromText(const std::string& account)

@@ -23,8 +23,14 @@ public:
     // Name for the protocol error report, e.g. "Protocol Login".
     virtual std::string getName() const = 0;
 
-    // Newest first; the oldest drops out beyond ten.
-    void addRecentPacket(uint8_t opcode);
+    // Newest first; the oldest drops out beyond ten. Inline: called for every received opcode.
+    void addRecentPacket(uint8_t opcode)
+    {
+        m_recentNewest = m_recentNewest + 1 == MAX_RECENT_PACKETS ? 0 : m_recentNewest + 1;
+        m_recentPackets[m_recentNewest] = opcode;
+        if (m_recentCount < MAX_RECENT_PACKETS)
+            ++m_recentCount;
+    }
 
     Connection* getConnection() const { return m_connection; }
     void setConnection(Connection* connection) { m_connection = connection; }
@@ -34,7 +40,8 @@ public:
     void setAccountAsText(bool asText) { m_accountAsText = asText; }
     const std::string& getErrorText() const { return m_errorText; }
     void setErrorText(const std::string& text) { m_errorText = text; }
-    const std::deque<uint8_t>& getRecentPackets() const { return m_recentPackets; }
+    // The opcodes addRecentPacket keeps, newest first.
+    std::deque<uint8_t> getRecentPackets() const;
 
 protected:
     Connection* m_connection;
@@ -42,7 +49,11 @@ protected:
     int m_receivedCount;
     bool m_accountAsText;
     std::string m_errorText;
-    std::deque<uint8_t> m_recentPackets;
+    // A ring of the latest opcodes: m_recentCount of them, the newest at m_recentNewest, each
+    // older one at the place before.
+    uint8_t m_recentPackets[MAX_RECENT_PACKETS] = {};
+    size_t m_recentCount = 0;
+    size_t m_recentNewest = 0;
 };
 
 // The account text's leading decimal digits as a number (modulo 2^32; 0 without digits): the

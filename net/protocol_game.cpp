@@ -18,9 +18,10 @@ ProtocolGame::ProtocolGame(const ProtocolVersion& version, const std::string& ac
       m_outgoing(NetworkMessage::WRITABLE)
 {
     m_accountAsText = version.accountAsText;
+    m_receivedTrace = "Received packet 0x..\n";
     if (version.awaitsChallenge)
-        m_dispatchTrace = std::string("virtual bool ") + version.className +
-                          "::parsePacket(uint8_t, NetworkMessage&)\nPacket xx\n";
+        m_receivedTrace += std::string("virtual bool ") + version.className +
+                           "::parsePacket(uint8_t, NetworkMessage&)\nPacket xx\n";
 }
 
 ProtocolGame::~ProtocolGame() = default;
@@ -48,11 +49,21 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
             return false;
         }
         addRecentPacket(opcode);
-        // "Received packet 0x%02x\n", written for every opcode without a format.
-        char received[] = "Received packet 0x..\n";
-        received[18] = HEX_DIGITS[opcode >> 4];
-        received[19] = HEX_DIGITS[opcode & 15];
-        logText(0, LOG_INFO, received, sizeof received - 1);
+        // The logger's line at level 0 ("Received packet 0x%02x\n", written without a format)
+        // and the dispatch's trace lines go out together (without the stream's lock, as the
+        // logger writes: the program prints from one thread).
+        const char high = HEX_DIGITS[opcode >> 4];
+        const char low = HEX_DIGITS[opcode & 15];
+        const size_t end = m_receivedTrace.size();
+        m_receivedTrace[18] = high;
+        m_receivedTrace[19] = low;
+        if (end > RECEIVED_LINE_LENGTH) {
+            m_receivedTrace[end - 3] = high;
+            m_receivedTrace[end - 2] = low;
+        }
+        const size_t start = 0 > logVerbosity ? RECEIVED_LINE_LENGTH : 0;
+        if (end > start)
+            fwrite_unlocked(m_receivedTrace.data() + start, 1, end - start, stdout);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
                                                  : parsePacket(opcode, message);
         if (!handled) {
@@ -188,12 +199,6 @@ void ProtocolGame::sendRsaLogin(NetworkMessage* challenge)
 
 bool ProtocolGame::parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message)
 {
-    // Both lines go out for every opcode: written in one piece, the opcode put in its place
-    // (without the stream's lock, as the logger writes: the program prints from one thread).
-    const size_t end = m_dispatchTrace.size();
-    m_dispatchTrace[end - 3] = HEX_DIGITS[opcode >> 4];
-    m_dispatchTrace[end - 2] = HEX_DIGITS[opcode & 15];
-    fwrite_unlocked(m_dispatchTrace.data(), 1, end, stdout);
     if (opcode == SERVER_CHALLENGE) {
         sendLogin(&message);
         return true;

@@ -265,8 +265,8 @@ protected:
     size_t loginFieldsSize() const;
     // Clears what the login packet carried.
     void forgetLoginData();
-    // The dispatch of a version that awaits the challenge: the trace lines, then 0x1F sends the
-    // login and every other opcode goes to parsePacket.
+    // The dispatch of a version that awaits the challenge (its trace lines written by onRecv):
+    // 0x1F sends the login and every other opcode goes to parsePacket.
     bool parsePacketWithChallenge(uint8_t opcode, NetworkMessage& message);
     void sendPlainLogin();
     void sendRsaLogin(NetworkMessage* challenge);
@@ -275,9 +275,12 @@ protected:
     void refuseLogin(const char* reason);
 
     const ProtocolVersion& m_version;
-    // The dispatch's two trace lines of the versions that await the challenge, made once; the
-    // opcode's two hex digits are the last but one and two characters.
-    std::string m_dispatchTrace;
+    // The lines written for every received opcode, made once: the logger's "Received packet
+    // 0x..\n" (RECEIVED_LINE_LENGTH characters, the digits at 18 and 19), then, for the versions
+    // that await the challenge, the dispatch's two trace lines, whose digits are the last but one
+    // and two characters. Written in one piece.
+    static constexpr size_t RECEIVED_LINE_LENGTH = 21;
+    std::string m_receivedTrace;
     uint16_t m_tileSkip;
     std::string m_account;
     std::string m_password;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/logger.h"
 #include "net/connection.h"
 #include "net/enc_xtea.h"
 #include "net/open_connection.h"
@@ -281,6 +282,40 @@ TEST_F(ProtocolGameFrameTest, EmptyMessageOnlyCountsAndRecentOpcodesKeepTheLastT
     EXPECT_EQ(protocol->getReceivedCount(), 2);
     EXPECT_EQ(protocol->getRecentPackets().size(), 10u);
     EXPECT_EQ(m.getReadPos(), 11);
+}
+
+// Every opcode's lines, in one message: the logger's (only while its level shows) and, from 8.41
+// on, the dispatch's two, each with the opcode's digits.
+TEST_F(ProtocolGameFrameTest, EveryOpcodeWritesItsLines)
+{
+    const std::string trace854 =
+        "virtual bool ProtocolGame854::parsePacket(uint8_t, NetworkMessage&)\nPacket ";
+    struct Case {
+        int version;
+        signed char verbosity;
+        std::string out;
+    } cases[] = {
+        {840, 0, "Received packet 0x1e\nReceived packet 0x1e\n"},
+        {840, -1, ""},
+        {854, 0, "Received packet 0x1e\n" + trace854 + "1e\nReceived packet 0x1e\n" + trace854 + "1e\n"},
+        {854, -1, trace854 + "1e\n" + trace854 + "1e\n"},
+    };
+    const signed char savedVerbosity = logVerbosity;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " at verbosity " + std::to_string(c.verbosity));
+        std::unique_ptr<ProtocolGame> protocol(makeGameProtocol(c.version, "1", "p", "c", false));
+        ASSERT_TRUE(protocol);
+        NetworkMessage m(NetworkMessage::READABLE);
+        fill(m, "1e1e");
+        logVerbosity = c.verbosity;
+        testing::internal::CaptureStdout();
+        const bool received = protocol->onRecv(m);
+        fflush(stdout);
+        const std::string out = testing::internal::GetCapturedStdout();
+        logVerbosity = savedVerbosity;
+        EXPECT_TRUE(received);
+        EXPECT_EQ(out, c.out);
+    }
 }
 
 TEST_F(ProtocolGameFrameTest, ConstructionKeepsTheLoginDataAndTheAccountNumber)

@@ -25,6 +25,21 @@ TEST(Protocol, RecentPacketsKeepTheLastTenNewestFirst)
     EXPECT_EQ(p.getRecentPackets(), expect);
 }
 
+// However many came, up to ten are kept, newest first, whichever place the ring has reached.
+TEST(Protocol, RecentPacketsAfterAnyNumberOfOpcodes)
+{
+    for (int count : {1, 9, 10, 20, 21, 37}) {
+        SCOPED_TRACE(count);
+        TestProtocol p(nullptr);
+        for (int op = 1; op <= count; ++op)
+            p.addRecentPacket(static_cast<uint8_t>(op));
+        std::deque<uint8_t> expect;
+        for (int op = count; op >= 1 && op > count - 10; --op)
+            expect.push_back(static_cast<uint8_t>(op));
+        EXPECT_EQ(p.getRecentPackets(), expect);
+    }
+}
+
 // The one reader both logins use for the account number before 8.30.
 TEST(Protocol, AccountNumberIsTheLeadingDigitsModulo2To32)
 {
