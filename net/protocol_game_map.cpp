@@ -625,6 +625,13 @@ bool ProtocolGame::parseCreatureMove(NetworkMessage& message)
         return fail("Creature move - oldStackpos.");
     Map* map = Map::getInstance();
     Tile* oldTile = map->getTile(from.x, from.y, from.z);
+    // Looked up at once (a lookup changes nothing), so that the new tile, which the add reads,
+    // loads while the creature is taken off the old one.
+    Tile* newTile = map->getTile(to.x, to.y, to.z);
+    if (newTile) {
+        __builtin_prefetch(newTile);
+        __builtin_prefetch(reinterpret_cast<const char*>(newTile) + 64);
+    }
     if (!oldTile)
         return fail("Creature move - !tile old.");
     Thing* thing = oldTile->getThingByStackPos(stackPos);
@@ -635,7 +642,6 @@ bool ProtocolGame::parseCreatureMove(NetworkMessage& message)
         return fail("Creature move - !creature.");
     if (!oldTile->removeThing(creature))
         return fail("Creature move - removeThing.");
-    Tile* newTile = map->getTile(to.x, to.y, to.z);
     if (!newTile)
         return fail("Creature move - !tile new.");
     if (!newTile->addThing(creature, m_version.pushOnAdd))

@@ -20,26 +20,6 @@ void Creatures::destroyInstance()
     s_instance = nullptr;
 }
 
-size_t Creatures::entryOf(uint32_t id)
-{
-    static_assert((INDEX_ENTRIES & (INDEX_ENTRIES - 1)) == 0, "the entry count is a power of two");
-    static_assert(INDEX_ENTRIES > SLOT_COUNT, "a free entry always ends a probe run");
-    // The high bits of a multiplicative hash: ids that differ in their low bits spread apart.
-    return static_cast<size_t>((id * 2654435761u) >> 23) & (INDEX_ENTRIES - 1);
-}
-
-size_t Creatures::findEntry(uint32_t id) const
-{
-    if (id == 0)
-        return INDEX_ENTRIES;
-    for (size_t at = entryOf(id);; at = (at + 1) & (INDEX_ENTRIES - 1)) {
-        if (m_index[at].id == id)
-            return at;
-        if (m_index[at].id == 0)
-            return INDEX_ENTRIES;
-    }
-}
-
 void Creatures::eraseEntry(size_t at)
 {
     // Later entries of the run whose home is not between the hole and them move into the hole.
@@ -54,7 +34,7 @@ void Creatures::eraseEntry(size_t at)
             hole = next;
         }
     }
-    m_index[hole] = IndexEntry{0, 0};
+    m_index[hole] = IndexEntry{0, nullptr};
     --m_indexSize;
 }
 
@@ -90,15 +70,9 @@ Creature* Creatures::addCreature(uint32_t id)
     size_t at = entryOf(id);
     while (m_index[at].id != 0)
         at = (at + 1) & (INDEX_ENTRIES - 1);
-    m_index[at] = IndexEntry{id, static_cast<uint16_t>(slot)};
+    m_index[at] = IndexEntry{id, &g_slots[slot]};
     ++m_indexSize;
     return &g_slots[slot];
-}
-
-Creature* Creatures::getCreature(uint32_t id) const
-{
-    const size_t at = findEntry(id);
-    return at == INDEX_ENTRIES ? nullptr : &g_slots[m_index[at].slot];
 }
 
 Creature* Creatures::getPlayer() const
@@ -124,7 +98,7 @@ void Creatures::removeCreature(uint32_t id)
         printf("!=!=! Creatures::removeCreature: error removing unknown creature\n");
         return;
     }
-    Creature& creature = g_slots[m_index[at].slot];
+    Creature& creature = *m_index[at].creature;
     creature.unloadGfx();
     creature.resetWalkState();
     creature.id = 0;
@@ -133,7 +107,7 @@ void Creatures::removeCreature(uint32_t id)
 
 void Creatures::clear()
 {
-    m_index.fill(IndexEntry{0, 0});
+    m_index.fill(IndexEntry{0, nullptr});
     m_indexSize = 0;
     for (int i = 0; i < SLOT_COUNT; ++i) {
         g_slots[i].unloadGfx();

@@ -29,7 +29,12 @@ public:
     // The creature of `id`: the slot already holding it, else a free slot; null when id is 0 or
     // the registry is full. Nothing else of the slot is reset.
     Creature* addCreature(uint32_t id);
-    Creature* getCreature(uint32_t id) const;
+    // Inline: asked at every creature record, step and battle-list check.
+    Creature* getCreature(uint32_t id) const
+    {
+        const size_t at = findEntry(id);
+        return at == INDEX_ENTRIES ? nullptr : m_index[at].creature;
+    }
     // The creature of the player id (PlayerGlobals), or null.
     Creature* getPlayer() const;
     // The first creature in slot order that is present and has exactly this name, or null.
@@ -56,12 +61,29 @@ private:
     // entries back, so no entry is ever left marked as deleted.
     struct IndexEntry {
         uint32_t id;
-        uint16_t slot;
+        // The slot's creature.
+        Creature* creature;
     };
     static constexpr size_t INDEX_ENTRIES = 512;
-    static size_t entryOf(uint32_t id);
+    static size_t entryOf(uint32_t id)
+    {
+        static_assert((INDEX_ENTRIES & (INDEX_ENTRIES - 1)) == 0, "the entry count is a power of two");
+        static_assert(INDEX_ENTRIES > SLOT_COUNT, "a free entry always ends a probe run");
+        // The high bits of a multiplicative hash: ids that differ in their low bits spread apart.
+        return static_cast<size_t>((id * 2654435761u) >> 23) & (INDEX_ENTRIES - 1);
+    }
     // The entry holding id, or INDEX_ENTRIES.
-    size_t findEntry(uint32_t id) const;
+    size_t findEntry(uint32_t id) const
+    {
+        if (id == 0)
+            return INDEX_ENTRIES;
+        for (size_t at = entryOf(id);; at = (at + 1) & (INDEX_ENTRIES - 1)) {
+            if (m_index[at].id == id)
+                return at;
+            if (m_index[at].id == 0)
+                return INDEX_ENTRIES;
+        }
+    }
     void eraseEntry(size_t at);
 
     std::array<IndexEntry, INDEX_ENTRIES> m_index{};

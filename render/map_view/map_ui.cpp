@@ -169,6 +169,11 @@ int MapUI::updateTopFloor()
     const Position& p = PlayerGlobals::getInstance()->position;
     Map* map = Map::getInstance();
     m_topFloor = 0;
+    // Asked after every player step: the floors' lookups are started together.
+    for (int z = static_cast<int>(p.z) - 1; z >= 0; --z) {
+        const int up = static_cast<int>(p.z) - z;
+        map->prefetchLookup(offset(p.x, up), offset(p.y, up), static_cast<uint32_t>(z));
+    }
     for (int z = static_cast<int>(p.z) - 1; z >= 0; --z) {
         const int up = static_cast<int>(p.z) - z;
         Tile* tile = map->getTile(offset(p.x, up), offset(p.y, up), static_cast<uint32_t>(z));
