@@ -59,7 +59,7 @@ void logText(signed char level, signed char type, const char* text, size_t lengt
         printf("[E] %.*s", shown, text);
         platform::setConsoleColour(platform::ConsoleColour::Grey);
         break;
-    default: fwrite_unlocked(text, 1, length, stdout); break;
+    default: writeToStream(stdout, text, length); break;
     }
 }
 

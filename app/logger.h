@@ -2,6 +2,7 @@
 #define ZUNT_APP_LOGGER_H
 
 #include <cstddef>
+#include <cstdio>
 
 // Levelled logger writing to standard output. A line prints when its level is at most
 // logVerbosity (always 0). No line end is added.
@@ -23,6 +24,25 @@ void logPrintf(signed char level, signed char type, const char* format, ...)
 void logText(signed char level, signed char type, const char* text);
 // logText of the first length bytes of text.
 void logText(signed char level, signed char type, const char* text, size_t length);
+
+// Appends length bytes to the stream, as fwrite_unlocked does (the program prints from one
+// thread): the same bytes in the same order, written out at the same points. While a fully
+// buffered stream's buffer has room for them they are copied straight into it, as glibc's
+// putc_unlocked does. Inline: the busiest lines of standard output are written this way.
+inline void writeToStream(FILE* stream, const char* data, size_t length)
+{
+#ifdef __GLIBC__
+    // The room putc_unlocked finds; a line-buffered or unbuffered stream, or one not yet written
+    // to, shows none (its end may lie before its write position).
+    const std::ptrdiff_t room = stream->_IO_write_end - stream->_IO_write_ptr;
+    if (room > 0 && static_cast<size_t>(room) >= length) {
+        __builtin_memcpy(stream->_IO_write_ptr, data, length);
+        stream->_IO_write_ptr += length;
+        return;
+    }
+#endif
+    fwrite_unlocked(data, 1, length, stream);
+}
 
 // Standard output (the logger's lines and everything printed directly: one stream, one order)
 // fully buffered in a buffer of the logger's own, since a busy frame prints thousands of lines

@@ -35,7 +35,7 @@ void logRecordSize(uint16_t length)
     } while (length != 0);
     const size_t digits = static_cast<size_t>(end - at);
     memmove(line + 9, at, digits + 1);
-    fwrite_unlocked(line, 1, 9 + digits + 1, stdout);
+    writeToStream(stdout, line, 9 + digits + 1);
 }
 
 }  // namespace

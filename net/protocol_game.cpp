@@ -50,8 +50,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         }
         addRecentPacket(opcode);
         // The logger's line at level 0 ("Received packet 0x%02x\n", written without a format)
-        // and the dispatch's trace lines go out together (without the stream's lock, as the
-        // logger writes: the program prints from one thread).
+        // and the dispatch's trace lines go out together, as the logger writes.
         const char high = HEX_DIGITS[opcode >> 4];
         const char low = HEX_DIGITS[opcode & 15];
         const size_t end = m_receivedTrace.size();
@@ -63,7 +62,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
         }
         const size_t start = 0 > logVerbosity ? RECEIVED_LINE_LENGTH : 0;
         if (end > start)
-            fwrite_unlocked(m_receivedTrace.data() + start, 1, end - start, stdout);
+            writeToStream(stdout, m_receivedTrace.data() + start, end - start);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
                                                  : parsePacket(opcode, message);
         if (!handled) {

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "app/logger.h"
+#include "tests/app/config_temp_dir.h"
 
 namespace {
 
@@ -39,6 +41,57 @@ TEST(Logger, CutsAt5999Characters)
 {
     std::string big(7000, 'x');
     EXPECT_EQ(capture(0, -1, big.c_str()), std::string(5999, 'x'));
+}
+
+// The bytes a stream's file holds so far.
+long long bytesOnDisk(FILE* stream)
+{
+    struct stat st;
+    return fstat(fileno(stream), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// writeToStream and fwrite_unlocked, on two files buffered alike, with formatted writes
+// between: after every step both files hold as many bytes (the same points of writing out), and
+// at the end the same bytes.
+TEST(Logger, StreamWritesGoOutAsFwriteDoes)
+{
+    ConfigTempDir dir;
+    ASSERT_TRUE(dir.ok());
+    struct Case {
+        const char* name;
+        int mode;
+        size_t size;
+    } cases[] = {
+        {"full buffer", _IOFBF, 64},
+        {"line buffer", _IOLBF, 64},
+        {"unbuffered", _IONBF, 0},
+    };
+    // Pieces that fit the room left, fill it exactly, cross the buffer's end and exceed it.
+    const std::string pieces[] = {"Received packet 0x1e\n", "abc", std::string(40, 'x'),  "",    "12\n",
+                                  std::string(64 - 3, 'y'), "z",   std::string(150, 'w'), "tail"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* mine = fopen("mine.txt", "wb");
+        FILE* theirs = fopen("theirs.txt", "wb");
+        ASSERT_TRUE(mine && theirs);
+        char mineBuffer[64], theirsBuffer[64];
+        setvbuf(mine, c.size ? mineBuffer : nullptr, c.mode, c.size);
+        setvbuf(theirs, c.size ? theirsBuffer : nullptr, c.mode, c.size);
+        int step = 0;
+        for (const std::string& piece : pieces) {
+            writeToStream(mine, piece.data(), piece.size());
+            fwrite_unlocked(piece.data(), 1, piece.size(), theirs);
+            EXPECT_EQ(bytesOnDisk(mine), bytesOnDisk(theirs)) << "after piece " << step;
+            fprintf(mine, "<%d>", step);
+            fprintf(theirs, "<%d>", step);
+            EXPECT_EQ(bytesOnDisk(mine), bytesOnDisk(theirs)) << "after line " << step;
+            ++step;
+        }
+        fclose(mine);
+        fclose(theirs);
+        EXPECT_EQ(ConfigTempDir::read("mine.txt"), ConfigTempDir::read("theirs.txt"));
+        EXPECT_NE(ConfigTempDir::read("mine.txt").find("Received packet 0x1e\n<0>abc<1>"), std::string::npos);
+    }
 }
 
 // Standard output on a raw pseudo-terminal for the life of the object.
