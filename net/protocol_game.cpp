@@ -60,7 +60,7 @@ bool ProtocolGame::onRecv(NetworkMessage& message)
             m_receivedTrace[end - 3] = high;
             m_receivedTrace[end - 2] = low;
         }
-        const size_t start = 0 > logVerbosity ? RECEIVED_LINE_LENGTH : 0;
+        const size_t start = logVerbosity < 0 ? RECEIVED_LINE_LENGTH : 0;
         if (end > start)
             writeToStream(stdout, m_receivedTrace.data() + start, end - start);
         bool handled = m_version.awaitsChallenge ? parsePacketWithChallenge(opcode, message)
