@@ -822,8 +822,12 @@ bool Sprite::loadSpr(const std::string& name, int index)
         } else {
             uint8_t block[MAX_BLOCK_SIZE];
             uint16_t size = 0;
+            // A block that the header's window holds to its end (or to the file's) is read from
+            // it: a small file's sprites cost one read of the file each.
             DataFileReader* sharedBlocks = keptSpriteBlockReader(kept);
-            DataFileReader& in = sharedBlocks ? *sharedBlocks : own;
+            const long blockBytes = std::min(keptSize - static_cast<long>(offset), 5L + MAX_BLOCK_SIZE);
+            DataFileReader& in =
+                sharedBlocks && !head.holds(static_cast<long>(offset), blockBytes) ? *sharedBlocks : head;
             bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlockBytes(in, block, size);
             // A sprite of the kept file decoded lately from the same bytes, in the same layout,
             // takes the pixels decoded then.

@@ -26,6 +26,13 @@ public:
     // Bytes between the position and the end of the file.
     long remaining() const { return m_failed ? 0 : m_size - m_position; }
     bool failed() const { return m_failed; }
+    // Whether the n bytes from position on lie in the window, so reading them reads nothing
+    // from the file.
+    bool holds(long position, long n) const
+    {
+        return !m_failed && m_fd >= 0 && n >= 0 && position >= m_windowStart &&
+               position - m_windowStart + n <= static_cast<long>(m_windowSize);
+    }
 
 private:
     // Refills the window from the position on; false when the file gives fewer bytes than n.
