@@ -551,6 +551,69 @@ private:
     std::vector<SDL_Surface*> m_kept;
 };
 
+// 32x32 surfaces of images gone, with their own pixels, kept for the next sprites loaded from a
+// sprite file: a type's sprites go with its last item and are loaded again when one comes back,
+// and a surface costs four allocations. One is kept only when nothing else holds it, put back to
+// the state SDL_CreateRGBSurface makes (per-surface alpha opaque, no colour key, no RLE encoding,
+// no blit mapping, the whole surface clipped); its pixels are the last image's until the next
+// load writes every one.
+class CellSurfaces {
+public:
+    void give(SDL_Surface* s)
+    {
+        const SDL_PixelFormat* f = s->format;
+        const bool cell = s->w == 32 && s->h == 32 && s->pitch == 32 * 4 && f->BitsPerPixel == 32 &&
+                          f->Amask != 0 && !f->palette && s->locked == 0 && s->refcount == 1 &&
+                          (s->flags & (SDL_HWSURFACE | SDL_PREALLOC)) == 0;
+        if (cell && m_kept.size() < m_limit) {
+            // Through a colour key and back, so the blit mapping goes whatever the state (an RLE
+            // encoding is decoded into pixels of its own again).
+            SDL_SetColorKey(s, SDL_SRCCOLORKEY, 0);
+            SDL_SetColorKey(s, 0, 0);
+            SDL_SetAlpha(s, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+            SDL_SetClipRect(s, nullptr);
+            if (s->flags == SDL_SRCALPHA && s->pixels && f->alpha == SDL_ALPHA_OPAQUE && f->colorkey == 0 &&
+                s->offset == 0) {
+                m_kept.push_back(s);
+                return;
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+
+    // What SDL_CreateRGBSurface (SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks) makes, from the
+    // kept ones when the last is alike (it is freed when not: layouts seldom change).
+    SDL_Surface* take(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+    {
+        // Where the display lies in video memory SDL may make the surface there.
+        const SDL_Surface* video = SDL_GetVideoSurface();
+        if (!m_kept.empty() && !(video && (video->flags & SDL_HWSURFACE))) {
+            SDL_Surface* s = m_kept.back();
+            m_kept.pop_back();
+            const SDL_PixelFormat* f = s->format;
+            if (f->Rmask == r && f->Gmask == g && f->Bmask == b && f->Amask == a)
+                return s;
+            SDL_FreeSurface(s);
+        }
+        return SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, r, g, b, a);
+    }
+
+    size_t kept() const { return m_kept.size(); }
+    void limit(size_t surfaces)
+    {
+        m_limit = surfaces;
+        while (m_kept.size() > m_limit) {
+            SDL_FreeSurface(m_kept.back());
+            m_kept.pop_back();
+        }
+    }
+
+private:
+    // 4 MiB of pixels at most.
+    size_t m_limit = Sprite::KEPT_CELL_SURFACE_LIMIT;
+    std::vector<SDL_Surface*> m_kept;
+};
+
 // Pixel memory of stores whose images are all gone, kept for the next stores it can hold: memory
 // handed back to the system (as a large free block at the top of the heap is) and asked for again
 // costs a page fault for every 4 KB, more than the copies written into it.
@@ -651,6 +714,12 @@ StoreSurfaces& storeSurfaces()
     return *surfaces;
 }
 
+CellSurfaces& cellSurfaces()
+{
+    static CellSurfaces* surfaces = new CellSurfaces();
+    return *surfaces;
+}
+
 StoreBlocks& storeBlocks()
 {
     static StoreBlocks* blocks = new StoreBlocks();
@@ -678,6 +747,16 @@ int readSprData(FILE* file, SDL_Surface* surface, int x0, int y0)
         return -1;
     DataFileReader in(file);
     return readSprBlock(in, surface, x0, y0);
+}
+
+size_t Sprite::keptCellSurfaces()
+{
+    return cellSurfaces().kept();
+}
+
+void Sprite::limitKeptCellSurfaces(size_t surfaces)
+{
+    cellSurfaces().limit(surfaces);
 }
 
 uint64_t Sprite::zoomBuildCount()
@@ -731,6 +810,8 @@ void Sprite::releaseImage()
 {
     if (m_image && m_pixelMemory)
         storeSurfaces().give(m_image.release());
+    else if (m_image)
+        cellSurfaces().give(m_image.release());
     m_image.reset();
     m_pixelMemory.reset();
 }
@@ -807,9 +888,9 @@ bool Sprite::loadSpr(const std::string& name, int index)
     // conversion to it is a copy; without one the image keeps the key colour for its colour key.
     const bool display = SDL_GetVideoSurface() != nullptr;
     const DisplayAlphaFormat& masks = displayAlphaFormat();
-    SurfaceHolder surface(display ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks.r,
-                                                         masks.g, masks.b, masks.a)
-                                  : makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA).release());
+    SurfaceHolder surface(display
+                              ? cellSurfaces().take(masks.r, masks.g, masks.b, masks.a)
+                              : cellSurfaces().take(SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK));
     if (!surface) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
