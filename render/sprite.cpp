@@ -88,9 +88,10 @@ bool sameDisplay(const DisplayAlphaFormat& known, const SDL_Surface* video)
     return std::equal(display, display + 6, known.display);
 }
 
-// Reads a block's size and its bytes into block (MAX_BLOCK_SIZE bytes): the first part of
-// readSprBlock, with its messages. False on failure.
-bool readSprBlockBytes(DataFileReader& in, uint8_t* block, uint16_t& size)
+// Reads a block's size and its bytes, which block then points to: in the reader's window, or
+// read into buffer (MAX_BLOCK_SIZE bytes). The first part of readSprBlock, with its messages.
+// False on failure.
+bool readSprBlockBytes(DataFileReader& in, uint8_t* buffer, const uint8_t*& block, uint16_t& size)
 {
     size = in.u16();
     if (in.failed()) {
@@ -101,7 +102,8 @@ bool readSprBlockBytes(DataFileReader& in, uint8_t* block, uint16_t& size)
         printf("Error [readSprData] Sprite size is invalid (%d)\n", size);
         return false;
     }
-    if (!in.read(block, size)) {
+    block = in.view(buffer, size);
+    if (!block) {
         printf("Error [readSprData] Sprite data is truncated\n");
         return false;
     }
@@ -208,9 +210,10 @@ int decodeSprBlock(const uint8_t* block, uint16_t size, SDL_Surface* surface, in
 // clearKey a pixel of the key colour is written clear (0) instead.
 int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
 {
-    uint8_t block[MAX_BLOCK_SIZE];
+    uint8_t buffer[MAX_BLOCK_SIZE];
+    const uint8_t* block = nullptr;
     uint16_t size = 0;
-    if (!readSprBlockBytes(in, block, size))
+    if (!readSprBlockBytes(in, buffer, block, size))
         return -1;
     return decodeSprBlock(block, size, surface, x0, y0, clearKey);
 }
@@ -732,11 +735,11 @@ SpriteBlocks& spriteBlocks()
     return *blocks;
 }
 
+// Compared in place: every sprite load asks.
 bool kindIs(const std::string& name, const char* kind)
 {
-    size_t dot = name.rfind('.');
-    std::string k = dot == std::string::npos ? name : name.substr(dot + 1);
-    return k == kind;
+    const size_t dot = name.rfind('.');
+    return name.compare(dot == std::string::npos ? 0 : dot + 1, std::string::npos, kind) == 0;
 }
 
 }  // namespace
@@ -901,7 +904,8 @@ bool Sprite::loadSpr(const std::string& name, int index)
         if (offset == 0) {
             SDL_FillRect(surface.get(), nullptr, fill);
         } else {
-            uint8_t block[MAX_BLOCK_SIZE];
+            uint8_t buffer[MAX_BLOCK_SIZE];
+            const uint8_t* block = nullptr;
             uint16_t size = 0;
             // A block that the header's window holds to its end (or to the file's) is read from
             // it: a small file's sprites cost one read of the file each.
@@ -909,7 +913,8 @@ bool Sprite::loadSpr(const std::string& name, int index)
             const long blockBytes = std::min(keptSize - static_cast<long>(offset), 5L + MAX_BLOCK_SIZE);
             DataFileReader& in =
                 sharedBlocks && !head.holds(static_cast<long>(offset), blockBytes) ? *sharedBlocks : head;
-            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlockBytes(in, block, size);
+            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
+                      readSprBlockBytes(in, buffer, block, size);
             // A sprite of the kept file decoded lately from the same bytes, in the same layout,
             // takes the pixels decoded then.
             const SDL_PixelFormat* f = surface->format;

@@ -20,6 +20,10 @@ public:
     uint32_t u32();
     // Reads exactly n bytes into buffer; false (and the error flag) when fewer are there.
     bool read(void* buffer, size_t n);
+    // The next n bytes, as read does, without copying them where the window holds them: a
+    // pointer into the window (valid until the next read) or else to buffer, which they are
+    // read into; null (and the error flag) when fewer are there.
+    const uint8_t* view(uint8_t* buffer, size_t n);
     bool skip(long n);
     bool seek(long position);
     long tell() const { return m_position; }
