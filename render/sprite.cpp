@@ -923,9 +923,13 @@ bool Sprite::loadSpr(const std::string& name, int index)
             const DecodedSpriteKey key{identity, index, {f->Rmask, f->Gmask, f->Bmask, f->Amask}, display};
             const uint32_t* decoded = keepable ? decodedSpritePixels(key, block, size) : nullptr;
             if (decoded) {
-                for (int row = 0; row < 32; ++row)
-                    memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch, decoded + row * 32,
-                           32 * 4);
+                // Rows without a gap between them (the usual pitch) go in one copy.
+                if (surface->pitch == 32 * 4)
+                    memcpy(surface->pixels, decoded, 32 * 32 * 4);
+                else
+                    for (int row = 0; row < 32; ++row)
+                        memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
+                               decoded + row * 32, 32 * 4);
             } else if (ok) {
                 SDL_FillRect(surface.get(), nullptr, fill);
                 ok = decodeSprBlock(block, size, surface.get(), 0, 0, display) == 0;
