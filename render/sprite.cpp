@@ -88,9 +88,10 @@ bool sameDisplay(const DisplayAlphaFormat& known, const SDL_Surface* video)
     return std::equal(display, display + 6, known.display);
 }
 
-// Reads a block's size and its bytes into block (MAX_BLOCK_SIZE bytes): the first part of
-// readSprBlock, with its messages. False on failure.
-bool readSprBlockBytes(DataFileReader& in, uint8_t* block, uint16_t& size)
+// Reads a block's size and its bytes, which block then points to: in the reader's window, or
+// read into buffer (MAX_BLOCK_SIZE bytes). The first part of readSprBlock, with its messages.
+// False on failure.
+bool readSprBlockBytes(DataFileReader& in, uint8_t* buffer, const uint8_t*& block, uint16_t& size)
 {
     size = in.u16();
     if (in.failed()) {
@@ -101,7 +102,8 @@ bool readSprBlockBytes(DataFileReader& in, uint8_t* block, uint16_t& size)
         printf("Error [readSprData] Sprite size is invalid (%d)\n", size);
         return false;
     }
-    if (!in.read(block, size)) {
+    block = in.view(buffer, size);
+    if (!block) {
         printf("Error [readSprData] Sprite data is truncated\n");
         return false;
     }
@@ -208,9 +210,10 @@ int decodeSprBlock(const uint8_t* block, uint16_t size, SDL_Surface* surface, in
 // clearKey a pixel of the key colour is written clear (0) instead.
 int readSprBlock(DataFileReader& in, SDL_Surface* surface, int x0, int y0, bool clearKey = false)
 {
-    uint8_t block[MAX_BLOCK_SIZE];
+    uint8_t buffer[MAX_BLOCK_SIZE];
+    const uint8_t* block = nullptr;
     uint16_t size = 0;
-    if (!readSprBlockBytes(in, block, size))
+    if (!readSprBlockBytes(in, buffer, block, size))
         return -1;
     return decodeSprBlock(block, size, surface, x0, y0, clearKey);
 }
@@ -551,6 +554,69 @@ private:
     std::vector<SDL_Surface*> m_kept;
 };
 
+// 32x32 surfaces of images gone, with their own pixels, kept for the next sprites loaded from a
+// sprite file: a type's sprites go with its last item and are loaded again when one comes back,
+// and a surface costs four allocations. One is kept only when nothing else holds it, put back to
+// the state SDL_CreateRGBSurface makes (per-surface alpha opaque, no colour key, no RLE encoding,
+// no blit mapping, the whole surface clipped); its pixels are the last image's until the next
+// load writes every one.
+class CellSurfaces {
+public:
+    void give(SDL_Surface* s)
+    {
+        const SDL_PixelFormat* f = s->format;
+        const bool cell = s->w == 32 && s->h == 32 && s->pitch == 32 * 4 && f->BitsPerPixel == 32 &&
+                          f->Amask != 0 && !f->palette && s->locked == 0 && s->refcount == 1 &&
+                          (s->flags & (SDL_HWSURFACE | SDL_PREALLOC)) == 0;
+        if (cell && m_kept.size() < m_limit) {
+            // Through a colour key and back, so the blit mapping goes whatever the state (an RLE
+            // encoding is decoded into pixels of its own again).
+            SDL_SetColorKey(s, SDL_SRCCOLORKEY, 0);
+            SDL_SetColorKey(s, 0, 0);
+            SDL_SetAlpha(s, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+            SDL_SetClipRect(s, nullptr);
+            if (s->flags == SDL_SRCALPHA && s->pixels && f->alpha == SDL_ALPHA_OPAQUE && f->colorkey == 0 &&
+                s->offset == 0) {
+                m_kept.push_back(s);
+                return;
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+
+    // What SDL_CreateRGBSurface (SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks) makes, from the
+    // kept ones when the last is alike (it is freed when not: layouts seldom change).
+    SDL_Surface* take(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+    {
+        // Where the display lies in video memory SDL may make the surface there.
+        const SDL_Surface* video = SDL_GetVideoSurface();
+        if (!m_kept.empty() && !(video && (video->flags & SDL_HWSURFACE))) {
+            SDL_Surface* s = m_kept.back();
+            m_kept.pop_back();
+            const SDL_PixelFormat* f = s->format;
+            if (f->Rmask == r && f->Gmask == g && f->Bmask == b && f->Amask == a)
+                return s;
+            SDL_FreeSurface(s);
+        }
+        return SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, r, g, b, a);
+    }
+
+    size_t kept() const { return m_kept.size(); }
+    void limit(size_t surfaces)
+    {
+        m_limit = surfaces;
+        while (m_kept.size() > m_limit) {
+            SDL_FreeSurface(m_kept.back());
+            m_kept.pop_back();
+        }
+    }
+
+private:
+    // 4 MiB of pixels at most.
+    size_t m_limit = Sprite::KEPT_CELL_SURFACE_LIMIT;
+    std::vector<SDL_Surface*> m_kept;
+};
+
 // Pixel memory of stores whose images are all gone, kept for the next stores it can hold: memory
 // handed back to the system (as a large free block at the top of the heap is) and asked for again
 // costs a page fault for every 4 KB, more than the copies written into it.
@@ -651,6 +717,12 @@ StoreSurfaces& storeSurfaces()
     return *surfaces;
 }
 
+CellSurfaces& cellSurfaces()
+{
+    static CellSurfaces* surfaces = new CellSurfaces();
+    return *surfaces;
+}
+
 StoreBlocks& storeBlocks()
 {
     static StoreBlocks* blocks = new StoreBlocks();
@@ -663,11 +735,11 @@ SpriteBlocks& spriteBlocks()
     return *blocks;
 }
 
+// Compared in place: every sprite load asks.
 bool kindIs(const std::string& name, const char* kind)
 {
-    size_t dot = name.rfind('.');
-    std::string k = dot == std::string::npos ? name : name.substr(dot + 1);
-    return k == kind;
+    const size_t dot = name.rfind('.');
+    return name.compare(dot == std::string::npos ? 0 : dot + 1, std::string::npos, kind) == 0;
 }
 
 }  // namespace
@@ -678,6 +750,16 @@ int readSprData(FILE* file, SDL_Surface* surface, int x0, int y0)
         return -1;
     DataFileReader in(file);
     return readSprBlock(in, surface, x0, y0);
+}
+
+size_t Sprite::keptCellSurfaces()
+{
+    return cellSurfaces().kept();
+}
+
+void Sprite::limitKeptCellSurfaces(size_t surfaces)
+{
+    cellSurfaces().limit(surfaces);
 }
 
 uint64_t Sprite::zoomBuildCount()
@@ -731,6 +813,8 @@ void Sprite::releaseImage()
 {
     if (m_image && m_pixelMemory)
         storeSurfaces().give(m_image.release());
+    else if (m_image)
+        cellSurfaces().give(m_image.release());
     m_image.reset();
     m_pixelMemory.reset();
 }
@@ -807,9 +891,9 @@ bool Sprite::loadSpr(const std::string& name, int index)
     // conversion to it is a copy; without one the image keeps the key colour for its colour key.
     const bool display = SDL_GetVideoSurface() != nullptr;
     const DisplayAlphaFormat& masks = displayAlphaFormat();
-    SurfaceHolder surface(display ? SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 32, 32, 32, masks.r,
-                                                         masks.g, masks.b, masks.a)
-                                  : makeSurface(32, 32, SDL_SWSURFACE | SDL_SRCALPHA).release());
+    SurfaceHolder surface(display
+                              ? cellSurfaces().take(masks.r, masks.g, masks.b, masks.a)
+                              : cellSurfaces().take(SPRITE_RMASK, SPRITE_GMASK, SPRITE_BMASK, SPRITE_AMASK));
     if (!surface) {
         logPrintf(0, LOG_ERROR, "[Sprite::loadSurfaceFromFile] Cant create SDL Surface.\n");
         return false;
@@ -820,11 +904,17 @@ bool Sprite::loadSpr(const std::string& name, int index)
         if (offset == 0) {
             SDL_FillRect(surface.get(), nullptr, fill);
         } else {
-            uint8_t block[MAX_BLOCK_SIZE];
+            uint8_t buffer[MAX_BLOCK_SIZE];
+            const uint8_t* block = nullptr;
             uint16_t size = 0;
+            // A block that the header's window holds to its end (or to the file's) is read from
+            // it: a small file's sprites cost one read of the file each.
             DataFileReader* sharedBlocks = keptSpriteBlockReader(kept);
-            DataFileReader& in = sharedBlocks ? *sharedBlocks : own;
-            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) && readSprBlockBytes(in, block, size);
+            const long blockBytes = std::min(keptSize - static_cast<long>(offset), 5L + MAX_BLOCK_SIZE);
+            DataFileReader& in =
+                sharedBlocks && !head.holds(static_cast<long>(offset), blockBytes) ? *sharedBlocks : head;
+            bool ok = in.seek(static_cast<long>(offset)) && in.skip(3) &&
+                      readSprBlockBytes(in, buffer, block, size);
             // A sprite of the kept file decoded lately from the same bytes, in the same layout,
             // takes the pixels decoded then.
             const SDL_PixelFormat* f = surface->format;
@@ -833,9 +923,13 @@ bool Sprite::loadSpr(const std::string& name, int index)
             const DecodedSpriteKey key{identity, index, {f->Rmask, f->Gmask, f->Bmask, f->Amask}, display};
             const uint32_t* decoded = keepable ? decodedSpritePixels(key, block, size) : nullptr;
             if (decoded) {
-                for (int row = 0; row < 32; ++row)
-                    memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch, decoded + row * 32,
-                           32 * 4);
+                // Rows without a gap between them (the usual pitch) go in one copy.
+                if (surface->pitch == 32 * 4)
+                    memcpy(surface->pixels, decoded, 32 * 32 * 4);
+                else
+                    for (int row = 0; row < 32; ++row)
+                        memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
+                               decoded + row * 32, 32 * 4);
             } else if (ok) {
                 SDL_FillRect(surface.get(), nullptr, fill);
                 ok = decodeSprBlock(block, size, surface.get(), 0, 0, display) == 0;

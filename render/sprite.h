@@ -96,6 +96,11 @@ public:
     const std::string& getFileName() const { return m_fileName; }
     int getIndex() const { return m_index; }
 
+    // Surfaces of images gone kept for the next sprites of a sprite file, and their limit (0 keeps
+    // none). Tests watch and set it.
+    static constexpr size_t KEPT_CELL_SURFACE_LIMIT = 1024;
+    static size_t keptCellSurfaces();
+    static void limitKeptCellSurfaces(size_t surfaces);
     // Scaled copies made so far by all sprites (benchmarks and tests watch it).
     static uint64_t zoomBuildCount();
     // The widest vectors copyColouredFrom colours with: 512, 256 or 0 bits (plain code); at most

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,79 @@ TEST_F(TypeSpriteBatchTest, ASpriteThatFailsLeavesTheOthersOfItsBatch)
     const std::string batchOutput = testing::internal::GetCapturedStdout();
     EXPECT_EQ(batchOutput, aloneOutput);
     EXPECT_EQ(colours(type), alone);
+}
+
+// Every byte of an image and its blit state; empty without an image.
+std::vector<uint32_t> imageWords(Sprite* sprite)
+{
+    SDL_Surface* image = sprite ? sprite->getSurface() : nullptr;
+    if (!image)
+        return {};
+    std::vector<uint32_t> words = {image->flags, image->format->colorkey, image->format->alpha};
+    SurfaceLock lock(image);
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            uint32_t pixel = 0;
+            memcpy(&pixel, static_cast<const uint8_t*>(image->pixels) + y * image->pitch + x * 4, 4);
+            words.push_back(pixel);
+        }
+    return words;
+}
+
+// A small file's blocks lie in the first part read for the header, or across its end, or past
+// it: in a batch each sprite is what it is loaded alone, with the same messages, however the file
+// is cut (the block's size or bytes short, the cut inside or just past what the header read held).
+TEST_F(TypeSpriteBatchTest, BlocksNearTheHeaderLoadAsAlone)
+{
+    SprFile spr;
+    SprImage small;
+    small.fillRect(0, 0, 32, 5, 0x406080);
+    spr.add(SprImage::solid(0x204060));
+    spr.add(small);
+    spr.add(SprImage::solid(0x6080A0));
+    spr.add(small);
+    spr.addEmpty();
+    const std::vector<uint8_t> full = spr.bytes();
+    // Cuts about each block's start, the end of what the header's read holds and the file's end.
+    std::vector<size_t> edges = {4096, full.size()};
+    for (size_t at = 6; at < 6 + 4 * 4; at += 4)
+        edges.push_back(full[at] | full[at + 1] << 8 | full[at + 2] << 16);
+    ASSERT_LT(edges[4], 4096u);
+    ASSERT_GT(edges[4] + 3081, 4096u);
+    std::vector<size_t> cuts = {0, 4, 6, 10, 25};
+    for (size_t edge : edges)
+        for (size_t cut = edge - 5; cut <= edge + 5 && cut <= full.size(); ++cut)
+            cuts.push_back(cut);
+
+    const std::vector<uint16_t> ids = {3, 1, 2, 4, 1, 5, 3, 2};
+    ObjectType type(102);
+    type.spriteIds = ids;
+    type.spriteCount = static_cast<uint32_t>(ids.size());
+    for (size_t cut : cuts) {
+        ASSERT_TRUE(writeBytes("Lumeth.spr", std::vector<uint8_t>(full.begin(), full.begin() + long(cut))));
+        std::vector<std::vector<uint32_t>> alone;
+        testing::internal::CaptureStdout();
+        for (uint16_t id : ids) {
+            ProbeSprite s("Lumeth.spr", id);
+            alone.push_back(imageWords(&s));
+        }
+        const std::string aloneOutput = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        type.loadGfx();
+        const std::string batchOutput = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(batchOutput, aloneOutput) << cut;
+        for (size_t n = 0; n < ids.size(); ++n)
+            EXPECT_EQ(imageWords(type.getSprite(static_cast<uint32_t>(n))), alone[n])
+                << "cut " << cut << " id " << ids[n];
+        if (cut == full.size()) {
+            const std::vector<Rgba> want = {rgbOf(0x6080A0), rgbOf(0x204060), rgbOf(0x406080),
+                                            rgbOf(0x406080), rgbOf(0x204060), Rgba{0, 0, 0, 0},
+                                            rgbOf(0x6080A0), rgbOf(0x406080)};
+            EXPECT_EQ(colours(type), want);
+            EXPECT_EQ(aloneOutput, "");
+        }
+        type.unloadGfx();
+    }
 }
 
 }  // namespace

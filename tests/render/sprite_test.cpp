@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "render/kept_sprite_file.h"
 #include "render/outfit_palette.h"
@@ -376,6 +378,124 @@ TEST_F(DecodedSpritesTest, TheKeptPixelsStayWithinTheirLimit)
     loadedImage(path, 12);
     EXPECT_EQ(decodedSpriteHits(), hits);
     EXPECT_EQ(decodedSpriteBytes(), 0u);
+}
+
+namespace {
+
+struct CellSurfacesTest : DecodedSpritesTest {
+    void SetUp() override
+    {
+        DecodedSpritesTest::SetUp();
+        Sprite::limitKeptCellSurfaces(0);
+        Sprite::limitKeptCellSurfaces(Sprite::KEPT_CELL_SURFACE_LIMIT);
+    }
+    void TearDown() override
+    {
+        Sprite::limitKeptCellSurfaces(Sprite::KEPT_CELL_SURFACE_LIMIT);
+        DecodedSpritesTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// The surface an image leaves is kept for the next sprite loaded from a sprite file, which is then
+// the image a fresh surface gives (format, blit state, every byte; decoded, taken from the kept
+// pixels or empty), whatever the image went through. One locked or held elsewhere is not kept.
+TEST_F(CellSurfacesTest, ASurfaceLeftServesTheNextLoadAsAFreshOne)
+{
+    SprFile spr = decodingCases();
+    const std::string path = dir.file("p.spr");
+    ASSERT_TRUE(writeSprFile(path, spr));
+    loadedImage(path, 1);
+    Sprite::limitKeptCellSurfaces(0);
+    std::vector<LoadedImage> fresh;
+    for (int id = 1; id <= spr.count(); ++id)
+        fresh.push_back(loadedImage(path, id));
+    Sprite::limitKeptCellSurfaces(Sprite::KEPT_CELL_SURFACE_LIMIT);
+
+    ProbeSprite source(path, 1);
+    SDL_Surface* held = nullptr;
+    struct Case {
+        const char* state;
+        std::function<void(ProbeSprite&)> prepare;
+        bool kept;
+    } cases[] = {
+        {"loaded", [](ProbeSprite&) {}, true},
+        {"drawn", [](ProbeSprite& s) { s.blit(0, 0, 0, 0, 32, 32); }, true},
+        {"a sheet", [](ProbeSprite& s) { s.useAsSheet(); }, true},
+        {"tinted and drawn",
+         [](ProbeSprite& s) {
+             s.setColor(0.5f, 0.25f, 1.0f);
+             s.blit(0, 0, 0, 0, 32, 32);
+         },
+         true},
+        {"a copy", [&](ProbeSprite& s) { s.copyImageFrom(source); }, true},
+        {"locked", [](ProbeSprite& s) { s.lockSurface(); }, false},
+        {"held elsewhere",
+         [&](ProbeSprite& s) {
+             held = s.image();
+             ++held->refcount;
+         },
+         false},
+    };
+    // Decoded onto the surface, and with the kept pixels.
+    for (size_t decodedLimit : {size_t{0}, DECODED_SPRITE_LIMIT}) {
+        setDecodedSpriteLimit(decodedLimit);
+        for (const Case& c : cases) {
+            for (int id = 1; id <= spr.count(); ++id) {
+                auto leaving = std::make_unique<ProbeSprite>(path, id);
+                c.prepare(*leaving);
+                const size_t kept = Sprite::keptCellSurfaces();
+                leaving.reset();
+                EXPECT_EQ(Sprite::keptCellSurfaces(), kept + (c.kept ? 1 : 0)) << c.state << " id " << id;
+                for (int next = 1; next <= spr.count(); ++next)
+                    EXPECT_TRUE(loadedImage(path, next) == fresh[static_cast<size_t>(next - 1)])
+                        << c.state << " after id " << id << ": id " << next << " decoded limit "
+                        << decodedLimit;
+                if (held) {
+                    SurfaceLock lock(held);
+                    ProbeSprite next(path, id);
+                    EXPECT_NE(next.image(), held);
+                    EXPECT_NE(next.image()->pixels, held->pixels);
+                    SDL_FreeSurface(held);
+                    held = nullptr;
+                }
+            }
+        }
+    }
+    EXPECT_GT(Sprite::keptCellSurfaces(), 0u);
+}
+
+// A kept surface goes to one sprite: of two loaded after one image went, one has it and the other
+// a surface of its own, and writing one leaves the other's pixels.
+TEST_F(CellSurfacesTest, AKeptSurfaceGoesToOneSprite)
+{
+    SprFile spr;
+    spr.add(patternImage());
+    const std::string path = dir.file("o.spr");
+    ASSERT_TRUE(writeSprFile(path, spr));
+    const LoadedImage want = loadedImage(path, 1);
+    Sprite::limitKeptCellSurfaces(0);
+    Sprite::limitKeptCellSurfaces(1);
+    auto leaving = std::make_unique<ProbeSprite>(path, 1);
+    SDL_Surface* left = leaving->image();
+    leaving.reset();
+    ASSERT_EQ(Sprite::keptCellSurfaces(), 1u);
+    ProbeSprite first(path, 1);
+    ProbeSprite second(path, 1);
+    EXPECT_EQ(first.image(), left);
+    EXPECT_EQ(Sprite::keptCellSurfaces(), 0u);
+    ASSERT_NE(second.image(), first.image());
+    ASSERT_NE(second.image()->pixels, first.image()->pixels);
+    SDL_FillRect(first.image(), nullptr, 0x12345678);
+    SurfaceLock lock(second.image());
+    const uint8_t* p = static_cast<const uint8_t*>(second.image()->pixels);
+    EXPECT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), p));
+    // Beyond the limit an image's surface is freed.
+    {
+        ProbeSprite a(path, 1), b(path, 1);
+    }
+    EXPECT_EQ(Sprite::keptCellSurfaces(), 1u);
 }
 
 // A sprite of the file, on a display of each depth, is the image the keyed conversion makes: a

@@ -95,6 +95,21 @@ bool DataFileReader::read(void* buffer, size_t n)
     return true;
 }
 
+const uint8_t* DataFileReader::view(uint8_t* buffer, size_t n)
+{
+    if (m_failed || m_fd < 0 || n > WINDOW_SIZE || n > static_cast<size_t>(m_size - m_position))
+        return read(buffer, n) ? buffer : nullptr;
+    const bool inWindow =
+        m_position >= m_windowStart && static_cast<size_t>(m_position - m_windowStart) + n <= m_windowSize;
+    if (!inWindow && !fillWindow(n)) {
+        m_failed = true;
+        return nullptr;
+    }
+    const uint8_t* at = m_window + (m_position - m_windowStart);
+    m_position += static_cast<long>(n);
+    return at;
+}
+
 uint8_t DataFileReader::u8()
 {
     uint8_t b = 0;

@@ -20,12 +20,23 @@ public:
     uint32_t u32();
     // Reads exactly n bytes into buffer; false (and the error flag) when fewer are there.
     bool read(void* buffer, size_t n);
+    // The next n bytes, as read does, without copying them where the window holds them: a
+    // pointer into the window (valid until the next read) or else to buffer, which they are
+    // read into; null (and the error flag) when fewer are there.
+    const uint8_t* view(uint8_t* buffer, size_t n);
     bool skip(long n);
     bool seek(long position);
     long tell() const { return m_position; }
     // Bytes between the position and the end of the file.
     long remaining() const { return m_failed ? 0 : m_size - m_position; }
     bool failed() const { return m_failed; }
+    // Whether the n bytes from position on lie in the window, so reading them reads nothing
+    // from the file.
+    bool holds(long position, long n) const
+    {
+        return !m_failed && m_fd >= 0 && n >= 0 && position >= m_windowStart &&
+               position - m_windowStart + n <= static_cast<long>(m_windowSize);
+    }
 
 private:
     // Refills the window from the position on; false when the file gives fewer bytes than n.
