@@ -63,7 +63,8 @@ Minimap::Minimap() {}
 
 Minimap::~Minimap()
 {
-    m_lastArea = nullptr;
+    for (Recent& recent : m_recent)
+        recent = Recent();
     for (AreaMap::iterator it = m_areas.begin(); it != m_areas.end(); ++it)
         it->second.reset();
     m_areas.clear();
@@ -86,9 +87,10 @@ MinimapArea* Minimap::findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z)
     std::unique_ptr<MinimapArea>& area = m_areas[key];
     if (!area)
         area.reset(new MinimapArea(x, y, z));
-    m_lastArea = area.get();
-    m_lastKey = key;
-    return m_lastArea;
+    Recent& recent = m_recent[recentSlot(key)];
+    recent.key = key;
+    recent.area = area.get();
+    return recent.area;
 }
 
 void Minimap::render(int x, int y, int width, int height, const Position& centre)
