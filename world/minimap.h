@@ -37,8 +37,7 @@ public:
     MinimapArea* getArea(uint32_t x, uint32_t y, uint32_t z)
     {
         const uint32_t key = areaKey(x, y, z);
-        const Recent& recent = m_recent[recentSlot(key)];
-        return recent.area && key == recent.key ? recent.area : findArea(key, x, y, z);
+        return m_lastArea && key == m_lastKey ? m_lastArea : findArea(key, x, y, z);
     }
     const AreaMap& getAreas() const { return m_areas; }
 
@@ -61,13 +60,16 @@ private:
     // Areas side by side, and a floor and the next, take different slots: a player near an
     // area's corner sees up to four areas in one strip of tile updates.
     static int recentSlot(uint32_t key) { return int((key >> 24 & 1) | (key >> 15 & 2) | (key << 2 & 4)); }
-    // getArea past the recent areas.
+    // getArea past the last area: a recent one, else from the map.
     MinimapArea* findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z);
 
     float m_zoom = 1.0f;
     AreaMap m_areas;
-    // The areas getArea gave last, by their keys. Areas are only added while the minimap lives,
-    // so the pointers stay valid.
+    // The area getArea gave last, by its key (tile updates come in runs on one area), and the
+    // ones it gave recently, by slot. Areas are only added while the minimap lives, so the
+    // pointers stay valid.
+    MinimapArea* m_lastArea = nullptr;
+    uint32_t m_lastKey = 0;
     Recent m_recent[8];
 };
 
