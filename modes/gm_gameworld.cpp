@@ -515,7 +515,8 @@ void GM_Gameworld::onTileUpdate(const Position& pos)
     }
     if (currentEngine && currentEngine->isOpenGL())
         return;
-    m_minimap.setTileColor(pos.x, pos.y, pos.z, tile->getMinimapColor(), tile->getSpeed() & 0xFF);
+    const Tile::MinimapEntry entry = tile->getMinimapEntry();
+    m_minimap.setTileColor(pos.x, pos.y, pos.z, entry.colour, entry.speed & 0xFF);
 }
 
 void GM_Gameworld::onPlayerMoney(uint32_t money)

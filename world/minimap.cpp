@@ -64,6 +64,8 @@ Minimap::Minimap() {}
 Minimap::~Minimap()
 {
     m_lastArea = nullptr;
+    for (Recent& recent : m_recent)
+        recent = Recent();
     for (AreaMap::iterator it = m_areas.begin(); it != m_areas.end(); ++it)
         it->second.reset();
     m_areas.clear();
@@ -83,10 +85,15 @@ void Minimap::zoomOut()
 
 MinimapArea* Minimap::findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z)
 {
-    std::unique_ptr<MinimapArea>& area = m_areas[key];
-    if (!area)
-        area.reset(new MinimapArea(x, y, z));
-    m_lastArea = area.get();
+    Recent& recent = m_recent[recentSlot(key)];
+    if (!recent.area || recent.key != key) {
+        std::unique_ptr<MinimapArea>& area = m_areas[key];
+        if (!area)
+            area.reset(new MinimapArea(x, y, z));
+        recent.key = key;
+        recent.area = area.get();
+    }
+    m_lastArea = recent.area;
     m_lastKey = key;
     return m_lastArea;
 }

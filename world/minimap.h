@@ -53,15 +53,24 @@ public:
     void render(int x, int y, int width, int height, const Position& centre);
 
 private:
-    // getArea past the last area.
+    struct Recent {
+        uint32_t key = 0;
+        MinimapArea* area = nullptr;
+    };
+    // Areas side by side, and a floor and the next, take different slots: a player near an
+    // area's corner sees up to four areas in one strip of tile updates.
+    static int recentSlot(uint32_t key) { return int((key >> 24 & 1) | (key >> 15 & 2) | (key << 2 & 4)); }
+    // getArea past the last area: a recent one, else from the map.
     MinimapArea* findArea(uint32_t key, uint32_t x, uint32_t y, uint32_t z);
 
     float m_zoom = 1.0f;
     AreaMap m_areas;
-    // The area getArea gave last, by its key: tile updates come in runs on one area. Areas are
-    // only added while the minimap lives, so the pointer stays valid.
+    // The area getArea gave last, by its key (tile updates come in runs on one area), and the
+    // ones it gave recently, by slot. Areas are only added while the minimap lives, so the
+    // pointers stay valid.
     MinimapArea* m_lastArea = nullptr;
     uint32_t m_lastKey = 0;
+    Recent m_recent[8];
 };
 
 #endif

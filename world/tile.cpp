@@ -369,6 +369,21 @@ uint8_t Tile::getMinimapColor() const
     return m_ground ? m_ground->getMinimapColor() : 0;
 }
 
+Tile::MinimapEntry Tile::getMinimapEntry() const
+{
+    const ObjectType* ground = m_ground ? typeOf(m_ground) : nullptr;
+    MinimapEntry entry;
+    entry.speed = ground ? ground->groundSpeed : 500;
+    for (int i = m_stackSize - 1; i >= 0; --i) {
+        entry.colour = m_things[i]->getMinimapColor();
+        if (entry.colour != 0)
+            return entry;
+    }
+    // A ground that is no item has no type and no colour.
+    entry.colour = ground ? static_cast<uint8_t>(ground->minimapColor & 0xFF) : 0;
+    return entry;
+}
+
 int Tile::getTopPos(bool withCreatures) const
 {
     int best = 0;

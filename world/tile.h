@@ -87,6 +87,13 @@ public:
     bool blocksPath() const;
     // The colour of the last thing in the stack that has one, else the ground's, else 0.
     uint8_t getMinimapColor() const;
+    struct MinimapEntry {
+        uint8_t colour;
+        int speed;
+    };
+    // getMinimapColor and getSpeed at once, the ground's type read once: every tile update
+    // asks for both.
+    MinimapEntry getMinimapEntry() const;
     int getTopItemStackPos() const;
     // As getTopItemStackPos, creatures taking part.
     int getTopUseStackPos() const;

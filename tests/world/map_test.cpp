@@ -23,9 +23,11 @@ namespace {
 
 const uint32_t kCreatureC = 0x40000001;
 const uint32_t kCreatureD = 0x40000002;
+const uint16_t NO_TYPE = 999;
 
 // Builds and reads stacks as short label strings: G ground, H slow ground, 1/2/3 top orders,
-// p and q ordinary items, u used-first item, w wall, c and d creatures. A leading "!" pushes.
+// p and q ordinary items, u used-first item, w wall, x an id without a type, c and d creatures.
+// A leading "!" pushes.
 class TileTest : public WorldTest {
 protected:
     void SetUp() override
@@ -51,6 +53,7 @@ protected:
         case 'u': return Item::createItem(USE_FIRST, 0);
         case 'w': return Item::createItem(WALL, 0);
         case 'b': return Item::createItem(PATH_BLOCK, 0);
+        case 'x': return Item::createItem(NO_TYPE, 0);
         case 'c': return c;
         case 'd': return d;
         }
@@ -462,6 +465,35 @@ TEST_F(TileTest, ClearLeavesAReusedSlotWhereItStands)
     EXPECT_EQ(tile->getThingCount(), 0);
     EXPECT_EQ(next->position, Position(5, 5, 7));
     EXPECT_TRUE(mode.matching("onCreatureMove").empty());
+}
+
+// The tile update's one query answers as getMinimapColor and getSpeed: the colour of the top
+// thing that has one (creatures, top items and untyped ids have none), else the ground's; the
+// ground's speed, 500 without a ground.
+TEST_F(TileTest, MinimapEntryIsTheColourAndTheSpeed)
+{
+    struct Case {
+        const char* adds;
+        int colour;
+        int speed;
+    };
+    const Case cases[] = {
+        {"", 0, 500},       {"G", 10, 150},     {"H", 0, 300},
+        {"p", 20, 500},     {"1 c x", 0, 500},  {"G 1 2 3", 10, 150},
+        {"G p q", 20, 150}, {"G q p", 20, 150}, {"H p c d", 20, 300},
+        {"G c d", 10, 150}, {"H x q", 0, 300},  {"G p x c q 3", 20, 150},
+        {"H w", 0, 300},    {"p G", 20, 150},   {"G q q q q q q q q p", 20, 150},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.adds);
+        tile->clear();
+        build(t.adds);
+        const Tile::MinimapEntry entry = tile->getMinimapEntry();
+        EXPECT_EQ(entry.colour, t.colour) << stack();
+        EXPECT_EQ(entry.speed, t.speed) << stack();
+        EXPECT_EQ(entry.colour, tile->getMinimapColor());
+        EXPECT_EQ(entry.speed, tile->getSpeed());
+    }
 }
 
 TEST_F(TileTest, WalkPathSpeedAndMinimapQueries)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 #include <grp.h>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -582,6 +584,48 @@ TEST_F(MinimapTest, SpriteFollowsTheFileAndTileUpdates)
     EXPECT_EQ(area->getSpeed(301, 200), 90);
     EXPECT_EQ(minimap.getArea(511, 255, 7), area);
     EXPECT_EQ(engine->blanks, 1);
+}
+
+// Tile updates that hop between areas (round a corner, across floors, between areas that share
+// a slot of the recently used ones) each land in the area that holds the tile, in every order.
+TEST_F(MinimapTest, TileUpdatesHoppingBetweenAreasLandInTheirOwn)
+{
+    struct Update {
+        uint32_t x, y, z;
+        uint8_t colour;
+    };
+    // Each at a place of its own within its area.
+    const Update updates[] = {
+        {255, 255, 7, 1},     {256, 254, 7, 2},  {253, 256, 7, 3},  {257, 257, 7, 4}, {252, 252, 6, 5},
+        {258, 258, 8, 6},     {10, 520, 7, 7},   {11, 11, 5, 8},    {767, 12, 7, 9},  {1200, 1201, 7, 10},
+        {1201, 1202, 15, 11}, {100, 200, 7, 12}, {600, 600, 5, 13}, {300, 13, 7, 14},
+    };
+    Minimap minimap;
+    for (int round = 0; round < 2; ++round) {
+        for (const Update& u : updates)
+            minimap.setTileColor(u.x, u.y, u.z, uint8_t(u.colour + 20 * round), 100 + round);
+        for (auto it = std::rbegin(updates); it != std::rend(updates); ++it)
+            minimap.setTileColor(it->x, it->y, it->z, uint8_t(it->colour + 40 * round), 100 + round);
+    }
+    EXPECT_EQ(minimap.getAreas().size(), 12u);
+    std::map<const MinimapArea*, int> updatesIn;
+    for (const Update& u : updates) {
+        SCOPED_TRACE(testing::Message() << u.x << "," << u.y << "," << u.z);
+        const auto it = minimap.getAreas().find(Minimap::areaKey(u.x, u.y, u.z));
+        ASSERT_NE(it, minimap.getAreas().end());
+        EXPECT_EQ(it->second->getColor(u.x, u.y), u.colour + 40);
+        EXPECT_EQ(it->second->getSpeed(u.x, u.y), 101);
+        EXPECT_EQ(minimap.getArea(u.x, u.y, u.z), it->second.get());
+        ++updatesIn[it->second.get()];
+    }
+    // No area holds a colour it was not given.
+    for (const auto& area : minimap.getAreas()) {
+        int coloured = 0;
+        for (uint32_t x = 0; x < 256; ++x)
+            for (uint32_t y = 0; y < 256; ++y)
+                coloured += area.second->getColor(x, y) != 0;
+        EXPECT_EQ(coloured, updatesIn[area.second.get()]) << std::hex << area.first;
+    }
 }
 
 // Without an engine an area has no sprite but keeps its bytes; destroying the minimap writes
