@@ -18,12 +18,6 @@ Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_slots(SLOT_COUNT, EM
 
 Map::~Map() {}
 
-uint64_t Map::positionKey(uint32_t x, uint32_t y, uint32_t z)
-{
-    return (static_cast<uint64_t>(x & 0xFFFF) << 24) | (static_cast<uint64_t>(y & 0xFFFF) << 8) |
-           static_cast<uint64_t>(z & 0xFF);
-}
-
 void Map::refillFreeTiles()
 {
     m_freeTiles.clear();
@@ -39,20 +33,25 @@ size_t Map::slotOf(uint64_t key)
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
 }
 
+uint64_t Map::findEntry(uint64_t key) const
+{
+    for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
+        const uint64_t entry = m_slots[slot];
+        if (entry == EMPTY_SLOT || entry >> 16 == key)
+            return entry;
+    }
+}
+
 Tile* Map::findTile(uint64_t key)
 {
     if (m_lastTile && key == m_lastKey)
         return m_lastTile;
-    for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
-        const uint64_t entry = m_slots[slot];
-        if (entry == EMPTY_SLOT)
-            return nullptr;
-        if (entry >> 16 == key) {
-            m_lastKey = key;
-            m_lastTile = &(*m_tiles)[entry & 0xFFFF];
-            return m_lastTile;
-        }
-    }
+    const uint64_t entry = findEntry(key);
+    if (entry == EMPTY_SLOT)
+        return nullptr;
+    m_lastKey = key;
+    m_lastTile = &(*m_tiles)[entry & 0xFFFF];
+    return m_lastTile;
 }
 
 void Map::insertSlot(uint64_t key, uint16_t number)
@@ -85,11 +84,6 @@ void Map::eraseSlot(uint64_t key)
         hole = next;
     }
     m_slots[hole] = EMPTY_SLOT;
-}
-
-Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
-{
-    return findTile(positionKey(x, y, z));
 }
 
 void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const

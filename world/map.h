@@ -46,9 +46,18 @@ public:
     }
 
     // ((x & 0xFFFF) << 24) | ((y & 0xFFFF) << 8) | (z & 0xFF): ordered by x, then y, then z.
-    static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);
+    static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z)
+    {
+        return (static_cast<uint64_t>(x & 0xFFFF) << 24) | (static_cast<uint64_t>(y & 0xFFFF) << 8) |
+               static_cast<uint64_t>(z & 0xFF);
+    }
 
-    Tile* getTile(uint32_t x, uint32_t y, uint32_t z);
+    // Inline: a tile is most often asked for again at once (described, then its update handled).
+    Tile* getTile(uint32_t x, uint32_t y, uint32_t z)
+    {
+        const uint64_t key = positionKey(x, y, z);
+        return m_lastTile && key == m_lastKey ? m_lastTile : findTile(key);
+    }
     // Asks for the memory getTile reads first for the position; a hint only.
     void prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const;
     // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
@@ -86,6 +95,8 @@ private:
     void refillFreeTiles();
     // The tile in use for the key, or null.
     Tile* findTile(uint64_t key);
+    // The slot's entry for the key, or EMPTY_SLOT.
+    uint64_t findEntry(uint64_t key) const;
     // Returns tiles outside the kept area to the free list; the number taken back.
     int reclaimTiles();
 
