@@ -1,5 +1,6 @@
 #include "world/map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "world/player_globals.h"
@@ -13,6 +14,7 @@ const size_t kSpeechLineLength = 39;
 
 Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_slots(SLOT_COUNT, EMPTY_SLOT)
 {
+    m_index.reserve(TILE_COUNT);
     refillFreeTiles();
 }
 
@@ -93,12 +95,22 @@ void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const
 
 int Map::reclaimTiles()
 {
+    // Keys are unique: the entries' order is the keys' order.
+    if (m_indexOrdered < m_index.size()) {
+        const std::vector<uint64_t>::iterator given =
+            m_index.begin() + static_cast<std::ptrdiff_t>(m_indexOrdered);
+        std::sort(given, m_index.end());
+        std::inplace_merge(m_index.begin(), given, m_index.end());
+    }
     int removed = 0;
-    std::map<uint64_t, uint16_t>::iterator it = m_index.begin();
-    while (it != m_index.end() && removed < RECLAIM_LIMIT) {
-        Tile& tile = (*m_tiles)[it->second];
+    size_t kept = 0;
+    size_t next = 0;
+    for (; next < m_index.size() && removed < RECLAIM_LIMIT; ++next) {
+        const uint64_t entry = m_index[next];
+        const uint16_t number = static_cast<uint16_t>(entry & 0xFFFF);
+        Tile& tile = (*m_tiles)[number];
         if (isVisible(tile.getX(), tile.getY(), tile.getZ())) {
-            ++it;
+            m_index[kept++] = entry;
             continue;
         }
         // The items stay until the tile is given out again, but creatures may walk on or be
@@ -106,11 +118,13 @@ int Map::reclaimTiles()
         tile.dropCreatures();
         // A tile of the pool that is not in use names no position.
         tile.setPosition(0, 0, 0);
-        m_freeTiles.push_back(it->second);
-        eraseSlot(it->first);
-        it = m_index.erase(it);
+        m_freeTiles.push_back(number);
+        eraseSlot(entry >> 16);
         ++removed;
     }
+    m_index.erase(m_index.begin() + static_cast<std::ptrdiff_t>(kept),
+                  m_index.begin() + static_cast<std::ptrdiff_t>(next));
+    m_indexOrdered = m_index.size();
     return removed;
 }
 
@@ -127,7 +141,7 @@ Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
     // are on their way by the time it is cleared.
     if (!m_freeTiles.empty())
         (*m_tiles)[m_freeTiles.back()].prefetchThings();
-    m_index.emplace(key, number);
+    m_index.push_back((key << 16) | number);
     insertSlot(key, number);
     Tile& tile = (*m_tiles)[number];
     tile.setPosition(x, y, z);
@@ -162,6 +176,7 @@ void Map::clear()
         tile.setPosition(0, 0, 0);
     }
     m_index.clear();
+    m_indexOrdered = 0;
     m_slots.assign(SLOT_COUNT, EMPTY_SLOT);
     m_lastTile = nullptr;
     refillFreeTiles();

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +82,7 @@ public:
     DistanceEffectList* getDistanceEffects(uint32_t z);
     SpeechTextList* getSpeechTexts(uint32_t z);
 
-    size_t getTilesInUse() const { return m_index.size(); }
+    size_t getTilesInUse() const { return TILE_COUNT - m_freeTiles.size(); }
     size_t getFreeTileCount() const { return m_freeTiles.size(); }
 
 private:
@@ -110,8 +109,12 @@ private:
     void insertSlot(uint64_t key, uint16_t number);
     void eraseSlot(uint64_t key);
 
-    // Keys in order, for reclaimTiles: the tile number by key.
-    std::map<uint64_t, uint16_t> m_index;
+    // The tiles in use, for reclaimTiles to go through in key order: (key << 16) | tile number,
+    // the first m_indexOrdered in order, then the tiles given out since, which the next
+    // take-back puts in order first. Kept in a vector of the pool's size: giving out a tile
+    // allocates nothing.
+    std::vector<uint64_t> m_index;
+    size_t m_indexOrdered = 0;
     std::unique_ptr<std::array<Tile, TILE_COUNT>> m_tiles;
     std::vector<uint16_t> m_freeTiles;
     std::array<AnimatedTextList, FLOOR_COUNT> m_animatedTexts;
