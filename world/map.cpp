@@ -28,34 +28,6 @@ void Map::refillFreeTiles()
         m_freeTiles.push_back(static_cast<uint16_t>(i));
 }
 
-size_t Map::slotOf(uint64_t key)
-{
-    // The high bits of a multiplicative hash: neighbouring positions spread over the table.
-    static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
-}
-
-uint64_t Map::findEntry(uint64_t key) const
-{
-    for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
-        const uint64_t entry = m_slots[slot];
-        if (entry == EMPTY_SLOT || entry >> 16 == key)
-            return entry;
-    }
-}
-
-Tile* Map::findTile(uint64_t key)
-{
-    if (m_lastTile && key == m_lastKey)
-        return m_lastTile;
-    const uint64_t entry = findEntry(key);
-    if (entry == EMPTY_SLOT)
-        return nullptr;
-    m_lastKey = key;
-    m_lastTile = &(*m_tiles)[entry & 0xFFFF];
-    return m_lastTile;
-}
-
 void Map::insertSlot(uint64_t key, uint16_t number)
 {
     size_t slot = slotOf(key);
@@ -128,11 +100,8 @@ int Map::reclaimTiles()
     return removed;
 }
 
-Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
+Tile* Map::giveOutTile(uint64_t key, uint32_t x, uint32_t y, uint32_t z)
 {
-    const uint64_t key = positionKey(x, y, z);
-    if (Tile* tile = findTile(key))
-        return tile;
     if (m_freeTiles.empty() && reclaimTiles() == 0)
         return nullptr;
     uint16_t number = m_freeTiles.back();
