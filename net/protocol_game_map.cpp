@@ -122,15 +122,16 @@ bool keepDescribedItem(NetworkMessage& message, Tile& tile, int stackPos, uint16
         return false;
     // What getThing would read, read only when it is all there; else getThing meets the end.
     const bool counted = carriesCount(*type, chargesCount);
-    if (!message.canRead(counted ? 3 : 2))
+    const int length = counted ? 3 : 2;
+    if (message.hasReadError() || !message.canRead(length))
         return false;
+    // The record's bytes are all there: read in place, and passed over only when kept.
     const int start = message.getReadPos();
-    message.getU16();
-    const uint8_t count = counted ? message.getU8() : 0;
-    if (tile.keepsItem(stackPos, tag, type, count))
-        return true;
-    message.setReadPos(start);
-    return false;
+    const uint8_t count = counted ? message.getBuffer()[start + 2] : 0;
+    if (!tile.keepsItem(stackPos, tag, type, count))
+        return false;
+    message.setReadPos(start + length);
+    return true;
 }
 
 Position offsetPosition(int x, int y, int z)
@@ -301,16 +302,28 @@ bool ProtocolGame::SetTileDescription(NetworkMessage& message, const Position& p
     // (see Tile::keepsItem) while they match, and the rest goes before anything else is read or
     // reported. An item deleted once the types are unloaded says so, so then nothing stays.
     int kept = 0;
+    uint16_t next = 0;
+    // What the last peek found, while the read position is where it looked: a thing not kept is
+    // not read, so the first add need not look again.
+    bool peeked = false;
+    bool found = false;
     if (!tile->holdsCreature() && ObjectTypeRegistry::getInstance()->isLoaded) {
-        uint16_t next = 0;
-        while (kept < MAX_DESCRIBED_THINGS && message.peekU16(next) && next < END_MARKER &&
-               keepDescribedItem(message, *tile, kept, next, m_version.chargesCount))
+        while (kept < MAX_DESCRIBED_THINGS) {
+            found = message.peekU16(next);
+            peeked = true;
+            if (!found || next >= END_MARKER ||
+                !keepDescribedItem(message, *tile, kept, next, m_version.chargesCount))
+                break;
             ++kept;
+            peeked = false;
+        }
     }
     tile->clearFrom(kept);
     for (int n = kept + 1;; ++n) {
-        uint16_t next = 0;
-        if (!message.peekU16(next))
+        if (!peeked)
+            found = message.peekU16(next);
+        peeked = false;
+        if (!found)
             return fail(ERROR_U16);
         if (next >= END_MARKER) {
             ProtocolEvents::onTileUpdate(pos);
@@ -338,6 +351,8 @@ bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, in
 {
     // Column by column: position p is column p / height, row p % height.
     const int count = width > 0 && height > 0 ? width * height : 0;
+    // The column and row of position `at`: the next position is mostly the one after it.
+    int at = -1, i = 0, j = -1;
     for (int p = 0; p < count; ++p) {
         if (m_tileSkip != 0) {
             // The positions passed over, at most to the end of this floor; the rest of the
@@ -355,8 +370,14 @@ bool ProtocolGame::SetFloorDescription(NetworkMessage& message, int x, int y, in
             m_tileSkip = next & 0xFF;
             continue;
         }
-        const int i = p / height;
-        const int j = p % height;
+        if (p == at + 1 && ++j == height) {
+            j = 0;
+            ++i;
+        } else if (p != at + 1) {
+            i = p / height;
+            j = p % height;
+        }
+        at = p;
         if (!SetTileDescription(message, offsetPosition(x + i + offset, y + j + offset, z))) {
             puts("Failed to set tile descr");
             return false;

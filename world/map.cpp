@@ -1,5 +1,6 @@
 #include "world/map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "world/player_globals.h"
@@ -13,16 +14,11 @@ const size_t kSpeechLineLength = 39;
 
 Map::Map() : m_tiles(new std::array<Tile, TILE_COUNT>()), m_slots(SLOT_COUNT, EMPTY_SLOT)
 {
+    m_index.reserve(TILE_COUNT);
     refillFreeTiles();
 }
 
 Map::~Map() {}
-
-uint64_t Map::positionKey(uint32_t x, uint32_t y, uint32_t z)
-{
-    return (static_cast<uint64_t>(x & 0xFFFF) << 24) | (static_cast<uint64_t>(y & 0xFFFF) << 8) |
-           static_cast<uint64_t>(z & 0xFF);
-}
 
 void Map::refillFreeTiles()
 {
@@ -30,29 +26,6 @@ void Map::refillFreeTiles()
     m_freeTiles.reserve(TILE_COUNT);
     for (int i = 0; i < TILE_COUNT; ++i)
         m_freeTiles.push_back(static_cast<uint16_t>(i));
-}
-
-size_t Map::slotOf(uint64_t key)
-{
-    // The high bits of a multiplicative hash: neighbouring positions spread over the table.
-    static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
-}
-
-Tile* Map::findTile(uint64_t key)
-{
-    if (m_lastTile && key == m_lastKey)
-        return m_lastTile;
-    for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
-        const uint64_t entry = m_slots[slot];
-        if (entry == EMPTY_SLOT)
-            return nullptr;
-        if (entry >> 16 == key) {
-            m_lastKey = key;
-            m_lastTile = &(*m_tiles)[entry & 0xFFFF];
-            return m_lastTile;
-        }
-    }
 }
 
 void Map::insertSlot(uint64_t key, uint16_t number)
@@ -87,11 +60,6 @@ void Map::eraseSlot(uint64_t key)
     m_slots[hole] = EMPTY_SLOT;
 }
 
-Tile* Map::getTile(uint32_t x, uint32_t y, uint32_t z)
-{
-    return findTile(positionKey(x, y, z));
-}
-
 void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const
 {
     __builtin_prefetch(&m_slots[slotOf(positionKey(x, y, z))]);
@@ -99,12 +67,22 @@ void Map::prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const
 
 int Map::reclaimTiles()
 {
+    // Keys are unique: the entries' order is the keys' order.
+    if (m_indexOrdered < m_index.size()) {
+        const std::vector<uint64_t>::iterator given =
+            m_index.begin() + static_cast<std::ptrdiff_t>(m_indexOrdered);
+        std::sort(given, m_index.end());
+        std::inplace_merge(m_index.begin(), given, m_index.end());
+    }
     int removed = 0;
-    std::map<uint64_t, uint16_t>::iterator it = m_index.begin();
-    while (it != m_index.end() && removed < RECLAIM_LIMIT) {
-        Tile& tile = (*m_tiles)[it->second];
+    size_t kept = 0;
+    size_t next = 0;
+    for (; next < m_index.size() && removed < RECLAIM_LIMIT; ++next) {
+        const uint64_t entry = m_index[next];
+        const uint16_t number = static_cast<uint16_t>(entry & 0xFFFF);
+        Tile& tile = (*m_tiles)[number];
         if (isVisible(tile.getX(), tile.getY(), tile.getZ())) {
-            ++it;
+            m_index[kept++] = entry;
             continue;
         }
         // The items stay until the tile is given out again, but creatures may walk on or be
@@ -112,19 +90,18 @@ int Map::reclaimTiles()
         tile.dropCreatures();
         // A tile of the pool that is not in use names no position.
         tile.setPosition(0, 0, 0);
-        m_freeTiles.push_back(it->second);
-        eraseSlot(it->first);
-        it = m_index.erase(it);
+        m_freeTiles.push_back(number);
+        eraseSlot(entry >> 16);
         ++removed;
     }
+    m_index.erase(m_index.begin() + static_cast<std::ptrdiff_t>(kept),
+                  m_index.begin() + static_cast<std::ptrdiff_t>(next));
+    m_indexOrdered = m_index.size();
     return removed;
 }
 
-Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
+Tile* Map::giveOutTile(uint64_t key, uint32_t x, uint32_t y, uint32_t z)
 {
-    const uint64_t key = positionKey(x, y, z);
-    if (Tile* tile = findTile(key))
-        return tile;
     if (m_freeTiles.empty() && reclaimTiles() == 0)
         return nullptr;
     uint16_t number = m_freeTiles.back();
@@ -133,7 +110,7 @@ Tile* Map::setTile(uint32_t x, uint32_t y, uint32_t z)
     // are on their way by the time it is cleared.
     if (!m_freeTiles.empty())
         (*m_tiles)[m_freeTiles.back()].prefetchThings();
-    m_index.emplace(key, number);
+    m_index.push_back((key << 16) | number);
     insertSlot(key, number);
     Tile& tile = (*m_tiles)[number];
     tile.setPosition(x, y, z);
@@ -168,6 +145,7 @@ void Map::clear()
         tile.setPosition(0, 0, 0);
     }
     m_index.clear();
+    m_indexOrdered = 0;
     m_slots.assign(SLOT_COUNT, EMPTY_SLOT);
     m_lastTile = nullptr;
     refillFreeTiles();

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +45,26 @@ public:
     }
 
     // ((x & 0xFFFF) << 24) | ((y & 0xFFFF) << 8) | (z & 0xFF): ordered by x, then y, then z.
-    static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z);
+    static uint64_t positionKey(uint32_t x, uint32_t y, uint32_t z)
+    {
+        return (static_cast<uint64_t>(x & 0xFFFF) << 24) | (static_cast<uint64_t>(y & 0xFFFF) << 8) |
+               static_cast<uint64_t>(z & 0xFF);
+    }
 
-    Tile* getTile(uint32_t x, uint32_t y, uint32_t z);
+    // Inline, as setTile: the parsers and the map view ask for tiles by the thousand.
+    Tile* getTile(uint32_t x, uint32_t y, uint32_t z) { return findTile(positionKey(x, y, z)); }
     // Asks for the memory getTile reads first for the position; a hint only.
     void prefetchLookup(uint32_t x, uint32_t y, uint32_t z) const;
     // The position's tile, taking a free one (and, when none is free, taking back up to 385 tiles
     // outside the kept area, emptied of their creatures); null when every tile is needed.
-    // The caller clears the tile before filling it.
-    Tile* setTile(uint32_t x, uint32_t y, uint32_t z);
+    // The caller clears the tile before filling it. Inline: a description's tile is mostly found.
+    Tile* setTile(uint32_t x, uint32_t y, uint32_t z)
+    {
+        const uint64_t key = positionKey(x, y, z);
+        if (Tile* tile = findTile(key))
+            return tile;
+        return giveOutTile(key, x, y, z);
+    }
     // The position lies in the area kept around the player (the player position of PlayerGlobals).
     bool isVisible(uint32_t x, uint32_t y, uint32_t z) const;
     // Clears every tile, the index and the per-floor texts and missiles.
@@ -74,7 +84,7 @@ public:
     DistanceEffectList* getDistanceEffects(uint32_t z);
     SpeechTextList* getSpeechTexts(uint32_t z);
 
-    size_t getTilesInUse() const { return m_index.size(); }
+    size_t getTilesInUse() const { return TILE_COUNT - m_freeTiles.size(); }
     size_t getFreeTileCount() const { return m_freeTiles.size(); }
 
 private:
@@ -85,7 +95,23 @@ private:
 
     void refillFreeTiles();
     // The tile in use for the key, or null.
-    Tile* findTile(uint64_t key);
+    Tile* findTile(uint64_t key)
+    {
+        if (m_lastTile && key == m_lastKey)
+            return m_lastTile;
+        for (size_t slot = slotOf(key);; slot = (slot + 1) & (SLOT_COUNT - 1)) {
+            const uint64_t entry = m_slots[slot];
+            if (entry == EMPTY_SLOT)
+                return nullptr;
+            if (entry >> 16 == key) {
+                m_lastKey = key;
+                m_lastTile = &(*m_tiles)[entry & 0xFFFF];
+                return m_lastTile;
+            }
+        }
+    }
+    // setTile for a position without a tile.
+    Tile* giveOutTile(uint64_t key, uint32_t x, uint32_t y, uint32_t z);
     // Returns tiles outside the kept area to the free list; the number taken back.
     int reclaimTiles();
 
@@ -95,12 +121,21 @@ private:
     // removal moves the run's later entries back, so no slot is ever left marked as deleted.
     static constexpr size_t SLOT_COUNT = 2 * TILE_COUNT;
     static constexpr uint64_t EMPTY_SLOT = ~uint64_t(0);
-    static size_t slotOf(uint64_t key);
+    // The high bits of a multiplicative hash: neighbouring positions spread over the table.
+    static size_t slotOf(uint64_t key)
+    {
+        static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
+    }
     void insertSlot(uint64_t key, uint16_t number);
     void eraseSlot(uint64_t key);
 
-    // Keys in order, for reclaimTiles: the tile number by key.
-    std::map<uint64_t, uint16_t> m_index;
+    // The tiles in use, for reclaimTiles to go through in key order: (key << 16) | tile number,
+    // the first m_indexOrdered in order, then the tiles given out since, which the next
+    // take-back puts in order first. Kept in a vector of the pool's size: giving out a tile
+    // allocates nothing.
+    std::vector<uint64_t> m_index;
+    size_t m_indexOrdered = 0;
     std::unique_ptr<std::array<Tile, TILE_COUNT>> m_tiles;
     std::vector<uint16_t> m_freeTiles;
     std::array<AnimatedTextList, FLOOR_COUNT> m_animatedTexts;

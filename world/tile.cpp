@@ -9,6 +9,9 @@
 #include "world/types/object_type.h"
 #include "world/world_notifications.h"
 
+// Two cache lines: the first holds what a description of a tile of a few things reads.
+static_assert(sizeof(Tile) == 128, "a tile is two cache lines");
+
 namespace {
 
 bool isGroundItem(Thing* thing)

@@ -16,7 +16,7 @@ class ObjectType;
 // owns its ground, items and effects; creatures belong to Creatures and are only pointed to.
 //
 // Stack position 0 is the ground when there is one, then the things in stored order.
-class Tile {
+class alignas(64) Tile {
 public:
     // Things counted with the ground.
     static constexpr int MAX_THINGS = 10;
@@ -130,17 +130,19 @@ private:
     // Items of the stack that hold the type.
     int countHolders(const ObjectType* type) const;
 
+    // A description reads the counts, the effects and the bottom of the stack: they share the
+    // first of the tile's two cache lines, which hold nothing of another tile.
+    uint8_t m_stackSize = 0;
+    // Creatures in the stack.
+    uint8_t m_creatureCount = 0;
+    uint32_t m_x = 0;
+    uint32_t m_y = 0;
+    uint32_t m_z = 0;
+    std::vector<std::unique_ptr<Effect>> m_effects;
     Thing* m_ground = nullptr;
     // The stack above the ground, within the tile: a description fills it again and again, and
     // the tile is read and filled without going further in memory. No tile holds more things.
     Thing* m_things[MAX_THINGS] = {};
-    uint8_t m_stackSize = 0;
-    // Creatures in the stack.
-    uint8_t m_creatureCount = 0;
-    std::vector<std::unique_ptr<Effect>> m_effects;
-    uint32_t m_x = 0;
-    uint32_t m_y = 0;
-    uint32_t m_z = 0;
 };
 
 #endif

@@ -700,6 +700,63 @@ TEST_F(MapTest, LookupsHoldThroughManyTakeBacks)
     EXPECT_GT(given.size(), static_cast<size_t>(10 * Map::TILE_COUNT));
 }
 
+// Tiles given out in no order of their keys, with the player walking among them: every take-back
+// takes the smallest keys outside the kept area, as many as the limit allows, whether the tiles
+// were given out before the last take-back or since.
+TEST_F(MapTest, TakeBacksFollowTheKeyOrder)
+{
+    auto positionOf = [](uint64_t key) {
+        return Position(static_cast<uint32_t>(key >> 24), static_cast<uint32_t>((key >> 8) & 0xFFFF),
+                        static_cast<uint32_t>(key & 0xFF));
+    };
+    std::set<uint64_t> inUse;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int takeBacks = 0;
+    for (int step = 0; step < 12000; ++step) {
+        // The player crosses the area the tiles are given in, so some of the smallest keys are kept.
+        place(2000 + static_cast<uint32_t>(step / 40 % 100), 2000 + static_cast<uint32_t>(step / 400 % 60),
+              7);
+        const Position p(2000 + next(100), 2000 + next(70), 6 + next(2));
+        const uint64_t key = Map::positionKey(p.x, p.y, p.z);
+        std::vector<uint64_t> expectGone;
+        if (!inUse.count(key) && inUse.size() == static_cast<size_t>(Map::TILE_COUNT)) {
+            for (auto it = inUse.begin(); it != inUse.end() && expectGone.size() < Map::RECLAIM_LIMIT;) {
+                const Position q = positionOf(*it);
+                if (map->isVisible(q.x, q.y, q.z)) {
+                    ++it;
+                    continue;
+                }
+                expectGone.push_back(*it);
+                it = inUse.erase(it);
+            }
+            ASSERT_FALSE(expectGone.empty()) << step;
+            ++takeBacks;
+        }
+        inUse.insert(key);
+        Tile* tile = map->setTile(p.x, p.y, p.z);
+        ASSERT_NE(tile, nullptr) << step;
+        ASSERT_EQ(tile->getPosition(), p) << step;
+        ASSERT_EQ(map->getTilesInUse(), inUse.size()) << step;
+        if (expectGone.empty())
+            continue;
+        for (uint64_t gone : expectGone) {
+            const Position q = positionOf(gone);
+            ASSERT_EQ(map->getTile(q.x, q.y, q.z), nullptr) << step;
+        }
+        for (uint64_t kept : inUse) {
+            const Position q = positionOf(kept);
+            const Tile* found = map->getTile(q.x, q.y, q.z);
+            ASSERT_NE(found, nullptr) << step;
+            ASSERT_EQ(found->getPosition(), q) << step;
+        }
+    }
+    EXPECT_GT(takeBacks, 10);
+}
+
 TEST_F(MapTest, ReclaimedTileLetsGoOfItsCreatures)
 {
     place(1000, 1000, 7);
