@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "world/player_globals.h"
 
-Creature::Creature() {}
+Creature::Creature() : Thing(Kind::CREATURE) {}
 
 Creature::~Creature() {}
 

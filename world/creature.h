@@ -23,8 +23,6 @@ public:
 
     uint32_t getId() override { return id; }
     uint32_t getOrder() override { return STACK_ORDER_CREATURE; }
-    Creature* getCreature() override { return this; }
-    const Creature* getCreature() const override { return this; }
 
     // squareColor = colour, squareStart = frameTick.
     void setSquare(uint32_t colour);
@@ -41,5 +39,18 @@ protected:
     // Its own fields and the player's id, targets and position (PlayerGlobals).
     CreatureFacts getCreatureFacts() const override;
 };
+
+inline Creature* Thing::getCreature()
+{
+    return m_kind == Kind::CREATURE ? static_cast<Creature*>(this) : nullptr;
+}
+
+inline const Creature* Thing::getCreature() const
+{
+    return m_kind == Kind::CREATURE ? static_cast<const Creature*>(this) : nullptr;
+}
+
+// Whoever includes one of the two has all four of Thing's queries.
+#include "world/item.h"
 
 #endif

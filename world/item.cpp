@@ -86,7 +86,7 @@ void Item::operator delete(void* p, size_t size)
     itemStore().give(p);
 }
 
-Item::Item(uint16_t id, uint8_t count) : ItemUI(id), m_id(id), m_count(count) {}
+Item::Item(uint16_t id, uint8_t count) : Thing(Kind::ITEM), ItemUI(id), m_id(id), m_count(count) {}
 
 Item::~Item() {}
 

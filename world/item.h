@@ -27,8 +27,6 @@ public:
     uint32_t getId() override;
     // The type's stack order; STACK_ORDER_OTHER for an id without a type.
     uint32_t getOrder() override;
-    Item* getItem() override { return this; }
-    const Item* getItem() const override { return this; }
     // Low byte of the type's minimap colour; 0 for an id without a type.
     uint8_t getMinimapColor() const override;
 
@@ -43,5 +41,18 @@ private:
     uint16_t m_id;
     uint8_t m_count;
 };
+
+inline Item* Thing::getItem()
+{
+    return m_kind == Kind::ITEM ? static_cast<Item*>(this) : nullptr;
+}
+
+inline const Item* Thing::getItem() const
+{
+    return m_kind == Kind::ITEM ? static_cast<const Item*>(this) : nullptr;
+}
+
+// Whoever includes one of the two has all four of Thing's queries.
+#include "world/creature.h"
 
 #endif

@@ -11,6 +11,7 @@
 #include "tests/support/recording_engine.h"
 #include "tools/data_writers/dat_writer.h"
 #include "world/animated_text.h"
+#include "world/creature.h"
 #include "world/distance_effect.h"
 #include "world/effect.h"
 #include "world/item.h"
@@ -119,6 +120,29 @@ TEST_F(ThingTest, ItemAnswersFromItsType)
     EXPECT_EQ(static_cast<const Thing*>(thing)->getCreature(), nullptr);
     EXPECT_EQ(item->getType(), registry()->getItemType(100));
     EXPECT_EQ(item->getCount(), 3);
+}
+
+// Through the base every thing answers as what it was made, const or not: the whole object back
+// (a creature's Thing part is not at its start), null for the other kind.
+TEST_F(ThingTest, ThingsAnswerAsWhatTheyWereMade)
+{
+    Item item(100, 1);
+    testing::internal::CaptureStdout();
+    Item untyped(5000, 1);
+    flushedStdout();
+    Creature creature;
+    struct Case {
+        Thing* thing;
+        Item* item;
+        Creature* creature;
+    } cases[] = {{&item, &item, nullptr}, {&untyped, &untyped, nullptr}, {&creature, nullptr, &creature}};
+    for (const Case& c : cases) {
+        const Thing* held = c.thing;
+        EXPECT_EQ(c.thing->getItem(), c.item);
+        EXPECT_EQ(held->getItem(), c.item);
+        EXPECT_EQ(c.thing->getCreature(), c.creature);
+        EXPECT_EQ(held->getCreature(), c.creature);
+    }
 }
 
 TEST_F(ThingTest, ItemWithoutTypeIsStillAnItem)
