@@ -72,7 +72,9 @@ void engine_paint_rect_lines(float left, float right, float top, float bottom, t
                                         1);
 }
 
-Engine::Engine()
+Engine::Engine() : Engine(false) {}
+
+Engine::Engine(bool openGL) : m_openGL(openGL)
 {
     installObjectTypeSprites();
     installSkinSheetHooks();
@@ -311,11 +313,6 @@ void Engine::setClipping(int, int, int, int)
 const char* Engine::getName()
 {
     return "Unknown";
-}
-
-bool Engine::isOpenGL()
-{
-    return false;
 }
 
 void Engine::placeWindowTopLeft() {}

@@ -47,7 +47,8 @@ public:
     virtual void resetClipping();
     virtual void setClipping(int x, int y, int width, int height);
     virtual const char* getName();
-    virtual bool isOpenGL();
+    // Asked at every tile update: a read of what the engine was built as.
+    bool isOpenGL() const { return m_openGL; }
     virtual void reloadSkin();
     // Moves the window to the top-left corner of the desktop at the engine's size, where the
     // engine keeps its window; the base does nothing. A video-mode set may let SDL move the window
@@ -79,6 +80,9 @@ public:
     Sprite* m_lightSprite = nullptr;
 
 protected:
+    // openGL: the engine draws with OpenGL (EngineGL).
+    explicit Engine(bool openGL);
+
     void initFont(tovelFontEntry*& field, const char* name);
     // The base part of resize, shared by both engines.
     void clampAndStoreSize(int& width, int& height);
@@ -87,6 +91,9 @@ protected:
     void loadFontsAndSheets();
     // Deletes the four ZUNTFont objects held by the font records.
     void deleteFonts();
+
+private:
+    const bool m_openGL;
 };
 
 // Toolkit hooks drawing through currentEngine.

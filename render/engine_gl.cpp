@@ -131,7 +131,7 @@ void gl_init_state()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-EngineGL::EngineGL()
+EngineGL::EngineGL() : Engine(true)
 {
     logPrintf(0, LOG_INFO, "Starting OpenGL engine\n");
     m_screen = nullptr;
@@ -249,11 +249,6 @@ void EngineGL::flip()
 const char* EngineGL::getName()
 {
     return "OpenGL";
-}
-
-bool EngineGL::isOpenGL()
-{
-    return true;
 }
 
 void EngineGL::setScissorTest(bool enabled)

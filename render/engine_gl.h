@@ -30,7 +30,6 @@ public:
                               float alpha) override;
     void flip() override;
     const char* getName() override;
-    bool isOpenGL() override;
 
     // Switches the scissor test, which limits drawing to the toolkit's scissor box.
     void setScissorTest(bool enabled);
