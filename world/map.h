@@ -51,6 +51,16 @@ public:
                static_cast<uint64_t>(z & 0xFF);
     }
 
+    // The slots of the table that finds a tile by its key, and the slot a key's lookup starts
+    // at: the high bits of a multiplicative hash, which spreads neighbouring positions over the
+    // table. Public for tests that crowd one slot.
+    static constexpr size_t SLOT_COUNT = 2 * TILE_COUNT;
+    static size_t slotOf(uint64_t key)
+    {
+        static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
+    }
+
     // Inline, as setTile: the parsers and the map view ask for tiles by the thousand.
     Tile* getTile(uint32_t x, uint32_t y, uint32_t z) { return findTile(positionKey(x, y, z)); }
     // Asks for the memory getTile reads first for the position; a hint only.
@@ -119,14 +129,7 @@ private:
     // table twice the pool's size, so it never grows and a probe run stays short. A slot holds
     // (key << 16) | tile number; EMPTY_SLOT (a tile number no tile has) marks a free one. A
     // removal moves the run's later entries back, so no slot is ever left marked as deleted.
-    static constexpr size_t SLOT_COUNT = 2 * TILE_COUNT;
     static constexpr uint64_t EMPTY_SLOT = ~uint64_t(0);
-    // The high bits of a multiplicative hash: neighbouring positions spread over the table.
-    static size_t slotOf(uint64_t key)
-    {
-        static_assert((SLOT_COUNT & (SLOT_COUNT - 1)) == 0, "the slot count is a power of two");
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOT_COUNT - 1);
-    }
     void insertSlot(uint64_t key, uint16_t number);
     void eraseSlot(uint64_t key);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -755,6 +758,91 @@ TEST_F(MapTest, TakeBacksFollowTheKeyOrder)
         }
     }
     EXPECT_GT(takeBacks, 10);
+}
+
+// Positions crowded on a few slots of the lookup table, the crowds at the table's end running
+// on over its start, given out and taken back in no order among many others: every position
+// in use finds its own tile, and a position taken back finds nothing.
+TEST_F(MapTest, CrowdedSlotsFindTheirOwnTiles)
+{
+    struct Crowd {
+        size_t home;
+        int count;
+    };
+    const size_t last = Map::SLOT_COUNT - 1;
+    const Crowd crowds[] = {
+        {last - 1, 5},  // runs on over the table's end
+        {last, 5},  // starts at the last slot or behind the crowd before
+        {0, 4},  // starts behind the runs wrapped round from the end
+        {1, 3},  // starts inside the wrapped runs
+        {Map::SLOT_COUNT / 2, 5},  // far from the end
+    };
+    const uint32_t x0 = 3000, y0 = 3000, width = 256, height = 128, floors = 16;
+    std::vector<int> crowdAt(Map::SLOT_COUNT, -1);
+    for (size_t c = 0; c < std::size(crowds); ++c)
+        crowdAt[crowds[c].home] = static_cast<int>(c);
+    std::vector<std::vector<Position>> byCrowd(std::size(crowds));
+    for (uint32_t x = x0; x < x0 + width; ++x)
+        for (uint32_t y = y0; y < y0 + height; ++y)
+            for (uint32_t z = 0; z < floors; ++z) {
+                const int c = crowdAt[Map::slotOf(Map::positionKey(x, y, z))];
+                if (c >= 0)
+                    byCrowd[static_cast<size_t>(c)].push_back(Position(x, y, z));
+            }
+    std::vector<Position> crowded;
+    for (size_t n = 0; n < std::size(crowds); ++n) {
+        const std::vector<Position>& candidates = byCrowd[n];
+        const size_t count = static_cast<size_t>(crowds[n].count);
+        ASSERT_GE(candidates.size(), count) << "home " << crowds[n].home;
+        // Spread over the area, so take-backs (smallest keys first) leave some of the crowd.
+        for (size_t i = 0; i < count; ++i)
+            crowded.push_back(candidates[i * candidates.size() / count]);
+    }
+
+    // Nothing is kept round the player: a take-back takes the smallest keys.
+    place(60000, 60000, 7);
+    std::map<uint64_t, Position> inUse;
+    auto check = [this](const Position& p, bool given) {
+        const Tile* tile = map->getTile(p.x, p.y, p.z);
+        if (!given)
+            return tile == nullptr;
+        return tile != nullptr && tile->getPosition() == p;
+    };
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int crowdedTakenBack = 0;
+    for (int step = 0; step < 12000; ++step) {
+        const Position p = next(3) == 0 ? crowded[next(static_cast<uint32_t>(crowded.size()))]
+                                        : Position(x0 + next(width), y0 + next(height), next(floors));
+        const uint64_t key = Map::positionKey(p.x, p.y, p.z);
+        const bool takeBack = !inUse.count(key) && inUse.size() == static_cast<size_t>(Map::TILE_COUNT);
+        if (takeBack)
+            for (int i = 0; i < Map::RECLAIM_LIMIT; ++i) {
+                const Position gone = inUse.begin()->second;
+                crowdedTakenBack += std::count(crowded.begin(), crowded.end(), gone);
+                inUse.erase(inUse.begin());
+            }
+        inUse[key] = p;
+        Tile* tile = map->setTile(p.x, p.y, p.z);
+        ASSERT_NE(tile, nullptr) << step;
+        ASSERT_EQ(tile->getPosition(), p) << step;
+        for (const Position& q : crowded)
+            ASSERT_TRUE(check(q, inUse.count(Map::positionKey(q.x, q.y, q.z)) != 0))
+                << step << " at " << testsupport::RecordingWorldNotifications::pos(q);
+        if (!takeBack)
+            continue;
+        std::set<const Tile*> found;
+        for (const auto& entry : inUse) {
+            ASSERT_TRUE(check(entry.second, true)) << step;
+            found.insert(map->getTile(entry.second.x, entry.second.y, entry.second.z));
+        }
+        ASSERT_EQ(found.size(), inUse.size()) << step;
+        ASSERT_EQ(map->getTilesInUse(), inUse.size()) << step;
+    }
+    EXPECT_GT(crowdedTakenBack, 50);
 }
 
 TEST_F(MapTest, ReclaimedTileLetsGoOfItsCreatures)
