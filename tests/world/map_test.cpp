@@ -703,6 +703,20 @@ TEST_F(MapTest, LookupsHoldThroughManyTakeBacks)
     EXPECT_GT(given.size(), static_cast<size_t>(10 * Map::TILE_COUNT));
 }
 
+// Numbers below n in an order fixed by the seed, the same on every build.
+class SeededNumbers {
+public:
+    explicit SeededNumbers(uint32_t seed) : m_seed(seed) {}
+    uint32_t operator()(uint32_t n)
+    {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 8) % n;
+    }
+
+private:
+    uint32_t m_seed;
+};
+
 // Tiles given out in no order of their keys, with the player walking among them: every take-back
 // takes the smallest keys outside the kept area, as many as the limit allows, whether the tiles
 // were given out before the last take-back or since.
@@ -713,11 +727,7 @@ TEST_F(MapTest, TakeBacksFollowTheKeyOrder)
                         static_cast<uint32_t>(key & 0xFF));
     };
     std::set<uint64_t> inUse;
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    SeededNumbers next(12345);
     int takeBacks = 0;
     for (int step = 0; step < 12000; ++step) {
         // The player crosses the area the tiles are given in, so some of the smallest keys are kept.
@@ -808,11 +818,7 @@ TEST_F(MapTest, CrowdedSlotsFindTheirOwnTiles)
             return tile == nullptr;
         return tile != nullptr && tile->getPosition() == p;
     };
-    uint32_t seed = 777;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
+    SeededNumbers next(777);
     int crowdedTakenBack = 0;
     for (int step = 0; step < 12000; ++step) {
         const Position p = next(3) == 0 ? crowded[next(static_cast<uint32_t>(crowded.size()))]
