@@ -364,12 +364,7 @@ bool Tile::blocksPath() const
 
 uint8_t Tile::getMinimapColor() const
 {
-    for (int i = m_stackSize - 1; i >= 0; --i) {
-        uint8_t colour = m_things[i]->getMinimapColor();
-        if (colour != 0)
-            return colour;
-    }
-    return m_ground ? m_ground->getMinimapColor() : 0;
+    return getMinimapEntry().colour;
 }
 
 Tile::MinimapEntry Tile::getMinimapEntry() const
